@@ -7,6 +7,7 @@
 #include "capi/Guids.h"
 #include "capi/HostStand.h"
 #include "capi/Objects.h"
+#include "capi/RegionalFormats.h"
 #include "ui/QtUi.h"
 
 namespace kg::capi {
@@ -29,6 +30,7 @@ int32_t factoryCreateInstance(KGClassFactory*, KGObject** out)
     if (!out) return KG_E_POINTER;
     *out = nullptr;
     return guardedKeepingError([&] {
+        useSystemRegionalFormat();
         // A host with a Qt application gets the chart windows; one without keeps the headless UI.
         ui::installQtUiForApplication();
         // A host that registered no library objects of its own gets the test stand's.

@@ -5,6 +5,7 @@
 #include "capi/Boundary.h"
 #include "capi/HostStand.h"
 #include "capi/Objects.h"
+#include "capi/RegionalFormats.h"
 #include "requests/Services.h"
 #include "teststand/TestStand.h"
 
@@ -91,6 +92,7 @@ KG_API int32_t KGLoadFormFile(const char* path, KGObject** form, KGErrorInfo* er
     *form = nullptr;
     return guarded(error, [&] {
         if (!path) throw Failure(KG_E_POINTER, "KGLoadFormFile was given no file");
+        useSystemRegionalFormat();  // the grid texts show numbers as the user's host would
         *form = exportObject(kg::teststand::loadFormFile(path));
         return KG_S_OK;
     });

@@ -3,6 +3,8 @@
 #include "core/Convert.h"
 #include "core/Dispatch.h"
 #include "core/Error.h"
+#include "core/Regional.h"
+#include "core/Warning.h"
 
 #include <cstdint>
 #include <type_traits>
@@ -111,10 +113,9 @@ T c2dChart::readWholeSetting(chartstyle::Key key)
         return whole(readNumber(text));
     } catch (const Error& e) {
         if (e.number() != errc::Overflow) throw;
-        Args log{std::string("SettingOutOfRange"),
-                 std::string(chartstyle::kSection) + "\\" + info.name + "=" + text + " (default " + info.defaultValue +
-                     " used)"};
-        call(appServices_(), "LogFormEvent", log);
+        // The host's event log knows only the window events: this is for whoever runs the component.
+        warn("the stored setting " + std::string(chartstyle::kSection) + "\\" + info.name + "=" + quoted(text) +
+             " is out of range; the default " + info.defaultValue + " is used");
         return whole(readNumber(info.defaultValue));
     }
 }
@@ -164,7 +165,7 @@ void c2dChart::InitChart()
 
 void c2dChart::addValueLabel(const Variant& cell, int32_t series, int32_t point)
 {
-    const std::string text = numberText(cell);
+    const std::string text = numberText(regionalNumber(cell));  // the value the point is drawn at
     control::ChartLabel& label = control().addChartLabel();
     label.name = "LB " + text;
     label.text = text;
@@ -219,7 +220,7 @@ void c2dChart::DrawChart(VariantArray& table)
         for (int32_t p = 1; p <= numPoints_; ++p) {
             Variant& cell = table.at(s, p);
             if (differsFromEmptyText(cell)) {
-                data.setY(s, p, toDouble(cell));
+                data.setY(s, p, regionalNumber(cell));
             } else {
                 data.setY(s, p, 0.0);
                 cell = Variant(int16_t(0));
@@ -256,7 +257,7 @@ void c2dChart::DrawPieChart(VariantArray& table)
         const Variant& cell = table.at(1, i);
         // A blank or Null slice counts as 0, as an empty cell does; other text must be a number.
         const bool blank = !cell.isNull() && !differsFromEmptyText(cell);
-        const double value = cell.isNull() || blank ? 0.0 : toDouble(cell);
+        const double value = cell.isNull() || blank ? 0.0 : regionalNumber(cell);
         data.setY(i, 1, value);
         if (pointLabels_) addValueLabel(cell.isNull() || blank ? Variant(int16_t(0)) : cell, i, 1);
     }

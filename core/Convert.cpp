@@ -20,8 +20,17 @@
 #include "core/Date.h"
 #include "core/Dispatch.h"  // equalsNoCase for the date pattern
 #include "core/Error.h"
+#include "core/Regional.h"
 
 namespace kg {
+
+// A text quoted for a message, cut short when it is long.
+std::string quoted(std::string_view text)
+{
+    constexpr size_t kMaxShown = 60;
+    if (text.size() <= kMaxShown) return "\"" + std::string(text) + "\"";
+    return "\"" + std::string(text.substr(0, kMaxShown)) + "...\"";
+}
 
 namespace {
 
@@ -88,14 +97,6 @@ std::string unsignedPositionText(double value)
     std::string text = numberText(value);
     if (!text.empty() && text[0] == ' ') text.erase(0, 1);
     return text;
-}
-
-// A text quoted for a message, cut short when it is long.
-std::string quoted(std::string_view text)
-{
-    constexpr size_t kMaxShown = 60;
-    if (text.size() <= kMaxShown) return "\"" + std::string(text) + "\"";
-    return "\"" + std::string(text.substr(0, kMaxShown)) + "...\"";
 }
 
 // ---- 3. Reading numbers --------------------------------------------------------------------
@@ -434,7 +435,7 @@ std::string formatNumber(double value, Pattern pattern)
     std::string text = value < 0.0 && !zero ? "-" : "";  // never "-0" or "-$0.00"
     if (pattern == Pattern::Whole) return text + digits;
     if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
-    digits.insert(digits.size() - 2, 1, '.');
+    digits.insert(digits.size() - 2, regionalFormat().decimalSeparator);
     return text + "$" + digits;
 }
 
@@ -588,7 +589,7 @@ std::string formatPattern(const Variant& value, std::string_view pattern)
     }
     default: number = toDouble(value); break;
     }
-    if (kind == Pattern::Date) return formatDmy(number);
+    if (kind == Pattern::Date) return formatDmy(number, regionalFormat().dateSeparator);
     return formatNumber(number, kind);
 }
 

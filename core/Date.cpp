@@ -126,14 +126,14 @@ std::optional<double> parseIsoDate(std::string_view text)
     return dateSerial(year, month, day);
 }
 
-std::string formatDmy(double serial)
+std::string formatDmy(double serial, std::string_view separator)
 {
     const CivilDate date = civilDate(serial);
     std::string text;
     appendPadded(text, date.day, 2);
-    text += '/';
+    text += separator;
     appendPadded(text, date.month, 2);
-    text += '/';
+    text += separator;
     appendPadded(text, date.year, 4);
     return text;
 }

@@ -20,7 +20,7 @@ double dateSerial(int year, int month, int day);
 CivilDate civilDate(double serial);
 // "YYYY-MM-DD" exactly; nullopt for anything else (including 2026-02-30).
 std::optional<double> parseIsoDate(std::string_view text);
-// "DD/MM/YYYY".
-std::string formatDmy(double serial);
+// "DD/MM/YYYY", with another separator where one is given.
+std::string formatDmy(double serial, std::string_view separator = "/");
 
 }  // namespace kg

@@ -10,6 +10,7 @@
 #include <QJsonObject>
 
 #include "core/Convert.h"
+#include "core/Regional.h"
 #include "core/Date.h"
 #include "core/Error.h"
 #include "teststand/SourceForm.h"
@@ -115,7 +116,7 @@ private:
                     d.values.emplace_back(d.texts.back());
                 } else if (cell.isDouble()) {
                     d.values.emplace_back(cell.toDouble());
-                    d.texts.push_back(toText(d.values.back()));
+                    d.texts.push_back(regionalText(cell.toDouble()));  // as the host's grid shows it
                 } else if (cell.isNull()) {
                     d.texts.emplace_back();
                     d.values.push_back(Variant::null());

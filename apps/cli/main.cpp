@@ -6,6 +6,7 @@
 #include <string>
 
 #include "apps/cli/Commands.h"
+#include "capi/RegionalFormats.h"
 #include "capi/Registration.h"
 #include "requests/cTavixGraph.h"
 #include "core/Error.h"
@@ -111,6 +112,8 @@ int runUnregister(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // Totals, text cells and date ranges follow the user's regional formats, as in a host.
+    kg::capi::useSystemRegionalFormat();
     if (argc < 2) {
         printUsage(stderr);
         return 2;

@@ -1,7 +1,10 @@
 // The chart model against the control state it must leave: Initialize, InitChart, DrawChart and
 // the single-series pie path, including the order-sensitive cases.
+#include <array>
+
 #include "ChartSupport.h"
 #include "chart/c2dChart.h"
+#include "core/Warning.h"
 #include "support/FakeHost.h"
 
 namespace kg {
@@ -79,7 +82,7 @@ struct StoredStyle {
     int32_t rotation, elevation, depth;
     int16_t chartType = 2;
     bool pointLabels = false;
-    const char* logged = nullptr;  // the key whose stored value is out of range and is logged
+    const char* warned = nullptr;  // the key whose stored value is out of range, said on stderr
 };
 
 class InitChartStyles : public ChartFixture, public ::testing::WithParamInterface<StoredStyle> {};
@@ -89,20 +92,25 @@ TEST_P(InitChartStyles, AppliesTheStoredStyle)
     const StoredStyle& c = GetParam();
     for (const auto& [k, v] : c.stored) settings->values["2dCharts\\" + k] = v;
     chart->setPointLabels(true);  // to see whether LabelsOnDefault changes it
+    std::vector<std::string> warnings;
+    const WarningSink before = setWarningSink([&](const std::string& w) { warnings.push_back(w); });
     initialize(2, 12);
+    setWarningSink(before);
     EXPECT_EQ(c2dChart::View3D(), c.view3D);
     EXPECT_EQ(chart->Rotation(), c.rotation);
     EXPECT_EQ(chart->Elevation(), c.elevation);
     EXPECT_EQ(chart->Depth(), c.depth);
     EXPECT_EQ(chart->ChartType(), c.chartType);
     EXPECT_EQ(chart->PointLabels(), c.pointLabels);
-    if (!c.logged) {
-        EXPECT_TRUE(services->events.empty()) << services->events.front();
+    // The host's event log hears only window events.
+    EXPECT_TRUE(services->events.empty()) << services->events.front();
+    if (!c.warned) {
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
         return;
     }
-    ASSERT_EQ(services->events.size(), 1u);
-    EXPECT_NE(services->events[0].find(c.logged), std::string::npos) << services->events[0];
-    EXPECT_NE(services->events[0].find(c.stored.at(c.logged)), std::string::npos) << services->events[0];
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(c.warned), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(c.stored.at(c.warned)), std::string::npos) << warnings[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoredStyle{"labelsOn", {{"LabelsOnDefault", "1"}}, true, 10, 10, 10, 2, true},
         StoredStyle{"labelsOtherTextUnchanged", {{"LabelsOnDefault", "2"}}, true, 10, 10, 10, 2, true},
         StoredStyle{"labelsBlankOneUnchanged", {{"LabelsOnDefault", " 1"}}, true, 10, 10, 10, 2, true},
-        // Too large for the whole-number width: logged, the key's default, and the chart still draws.
+        // Too large for the whole-number width: a warning, the key's default, and the chart still draws.
         StoredStyle{"rotationTooLarge", {{"Rotation", "9E+99"}}, true, 10, 10, 10, 2, false, "Rotation"},
         StoredStyle{"depthTooLarge", {{"Depth", "2147483648"}}, true, 10, 10, 10, 2, false, "Depth"},
         StoredStyle{"view3DTooLarge", {{"View3D", "40000"}}, true, 10, 10, 10, 2, false, "View3D"},
@@ -369,7 +377,8 @@ TEST_F(ChartFixture, PrintChartPassesTheFixedOptions)
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(seen.format, 3);
     EXPECT_EQ(seen.scale, 4);
-    EXPECT_EQ(seen.left + seen.top + seen.width + seen.height, 0);
+    // The whole page: no margins or size of its own.
+    EXPECT_EQ((std::array{seen.left, seen.top, seen.width, seen.height}), (std::array{0, 0, 0, 0}));
 
     control->setPrintHandler(nullptr);
     expectError([&] { chart->PrintChart(); }, errc::PrinterError);

@@ -96,7 +96,7 @@ struct RenderCase {
     const char* name;
     QStringList options;
     int exitCode;
-    const char* says;  // on standard error
+    const char* says;  // on standard error when it fails
 };
 
 class Render : public Gallery, public ::testing::WithParamInterface<RenderCase> {};
@@ -115,19 +115,23 @@ TEST_P(Render, FailsAsPlannedOrCharts)
     ASSERT_TRUE(p.waitForFinished(60000));
     const QString err = QString::fromUtf8(p.readAllStandardError());
     EXPECT_EQ(p.exitCode(), c.exitCode) << err.toStdString();
-    EXPECT_TRUE(err.contains(c.says)) << err.toStdString();
+    // A chart written says nothing of a failure; a failure names itself.
+    if (c.exitCode == 0)
+        EXPECT_FALSE(err.contains("fail", Qt::CaseInsensitive)) << err.toStdString();
+    else
+        EXPECT_TRUE(err.contains(c.says)) << err.toStdString();
     EXPECT_EQ(QFile::exists(out), c.exitCode == 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Plans, Render,
     ::testing::Values(
-        RenderCase{"noPlan", {}, 0, ""},
+        RenderCase{"noPlan", {}, 0, nullptr},
         RenderCase{"gridCell", {"--fail", "Grid.textmatrix:3"}, 1, "Injected failure of Grid.textmatrix (call 3)"},
         RenderCase{"settingsRead", {"--fail", "Settings.ReadSetting:1"}, 1,
                    "Injected failure of Settings.ReadSetting (call 1)"},
         // A plan on a call that never comes changes nothing.
-        RenderCase{"callNeverMade", {"--fail", "Grid.textmatrix:1000000"}, 0, ""},
+        RenderCase{"callNeverMade", {"--fail", "Grid.textmatrix:1000000"}, 0, nullptr},
         RenderCase{"noCallNumber", {"--fail", "Grid.textmatrix"}, 2, "--fail takes OPERATION:N"},
         RenderCase{"callZero", {"--fail", "Grid.textmatrix:0"}, 2, "--fail takes OPERATION:N"},
         RenderCase{"noKind", {"--fail", "textmatrix:3"}, 2, "--fail takes OPERATION:N"}),

@@ -108,8 +108,8 @@ TEST_F(Fixture, SeveralFixedRowsKeepCaptionsWithTheirValues)
     EXPECT_EQ(chart1().data().y(2, 1), 21);
 }
 
-// How a request ends for its form and arguments: the error number, a word its description must
-// name, the chart kind stored before it failed (-1: not checked), and whether the chart was
+// How a request ends for its form and arguments: the error number, what its description must
+// name (a failure always names something), the chart kind stored before it failed (-1: not checked), and whether the chart was
 // loaded before the form was needed. The mouse pointer is back to default whatever happened.
 struct OutcomeCase {
     const char* name;
@@ -131,7 +131,12 @@ TEST_P(Outcomes, EndAsTheArgumentsAndFormDecide)
     const OutcomeCase& c = GetParam();
     if (!c.form.empty()) setForm(c.form);
     EXPECT_EQ(request(c.id, c.args), c.error) << lastError;
-    EXPECT_NE(lastError.find(c.detail), std::string::npos) << lastError;
+    if (c.error == 0) {
+        EXPECT_EQ(lastError, "");
+    } else {
+        ASSERT_STRNE(c.detail, "") << "a failing row names what its description must say";
+        EXPECT_NE(lastError.find(c.detail), std::string::npos) << lastError;
+    }
     if (c.kind >= 0) {
         EXPECT_EQ(modMain::giChartKind, c.kind);
     }
@@ -148,17 +153,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The series count against three data rows.
         OutcomeCase{"fewerSeriesThanRows", kThreeRows, KG_DISPID_GENERATECHART_PROPGRAPH1, seriesAndTotal(2),
-                    errc::SubscriptOutOfRange},
+                    errc::SubscriptOutOfRange, "(3, 1)"},
         OutcomeCase{"seriesEqualToRows", kThreeRows, KG_DISPID_GENERATECHART_PROPGRAPH1, seriesAndTotal(3), 0},
         // Bad totals fail after the chart kind is stored.
         OutcomeCase{"totalText", kThreeRows, KG_DISPID_GENERATECHART_HOURLYGRAPH1, seriesAndTotal(2, Variant("abc")),
-                    errc::TypeMismatch, "", 5},
+                    errc::TypeMismatch, "\"abc\"", 5},
         OutcomeCase{"totalNull", kThreeRows, KG_DISPID_GENERATECHART_PROPGRAPH2, seriesAndTotal(2, Variant::null()),
-                    errc::InvalidUseOfNull, "", 4},
+                    errc::InvalidUseOfNull, "Null", 4},
         OutcomeCase{"noSourceForm", "", KG_DISPID_GENERATECHART_HOURLYGRAPH1, seriesAndTotal(2), errc::ObjectNotSet,
-                    "", -1, true},
+                    "grid1", -1, true},
         OutcomeCase{"oneArgument", kThreeRows, KG_DISPID_GENERATECHART_HOURLYGRAPH1, {Variant(int32_t(2))},
-                    errc::WrongArgumentCount}),
+                    errc::WrongArgumentCount, "GenerateChart_HourlyGraph1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Fixture, ExtraSeriesDrawAsZero)

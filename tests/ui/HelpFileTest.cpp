@@ -52,6 +52,7 @@ TEST_P(Topic, IsCovered)
 {
     bool valid = false;
     const QString text = helpFileText(kSourceFile, &valid);
+    ASSERT_TRUE(valid) << "missing or not UTF-8: " << kSourceFile.toStdString();
     for (const char* word : GetParam().words) EXPECT_TRUE(text.contains(word)) << word;
 }
 
