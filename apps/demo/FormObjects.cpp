@@ -1,9 +1,9 @@
 #include "apps/demo/FormObjects.h"
+#include "apps/demo/ReportTotals.h"
 
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
-#include <QLocale>
 #include <QPointer>
 #include <QTableWidget>
 
@@ -181,7 +181,7 @@ void cellValue(const ComponentApi& api, const QString& text, KGVariant* out)
         return;
     }
     bool isNumber = false;
-    const double number = QLocale::c().toDouble(trimmed, &isNumber);
+    const double number = gridLocale().toDouble(trimmed, &isNumber);
     if (isNumber) {
         out->vt = KG_VT_R8;
         out->dblVal = number;

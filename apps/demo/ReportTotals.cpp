@@ -12,19 +12,27 @@ const QString kTotalCaption = QStringLiteral("Total");
 
 double round2(double v) { return std::round(v * 100.0) / 100.0; }
 
+QLocale gridLocale()
+{
+    QLocale locale = QLocale::system();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
+
 QString numberCellText(double v)
 {
     // 'f' with two decimals, then the zeros that say nothing are dropped: 12.50 -> 12.5, 7.00 -> 7.
-    QString text = QLocale::c().toString(round2(v), 'f', 2);
+    const QLocale locale = gridLocale();
+    QString text = locale.toString(round2(v), 'f', 2);
     while (text.endsWith('0')) text.chop(1);
-    if (text.endsWith('.')) text.chop(1);
+    if (text.endsWith(locale.decimalPoint())) text.chop(locale.decimalPoint().size());
     return text == "-0" ? QStringLiteral("0") : text;
 }
 
 bool readCellNumber(const QString& text, double& out)
 {
     bool ok = false;
-    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+    const double v = gridLocale().toDouble(text.trimmed(), &ok);
     if (ok) out = v;
     return ok;
 }

@@ -3,6 +3,7 @@
 // figures it keeps in step when the user edits a cell. A grid is read through its cell texts:
 // row 0 the captions, column 0 the row captions, columns 1 to 12 the months, and a column captioned
 // "Total" holding each row's total.
+#include <QLocale>
 #include <QString>
 #include <functional>
 
@@ -36,6 +37,9 @@ ReportTotals reportTotals(const GridCells& grid1, const GridCells& grid2);
 
 double round2(double v);
 // A number as the grids show it: no grouping, a period, at most two decimals, no trailing zeros.
+// The grids write and read numbers as the user's desktop does (no grouping), as a host on it would:
+// the component reads the texts with the same regional format.
+QLocale gridLocale();
 QString numberCellText(double v);
 // A cell text read as a number; false when it is not one.
 bool readCellNumber(const QString& text, double& out);
