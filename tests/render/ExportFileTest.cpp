@@ -41,7 +41,8 @@ TEST_P(ExportFormatTest, WritesTheFormatTheExtensionNames)
 
 INSTANTIATE_TEST_SUITE_P(Formats, ExportFormatTest,
                          ::testing::Values(FormatCase{"pngUpperCase", "chart.PNG", "\x89PNG"},
-                                           FormatCase{"svg", "chart.svg", "<?xml"}),
+                                           FormatCase{"svg", "chart.svg", "<?xml"},
+                                           FormatCase{"csv", "chart.csv", "Series,P1,P2,P3,P4,P5\r\nSeries 1,30,"}),
                          samples::rowName);
 
 // The file holds the in-memory picture (whose content the render tests check) at its size.

@@ -7,6 +7,7 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
+#include "chart/control/render/ChartDataTable.h"
 #include "chart/control/render/ChartPainter.h"
 #include "chart/control/render/Colors.h"
 #include "chart/control/render/PngWriter.h"
@@ -89,7 +90,8 @@ QString suffixOf(const QString& file) { return QFileInfo(file).suffix().toLower(
 bool isExportFormat(const std::string& path)
 {
     const QString suffix = suffixOf(QString::fromStdString(path));
-    return suffix == QLatin1String("png") || suffix == QLatin1String("svg") || suffix == QLatin1String("pdf");
+    return suffix == QLatin1String("png") || suffix == QLatin1String("svg") || suffix == QLatin1String("pdf") ||
+           suffix == QLatin1String("csv");
 }
 
 void exportChart(const ChartControl& chart, const std::string& path, QSize size)
@@ -99,7 +101,7 @@ void exportChart(const ChartControl& chart, const std::string& path, QSize size)
     if (!isExportFormat(path)) {
         throw Error::invalidCall("chart file type \"" +
                                  (suffix.isEmpty() ? std::string() : "." + suffix.toStdString()) + "\" of " + path +
-                                 " (use .png, .svg or .pdf)");
+                                 " (use .png, .svg, .pdf or .csv)");
     }
     checkSize(size);
     // The folder is tried before the painting, so that a wrong path fails at once.
@@ -107,6 +109,7 @@ void exportChart(const ChartControl& chart, const std::string& path, QSize size)
         throw Error(errc::PathFileAccess, "Path/File access error: cannot write " + path + ": no such folder");
     const QByteArray bytes = suffix == QLatin1String("png")   ? encodePng(renderImage(chart, size))
                              : suffix == QLatin1String("svg") ? svgBytes(chart, size)
+                             : suffix == QLatin1String("csv") ? delimitedText(chartedTable(chart), QLatin1Char(',')).toUtf8()
                                                               : pdfBytes(chart, size);
     // Unsynced: see files/WholeFile.h for the time an fsync costs here.
     if (const auto failed = files::writeWholeFile(file, bytes, files::Sync::None))

@@ -1,6 +1,7 @@
 #pragma once
 // The control's current picture as an image or a file, for the rest of the program (the render
-// command, the window's copies). The file format follows the extension: .png, .svg or .pdf.
+// command, the window's copies). The file format follows the extension: .png, .svg or .pdf, or
+// .csv for the charted values.
 //
 //   kg::control::exportChart(chart, "/tmp/sales.svg", QSize(800, 600));
 #include <QImage>
@@ -17,7 +18,7 @@ constexpr int kMostExportSide = 16384;
 // The chart painted on an RGB image of `size` (Error 5 for a size outside 1 to kMostExportSide).
 QImage renderImage(const ChartControl& chart, QSize size);
 
-// Whether `path` ends in an extension exportChart writes (.png, .svg or .pdf, in any case).
+// Whether `path` ends in an extension exportChart writes (.png, .svg, .pdf or .csv, in any case).
 bool isExportFormat(const std::string& path);
 
 // Writes the chart at `size` (pixels at 96 dpi; a PDF page of that size) to `path`. The file
