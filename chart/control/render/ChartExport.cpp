@@ -69,16 +69,21 @@ QByteArray pdfBytes(const ChartControl& chart, QSize size)
 
 }  // namespace
 
-QImage renderImage(const ChartControl& chart, QSize size)
+QImage renderImage(const ChartControl& chart, QSize size, int scale)
 {
-    checkSize(size);
-    QImage image(size, QImage::Format_RGB32);
+    if (scale < 1 || scale > kMostExportScale)
+        throw Error::invalidCall("chart picture scale " + std::to_string(scale) + " (from 1 to " +
+                                 std::to_string(kMostExportScale) + ")");
+    checkSize(size * scale);
+    QImage image(size * scale, QImage::Format_RGB32);
     if (image.isNull())
         throw Error(errc::OutOfMemory, "Out of memory: chart picture of " + std::to_string(size.width()) + "x" +
                                            std::to_string(size.height()));
+    // The same layout in more device pixels: the painter works in the picture's own pixels.
+    image.setDevicePixelRatio(scale);
     image.fill(toQColor(chart.backgroundColor));
     QPainter painter(&image);
-    paintChart(chart, painter, QRectF(image.rect()));
+    paintChart(chart, painter, QRectF(QPointF(0, 0), size));
     painter.end();
     return image;
 }
@@ -94,7 +99,7 @@ bool isExportFormat(const std::string& path)
            suffix == QLatin1String("csv");
 }
 
-void exportChart(const ChartControl& chart, const std::string& path, QSize size)
+void exportChart(const ChartControl& chart, const std::string& path, QSize size, int scale)
 {
     const QString file = QString::fromStdString(path);
     const QString suffix = suffixOf(file);
@@ -107,7 +112,7 @@ void exportChart(const ChartControl& chart, const std::string& path, QSize size)
     // The folder is tried before the painting, so that a wrong path fails at once.
     if (!QFileInfo(QFileInfo(file).absolutePath()).isDir())
         throw Error(errc::PathFileAccess, "Path/File access error: cannot write " + path + ": no such folder");
-    const QByteArray bytes = suffix == QLatin1String("png")   ? encodePng(renderImage(chart, size))
+    const QByteArray bytes = suffix == QLatin1String("png")   ? encodePng(renderImage(chart, size, scale))
                              : suffix == QLatin1String("svg") ? svgBytes(chart, size)
                              : suffix == QLatin1String("csv") ? delimitedText(chartedTable(chart), QLatin1Char(',')).toUtf8()
                                                               : pdfBytes(chart, size);
