@@ -1,0 +1,59 @@
+#include "ui/ChartDataDialog.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "chart/control/render/ChartDataTable.h"
+
+namespace kg::ui {
+
+ChartDataDialog::ChartDataDialog(const control::ChartControl& chart, QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Chart Data"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    data_ = control::chartedTable(chart);
+    const control::DataTable& data = data_;
+    const int columns = int(data.header.size()) - 1;
+    table_ = new QTableWidget(int(data.rows.size()), columns, this);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setAccessibleName(QStringLiteral("Charted values"));
+    for (int c = 0; c < columns; ++c)
+        table_->setHorizontalHeaderItem(c, new QTableWidgetItem(data.header[size_t(c) + 1]));
+    for (int r = 0; r < int(data.rows.size()); ++r) {
+        const std::vector<QString>& row = data.rows[size_t(r)];
+        table_->setVerticalHeaderItem(r, new QTableWidgetItem(row.front()));
+        for (int c = 0; c < columns; ++c) {
+            auto* item = new QTableWidgetItem(row[size_t(c) + 1]);
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            table_->setItem(r, c, item);
+        }
+    }
+    table_->resizeColumnsToContents();
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    QPushButton* copy = buttons->addButton(QStringLiteral("&Copy Data"), QDialogButtonBox::ActionRole);
+    // What the table shows, even when the chart has been redrawn since.
+    connect(copy, &QPushButton::clicked, this, [this] { copyDataTable(data_); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(table_);
+    layout->addWidget(buttons);
+    resize(640, 320);
+}
+
+void copyDataTable(const control::DataTable& data)
+{
+    auto* mime = new QMimeData;
+    mime->setText(control::delimitedText(data, QLatin1Char('\t')));
+    mime->setData(QStringLiteral("text/csv"), control::delimitedText(data, QLatin1Char(',')).toUtf8());
+    QApplication::clipboard()->setMimeData(mime);
+}
+
+}  // namespace kg::ui
