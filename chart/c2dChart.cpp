@@ -135,6 +135,7 @@ void c2dChart::InitChart()
         throw Error::overflow("point count " + std::to_string(xMax_) + " - " + std::to_string(xMin_) + " + 1");
     numPoints_ = int32_t(points);
 
+    c.data().showAllSeries();
     c.data().setSeriesCount(numSeries_);
     for (int32_t i = 1; i <= numSeries_; ++i) {
         c.group1.seriesStyles[size_t(i - 1)].lineWidth = lineWidth_;
@@ -201,6 +202,8 @@ void c2dChart::DrawChart(VariantArray& table)
     control::ChartControl& c = control();
     control::ChartData& data = c.data();
     data.setBatched(true);
+    // A new drawing shows every series again, whatever the reader switched off in the legend.
+    data.showAllSeries();
     data.setSeriesCount(numSeries_);
     const int32_t n = data.seriesCount();
     for (int32_t i = 1; i <= n; ++i) {
@@ -237,6 +240,7 @@ void c2dChart::DrawPieChart(VariantArray& table)
     control::ChartControl& c = control();
     control::ChartData& data = c.data();
     data.setBatched(true);
+    data.showAllSeries();
     data.setSeriesCount(numPoints_);
     int32_t n = data.seriesCount();
     if (lineWidth_ > 0) {

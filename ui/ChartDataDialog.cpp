@@ -15,6 +15,7 @@ namespace kg::ui {
 
 ChartDataDialog::ChartDataDialog(const control::ChartControl& chart, QWidget* parent) : QDialog(parent)
 {
+    setObjectName(QStringLiteral("ChartData"));
     setWindowTitle(QStringLiteral("Chart Data"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     data_ = control::chartedTable(chart);

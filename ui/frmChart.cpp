@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <algorithm>
+#include <cmath>
 
 #include "chart/control/render/ChartExport.h"
 #include "chart/control/render/ChartPrinting.h"
@@ -13,6 +15,7 @@
 #include "requests/modMain.h"
 #include "core/Error.h"
 #include "ui/AdvancedHelp.h"
+#include "ui/ChartDataDialog.h"
 #include "ui/Prompter.h"
 #include "ui/WindowObject.h"
 #include "ui/frmChartHelp.h"
@@ -69,6 +72,11 @@ void frmChart::buildMenu()
     mnuTop[0]->addSeparator();
     mnuSaveAs = item(mnuTop[0], "mnuSaveAs", "Save As...", QKeySequence::SaveAs, &frmChart::mnuSaveAs_Click);
     mnuCopy = item(mnuTop[0], "mnuCopy", "Copy", QKeySequence::Copy, &frmChart::mnuCopy_Click);
+    mnuTop[1]->addSeparator();
+    mnuViewData = item(mnuTop[1], "mnuViewData", "View Data", QKeySequence(Qt::CTRL | Qt::Key_D),
+                       &frmChart::mnuViewData_Click);
+    mnuCopyData = item(mnuTop[1], "mnuCopyData", "Copy Data", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+                       &frmChart::mnuCopyData_Click);
 }
 
 void frmChart::Form_Load()
@@ -145,14 +153,24 @@ QSize shownSize(const control::ChartView* view) { return view->size().expandedTo
 void frmChart::mnuSaveAs_Click()
 {
     const std::string path =
-        prompter().askSaveFile("Save Chart As", "PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)");
+        prompter().askSaveFile("Save Chart As", "PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf);;CSV table (*.csv)");
     if (path.empty()) return;
     control::exportChart(*chart_, control::isExportFormat(path) ? path : path + ".png", shownSize(view_));
 }
 
 void frmChart::mnuCopy_Click()
 {
-    QGuiApplication::clipboard()->setImage(control::renderImage(*chart_, shownSize(view_)));
+    // As many pixels as the screen shows, so that the copy is as sharp as the window.
+    const int scale = std::clamp(int(std::ceil(view_->devicePixelRatioF())), 1, control::kMostExportScale);
+    QGuiApplication::clipboard()->setImage(control::renderImage(*chart_, shownSize(view_), scale));
 }
+
+void frmChart::mnuViewData_Click()
+{
+    ChartDataDialog dialog(*chart_, this);
+    prompter().execModal(dialog);
+}
+
+void frmChart::mnuCopyData_Click() { copyDataTable(control::chartedTable(*chart_)); }
 
 }  // namespace kg::ui

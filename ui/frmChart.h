@@ -35,6 +35,9 @@ public:
     // Beyond the host's menu: put the chart into a report.
     QAction* mnuSaveAs = nullptr;
     QAction* mnuCopy = nullptr;
+    // The numbers behind the picture, for readers and spreadsheets.
+    QAction* mnuViewData = nullptr;
+    QAction* mnuCopyData = nullptr;
 
     void Form_Load();
     // The window's commands, callable as the menu calls them.
@@ -47,6 +50,8 @@ public:
     void mnuAdvHelp_Click();
     void mnuSaveAs_Click();
     void mnuCopy_Click();
+    void mnuViewData_Click();
+    void mnuCopyData_Click();
 
     // Called once the window has unloaded (after its shared objects were released).
     std::function<void()> onUnloaded;

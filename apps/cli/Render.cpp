@@ -22,12 +22,13 @@ constexpr int kWritten = 0, kFailed = 1, kUsage = 2, kMessage = 3;
 
 const char* const kUsageText =
     "usage: karstgraph render FORM.json REQUEST [--series N] [--total VALUE|empty] [--choice N]\n"
-    "                         [--settings FILE.ini] [--jobs FILE.db] [--size WxH] [--fail OPERATION:N]\n"
-    "                         -o OUT.png|OUT.svg|OUT.pdf\n"
+    "                         [--settings FILE.ini] [--jobs FILE.db] [--size WxH] [--scale N]\n"
+    "                         [--fail OPERATION:N] -o OUT.png|OUT.svg|OUT.pdf|OUT.csv\n"
     "  REQUEST   one of the thirteen GenerateChart_* requests, e.g. GenerateChart_PropGraph1\n"
     "  --series  lNumSeries (default: the grid's data rows)\n"
     "  --total   vTotal: a number, or 'empty' for an Empty total (default 0)\n"
     "  --choice  answer of the data choice dialog: 0 to 6, or -99 to cancel (measure requests only)\n"
+    "  --scale   N times the pixels of --size with the same layout, 1 to 4 (PNG; SVG and PDF are sharp)\n"
     "  --jobs    the jobs database (default: the form file's \"jobsDatabase\")\n"
     "  --fail    the host fails the N-th call of OPERATION, e.g. Grid.textmatrix:3 or Settings.WriteSetting:1\n"
     "            (repeatable; operations as kind.member: AppServices, Settings, JobData, Form, Grid,\n"
@@ -44,6 +45,7 @@ struct Options {
     std::vector<PlannedFailure> failures;
     kg::cli::RequestCall call;
     int width = 800, height = 600;
+    int scale = 1;
 };
 
 int usage(const std::string& problem)
@@ -114,6 +116,12 @@ std::optional<int> parse(int argc, char** argv, Options& o)
                 return usage("--size takes WxH, each from 16 to 16384 pixels");
             o.width = w;
             o.height = h;
+        } else if (a == "--scale") {
+            const char* v = value();
+            int n = 0;
+            if (!v || !parseWhole(v, n) || n < 1 || n > kg::control::kMostExportScale)
+                return usage("--scale takes a whole number from 1 to " + std::to_string(kg::control::kMostExportScale));
+            o.scale = n;
         } else if (!a.empty() && a[0] == '-') {
             return usage("unknown option " + a);
         } else if (positional == 0) {
@@ -125,8 +133,9 @@ std::optional<int> parse(int argc, char** argv, Options& o)
         }
     }
     if (o.form.empty() || o.call.request.empty()) return usage("a form file and a request are needed");
-    if (o.output.empty()) return usage("-o OUT.png|OUT.svg|OUT.pdf is needed");
-    if (!kg::control::isExportFormat(o.output)) return usage("the output must end in .png, .svg or .pdf: " + o.output);
+    if (o.output.empty()) return usage("-o OUT.png|OUT.svg|OUT.pdf|OUT.csv is needed");
+    if (!kg::control::isExportFormat(o.output))
+        return usage("the output must end in .png, .svg, .pdf or .csv: " + o.output);
     if (!kg::cli::isRequestName(o.call.request)) return usage("unknown request " + o.call.request);
     if (kg::cli::isMeasureRequest(o.call.request) && !o.call.choice)
         return usage(o.call.request + " needs --choice N for its data choice");
@@ -172,7 +181,7 @@ int runRender(int argc, char** argv)
     case kg::cli::Outcome::Drawn: break;
     }
     try {
-        kg::cli::writeShownChart(o.output, QSize(o.width, o.height));
+        kg::cli::writeShownChart(o.output, QSize(o.width, o.height), o.scale);
     } catch (const kg::Error& e) {
         std::fprintf(stderr, "karstgraph render: %s\n", e.description().c_str());
         return kFailed;

@@ -92,9 +92,9 @@ RequestResult runRequest(const Variant& form, const RequestCall& c)
     return {Outcome::Drawn, {}};
 }
 
-void writeShownChart(const std::string& path, QSize size)
+void writeShownChart(const std::string& path, QSize size, int scale)
 {
-    control::exportChart(modMain::chartWindow().Chart1(), path, size);
+    control::exportChart(modMain::chartWindow().Chart1(), path, size, scale);
 }
 
 }  // namespace kg::cli

@@ -37,7 +37,8 @@ bool isMeasureRequest(const std::string& request);
 
 RequestResult runRequest(const Variant& form, const RequestCall& call);
 
-// Writes what the chart window shows to `path` (.png, .svg or .pdf); throws kg::Error.
-void writeShownChart(const std::string& path, QSize size);
+// Writes what the chart window shows to `path` (.png, .svg, .pdf or .csv), a PNG in `scale` times
+// the pixels; throws kg::Error.
+void writeShownChart(const std::string& path, QSize size, int scale = 1);
 
 }  // namespace kg::cli

@@ -97,6 +97,7 @@ struct RenderCase {
     QStringList options;
     int exitCode;
     const char* says;  // on standard error when it fails
+    QSize size{800, 600};  // of the picture written
 };
 
 class Render : public Gallery, public ::testing::WithParamInterface<RenderCase> {};
@@ -121,6 +122,7 @@ TEST_P(Render, FailsAsPlannedOrCharts)
     else
         EXPECT_TRUE(err.contains(c.says)) << err.toStdString();
     EXPECT_EQ(QFile::exists(out), c.exitCode == 0);
+    if (c.exitCode == 0) EXPECT_EQ(QImage(out).size(), c.size);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -134,7 +136,11 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{"callNeverMade", {"--fail", "Grid.textmatrix:1000000"}, 0, nullptr},
         RenderCase{"noCallNumber", {"--fail", "Grid.textmatrix"}, 2, "--fail takes OPERATION:N"},
         RenderCase{"callZero", {"--fail", "Grid.textmatrix:0"}, 2, "--fail takes OPERATION:N"},
-        RenderCase{"noKind", {"--fail", "textmatrix:3"}, 2, "--fail takes OPERATION:N"}),
+        RenderCase{"noKind", {"--fail", "textmatrix:3"}, 2, "--fail takes OPERATION:N"},
+        // Twice the pixels of the size asked for, with the same layout.
+        RenderCase{"scaleTwo", {"--size", "450x249", "--scale", "2"}, 0, nullptr, {900, 498}},
+        RenderCase{"scaleTooLarge", {"--scale", "5"}, 2, "--scale takes a whole number from 1 to 4"},
+        RenderCase{"scaledPastTheLargestSide", {"--size", "9000x100", "--scale", "2"}, 1, "18000x200"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "chart/control/model/ChartControl.h"
 
+#include <limits>
 #include <string>
 
 #include "core/Error.h"
@@ -55,7 +56,33 @@ void ChartData::setPointCount(int32_t series, int32_t n)
     totalPoints_ = total;
     s.x.resize(count, 0.0);
     s.y.resize(count, 0.0);
+    if (s.hidden) s.none.assign(count, std::numeric_limits<double>::quiet_NaN());
     owner_.changed();
+}
+
+bool ChartData::isSeriesShown(int32_t series) const { return !at(series).hidden; }
+
+void ChartData::setSeriesShown(int32_t series, bool shown)
+{
+    Series& s = at(series);
+    if (s.hidden == !shown) return;
+    s.hidden = !shown;
+    if (shown)
+        std::vector<double>().swap(s.none);
+    else
+        s.none.assign(s.y.size(), std::numeric_limits<double>::quiet_NaN());
+    owner_.changed();
+}
+
+void ChartData::showAllSeries()
+{
+    bool any = false;
+    for (Series& s : series_) {
+        any = any || s.hidden;
+        s.hidden = false;
+        std::vector<double>().swap(s.none);
+    }
+    if (any) owner_.changed();
 }
 
 double ChartData::x(int32_t series, int32_t point) const

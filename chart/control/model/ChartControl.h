@@ -122,13 +122,26 @@ public:
     void setX(int32_t series, int32_t point, double v);
     void setY(int32_t series, int32_t point, double v);
 
-    // Direct read access for painters (index from 0).
+    // Direct read access for painters (index from 0). The Y values are those drawn: a series the
+    // reader switched off reads as not-a-number throughout, which every painter, the axis scale and
+    // the hit tests already leave out; y() still answers the values the chart object set.
     const std::vector<double>& xs(int32_t series) const { return series_.at(size_t(series - 1)).x; }
-    const std::vector<double>& ys(int32_t series) const { return series_.at(size_t(series - 1)).y; }
+    const std::vector<double>& ys(int32_t series) const
+    {
+        const Series& s = series_.at(size_t(series - 1));
+        return s.hidden ? s.none : s.y;
+    }
+
+    // Series switched off from the legend (every output shows the same); a new chart shows all.
+    bool isSeriesShown(int32_t series) const;
+    void setSeriesShown(int32_t series, bool shown);  // outside the count: Error 9
+    void showAllSeries();
 
 private:
     struct Series {
         std::vector<double> x, y;
+        bool hidden = false;
+        std::vector<double> none;  // as many not-a-number values as y has, while hidden
     };
     Series& at(int32_t series);
     const Series& at(int32_t series) const;

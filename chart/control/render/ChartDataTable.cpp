@@ -56,6 +56,7 @@ DataTable chartedTable(const ChartControl& chart)
         for (int32_t p = 1; p <= columns; ++p) t.header.push_back(orNumbered(labelAt(g.pointLabels, p), "Point", p));
     }
     for (int32_t s = 1; s <= seriesCount; ++s) {
+        if (!data.isSeriesShown(s)) continue;  // switched off in the legend: not charted
         std::vector<QString> row{orNumbered(legend[size_t(s - 1)], "Series", s)};
         const std::vector<double>& ys = data.ys(s);
         for (const double y : ys) row.push_back(valueText(y));

@@ -17,13 +17,16 @@ void paintLegend(const PaintContext& ctx)
     p.setBrush(Qt::NoBrush);
     p.drawRect(L.legend);
     p.setFont(ctx.fonts.legend.font);
+    const QColor off(0xA0, 0xA0, 0xA0);
     for (const LegendItem& item : L.legendItems) {
+        // A series switched off keeps its entry, greyed, so that it can be switched on again.
+        const bool shown = item.series < 1 || ctx.chart.data().isSeriesShown(item.series);
         if (item.series > 0) {
-            p.setPen(ctx.thinPen(seriesColor(item.series).darker(170), 0.75));
-            p.setBrush(seriesColor(item.series));
+            p.setPen(ctx.thinPen(shown ? seriesColor(item.series).darker(170) : off, 0.75));
+            p.setBrush(shown ? seriesColor(item.series) : QColor(Qt::white));
             p.drawRect(item.swatch);
         }
-        p.setPen(Qt::black);
+        p.setPen(shown ? QColor(Qt::black) : off);
         if (!item.text.isEmpty()) p.drawText(item.textOrigin, item.text);
     }
 }

@@ -12,7 +12,9 @@
 
 #include "chart/control/render/ChartLayout.h"
 #include "chart/control/render/ChartPainter.h"
+#include "chart/control/view/ChartAccessible.h"
 #include "chart/control/view/ChartHitTest.h"
+#include "chart/control/view/LegendHit.h"
 
 namespace kg::control {
 
@@ -21,11 +23,12 @@ Ref<ChartControl> orNewChart(Ref<ChartControl> chart) { return chart ? std::move
 }  // namespace
 
 ChartView::ChartView(Ref<ChartControl> chart, QWidget* parent)
-    : QWidget(parent), chart_(orNewChart(std::move(chart))), interaction_(*chart_)
+    : QWidget(parent), chart_(orNewChart(std::move(chart))), interaction_(*chart_), focus_(*chart_)
 {
+    installChartAccessibility();
     // The painter covers every pixel, so Qt need not clear the background first.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // The "r" and Escape keys need the focus; the right button belongs to the gestures.
+    // The keys need the focus (Tab or a click gives it); the right button belongs to the gestures.
     setFocusPolicy(Qt::StrongFocus);
     setContextMenuPolicy(Qt::PreventContextMenu);
     band_ = new QRubberBand(QRubberBand::Rectangle, this);
@@ -51,6 +54,40 @@ void ChartView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     paintChart(*chart_, painter, QRectF(rect()));
+    // Over the picture and only here: print and export show the chart without it.
+    if (!focus_.isSet()) return;
+    const ChartLayout layout = shownLayout();
+    if (const std::optional<ChartHit> at = focus_.current(layout))
+        paintFocusMark(painter, layout, focusOutline(*chart_, layout, *at));
+}
+
+ChartLayout ChartView::shownLayout() const { return computeLayout(*chart_, QRectF(rect())); }
+
+QString ChartView::highlightText() const
+{
+    const std::optional<ChartHit> at = highlight();
+    return at ? hitText(*chart_, *at) : QString();
+}
+
+bool ChartView::stepHighlight(int key)
+{
+    const ChartLayout layout = shownLayout();
+    if (!focus_.step(key, layout)) return false;
+    const ChartHit at = *focus_.current(layout);
+    update();
+    const QRectF mark = focusOutline(*chart_, layout, at).boundingRect();
+    QToolTip::showText(mapToGlobal(QPointF(mark.center().x(), mark.bottom()).toPoint()), hitText(*chart_, at), this);
+    announceFocus(*this, at);
+    return true;
+}
+
+bool ChartView::toggleLegendEntry(QPointF pos)
+{
+    const std::optional<int32_t> series = legendSeriesAt(shownLayout(), pos);
+    if (!series) return false;
+    ChartData& data = chart_->data();
+    data.setSeriesShown(*series, !data.isSeriesShown(*series));
+    return true;
 }
 
 void ChartView::resizeEvent(QResizeEvent* event)
@@ -88,6 +125,9 @@ void ChartView::mousePressEvent(QMouseEvent* event)
     if (interaction_.press(event->position(), event->buttons(), event->modifiers())) {
         QToolTip::hideText();
         event->accept();
+    } else if (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier &&
+               toggleLegendEntry(event->position())) {
+        event->accept();
     } else {
         event->ignore();
     }
@@ -122,7 +162,15 @@ void ChartView::wheelEvent(QWheelEvent* event)
 
 void ChartView::keyPressEvent(QKeyEvent* event)
 {
-    const bool used = interaction_.keyPress(event->key(), event->modifiers());
+    bool used = interaction_.keyPress(event->key(), event->modifiers());
+    if (!used && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        used = stepHighlight(event->key());
+    if (!used && event->key() == Qt::Key_Escape && highlight()) {
+        focus_.clear();
+        QToolTip::hideText();
+        update();
+        used = true;
+    }
     showSelection();
     if (used)
         event->accept();

@@ -2,6 +2,9 @@
 // The chart control's window part: a widget that shows the model through the one chart painter,
 // repaints when the model announces a change (once per batch), and passes the mouse and the keys
 // to the chart's interactions (ChartInteraction: scale, move, zoom, rotate, reset) and its tips.
+// The keyboard also steps a highlight through the values (ChartFocus), which the view marks over
+// the picture and a screen reader hears (ChartAccessible); a click on a legend entry switches its
+// series off and on.
 //
 //   auto chart = kg::makeRef<kg::control::ChartControl>();
 //   kg::control::ChartView view(chart);
@@ -9,6 +12,7 @@
 #include <QWidget>
 
 #include "chart/control/model/ChartControl.h"
+#include "chart/control/view/ChartFocus.h"
 #include "chart/control/view/ChartInteraction.h"
 #include "core/Ref.h"
 
@@ -29,6 +33,11 @@ public:
 
     // The tip shown when the mouse rests at `pos`; empty where no data point is drawn.
     QString toolTipAt(QPointF pos) const;
+    // The layout of the chart as the view shows it now.
+    ChartLayout shownLayout() const;
+    // The value the keyboard highlight is on, and its tip (empty without one).
+    std::optional<ChartHit> highlight() const { return focus_.current(shownLayout()); }
+    QString highlightText() const;
     // The zoom selection's marker, shown while a zoom selection is in progress.
     const QRubberBand* selectionMarker() const { return band_; }
 
@@ -44,9 +53,13 @@ protected:
 
 private:
     void showSelection();
+    // Moves the highlight for a navigation key: marks, tips and announces the value reached.
+    bool stepHighlight(int key);
+    bool toggleLegendEntry(QPointF pos);
 
     Ref<ChartControl> chart_;
     ChartInteraction interaction_;
+    ChartFocus focus_;
     QRubberBand* band_ = nullptr;
 };
 

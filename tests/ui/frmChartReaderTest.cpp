@@ -1,0 +1,103 @@
+// The chart window for every reader, with the real windows offscreen: the keys reach the chart
+// and the menu shortcuts still work, View Data and Copy Data give exactly what is charted, Save As
+// writes CSV, and a series switched off in the legend stays out of every copy until the next request.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QMimeData>
+#include <QTableWidget>
+#include <QTest>
+
+#include "chart/control/render/ChartDataTable.h"
+#include "chart/control/render/ChartLayout.h"
+#include "chart/control/view/ChartView.h"
+#include "requests/Requests.h"
+#include "ui/ChartDataDialog.h"
+#include "ui/QtUi.h"
+#include "UiFixture.h"
+
+namespace kg {
+namespace {
+
+struct ReaderWindow : test::RequestFixture {
+    std::shared_ptr<ui::QtUi> qtUi = std::make_shared<ui::QtUi>();
+
+    void SetUp() override
+    {
+        test::RequestFixture::SetUp();
+        services->windows = qtUi;
+        standChanged();
+    }
+    void TearDown() override
+    {
+        if (qtUi->chartWindow()) qtUi->chartWindow()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        test::RequestFixture::TearDown();
+    }
+    ui::frmChart& window() { return *qtUi->chartWindow(); }
+    control::ChartView& view() { return *window().chartView(); }
+    void drawHourly()
+    {
+        setForm("{\"grid1\": " + test::gridJson(1, 2, 5) + ", \"gridsettings1\": " + test::gridJson(1, 3, 6) +
+                ", \"dtpFromDate\": \"2013-07-01\", \"dtpToDate\": \"2014-06-30\"}");
+        Args args{Variant(int32_t(2)), Variant(3.0)};
+        ASSERT_EQ(request(KG_DISPID_GENERATECHART_HOURLYGRAPH1, args), 0) << lastError;
+    }
+    QString saved(const char* name)
+    {
+        prompts.saveFiles.push_back(dir.filePath(name).toStdString());
+        window().mnuSaveAs->trigger();
+        QFile f(dir.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+};
+
+const char* const kBothRows = "Series,C1,C2,C3\r\nRow 1,11,12,13\r\nRow 2,21,22,23\r\n";
+
+TEST_F(ReaderWindow, KeysReachTheChartAndTheShortcutsStillWork)
+{
+    drawHourly();
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    QTest::keyClick(&window(), Qt::Key_Tab);
+    EXPECT_TRUE(view().hasFocus());
+    for (int k : {Qt::Key_End, Qt::Key_Down}) QTest::keyClick(&view(), Qt::Key(k));
+    EXPECT_EQ(view().highlightText(), "Row 2, C3:  23");
+
+    std::vector<std::vector<QString>> shown;
+    prompts.answers.push_back([&](QDialog& d) {
+        const QTableWidget* t = static_cast<ui::ChartDataDialog&>(d).table();
+        for (int r = 0; r < t->rowCount(); ++r) {
+            shown.push_back({t->verticalHeaderItem(r)->text()});
+            for (int c = 0; c < t->columnCount(); ++c) shown.back().push_back(t->item(r, c)->text());
+        }
+    });
+    QTest::keyClick(&view(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(prompts.dialogsShown, std::vector<std::string>{"ChartData"});
+    const std::vector<std::vector<QString>> rows{{"Row 1", "11", "12", "13"}, {"Row 2", "21", "22", "23"}};
+    EXPECT_EQ(shown, rows);
+    EXPECT_EQ(view().highlightText(), "Row 2, C3:  23");  // the chart keeps its place
+}
+
+TEST_F(ReaderWindow, SwitchedOffSeriesStaysOutOfEveryCopyUntilTheNextRequest)
+{
+    drawHourly();
+    EXPECT_EQ(saved("all.csv"), kBothRows);
+    const control::ChartLayout l = control::computeLayout(window().Chart1(), QRectF(view().rect()));
+    QTest::mouseClick(&view(), Qt::LeftButton, {}, l.legendItems.at(0).swatch.center().toPoint());
+
+    const QString oneRow = "Series,C1,C2,C3\r\nRow 2,21,22,23\r\n";
+    EXPECT_EQ(saved("one.csv"), oneRow);
+    window().mnuCopyData->trigger();
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    EXPECT_EQ(copied->text(), "Series\tC1\tC2\tC3\nRow 2\t21\t22\t23\n");
+    EXPECT_EQ(QString::fromUtf8(copied->data("text/csv")), oneRow);
+
+    drawHourly();
+    EXPECT_EQ(saved("again.csv"), kBothRows);
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+}  // namespace
+}  // namespace kg

@@ -1,0 +1,189 @@
+// For readers without a mouse or without sight: the keyboard highlight and its tip after each key
+// (round at the ends, over bars, lines and pie slices), its mark on the screen only, the tree a
+// screen reader reads with the Focus event of a move, and series switched off from the legend.
+#include <QAccessible>
+#include <QToolTip>
+
+#include "chart/control/render/ChartDataTable.h"
+#include "chart/control/render/ChartExport.h"
+#include "view/ViewFixture.h"
+
+namespace kg::control::test {
+namespace {
+
+void fillJobsPie(ChartControl& c)
+{
+    samples::styleLikeTheChartObject(c, "Jobs");
+    samples::fillPie(c, {10, 30, 20});
+    c.group1.seriesLabels = {"Jobs"};
+    c.group1.pointLabels = {"Open", "Closed", "Held"};
+}
+
+struct KeyCase {
+    const char* name;
+    int16_t chartType;
+    std::vector<int> keys;
+    const char* tip;  // of the highlight after the keys; "" without one
+    int32_t hidden = 0;  // a series switched off in the legend first
+    Qt::KeyboardModifiers modifiers = {};
+};
+
+class KeyboardTest : public ViewFixture, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyboardTest, StepsThroughTheValuesWithTheirTips)
+{
+    const KeyCase& c = GetParam();
+    if (c.chartType == kPie) {
+        fillJobsPie(*chart);
+        makeView();
+    } else {
+        showMonthly(c.chartType);
+    }
+    if (c.hidden) chart->data().setSeriesShown(c.hidden, false);
+    for (int k : c.keys) key(k, c.modifiers);
+    EXPECT_EQ(view->highlightText().toStdString(), c.tip);
+    if (*c.tip) EXPECT_EQ(QToolTip::text().toStdString(), c.tip);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyboardTest,
+    ::testing::Values(
+        KeyCase{"firstValue", kBar, {Qt::Key_Right}, "Series 1, Jan:  30"},
+        KeyCase{"next", kBar, {Qt::Key_Right, Qt::Key_Right}, "Series 1, Feb:  43"},
+        KeyCase{"leftFromFirstWraps", kBar, {Qt::Key_Right, Qt::Key_Left}, "Series 1, Jun:  95"},
+        KeyCase{"rightFromLastWraps", kBar, {Qt::Key_End, Qt::Key_Right}, "Series 1, Jan:  30"},
+        KeyCase{"homeAfterSteps", kBar, {Qt::Key_End, Qt::Key_Left, Qt::Key_Home}, "Series 1, Jan:  30"},
+        KeyCase{"downKeepsThePoint", kBar, {Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down},
+                "Series 2, Mar:  12.5"},
+        KeyCase{"upFromFirstWraps", kBar, {Qt::Key_Right, Qt::Key_Up}, "Series 3, Jan:  44"},
+        KeyCase{"downFromLastWraps", kBar, {Qt::Key_Home, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down},
+                "Series 1, Jan:  30"},
+        KeyCase{"escapeDropsIt", kBar, {Qt::Key_Right, Qt::Key_Escape}, ""},
+        KeyCase{"ctrlArrowIsNoStep", kBar, {Qt::Key_Right}, "", 0, Qt::ControlModifier},
+        KeyCase{"switchedOffIsSkipped", kBar, {Qt::Key_Right, Qt::Key_Down}, "Series 3, Jan:  44", 2},
+        KeyCase{"lineMarkers", kPlot, {Qt::Key_End, Qt::Key_Up}, "Series 3, Jun:  19"},
+        KeyCase{"areaMarkers", kArea, {Qt::Key_Left}, "Series 1, Jan:  30"},
+        KeyCase{"pieSlices", kPie, {Qt::Key_Right, Qt::Key_Right}, "Jobs, Closed:  30"},
+        KeyCase{"pieWraps", kPie, {Qt::Key_Home, Qt::Key_Left}, "Jobs, Held:  20"},
+        KeyCase{"pieOneRow", kPie, {Qt::Key_Right, Qt::Key_Down}, "Jobs, Open:  10"},
+        KeyCase{"switchedOffSlice", kPie, {Qt::Key_Home, Qt::Key_Right}, "Jobs, Held:  20", 2}),
+    rowName);
+
+TEST_F(ViewFixture, TheOtherKeysStillWorkWithAHighlight)
+{
+    showMonthly();
+    chart->view = {2.0, 0.1, 0};
+    key(Qt::Key_Right);
+    key(Qt::Key_R);
+    EXPECT_TRUE(chart->view.isIdentity());
+    EXPECT_EQ(view->highlightText(), "Series 1, Jan:  30");
+}
+
+// The mark is drawn over the highlighted value, on the screen only.
+TEST_F(ViewFixture, TheMarkIsOnTheScreenAndNotInTheExport)
+{
+    showMonthly();
+    const QImage plain = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    key(Qt::Key_End);
+    const QImage marked = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const ChartLayout l = layout();
+    const QRectF bar = l.barRect(*chart, 1, 6);
+    const QRect mark = bar.united(bar.translated(l.barDepth)).adjusted(-8, -8, 8, 8).toAlignedRect();
+    int inside = 0, outside = 0;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+            if (plain.pixel(x, y) != marked.pixel(x, y)) ++(mark.contains(x, y) ? inside : outside);
+    EXPECT_GT(inside, 20);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(renderImage(*chart, view->size()).convertToFormat(QImage::Format_RGB32), plain);
+}
+
+struct ReaderCase {
+    const char* name;
+    int16_t chartType;
+    const char* description;
+    std::vector<std::string> rows;  // names of the children
+    const char* firstValue;         // name of the first row's first child
+    int32_t values;                 // children of the first row
+};
+
+class ReaderTest : public ViewFixture, public ::testing::WithParamInterface<ReaderCase> {};
+
+std::vector<std::string> accessibleEvents;
+
+TEST_P(ReaderTest, ReadsTheChartAndHearsTheHighlight)
+{
+    const ReaderCase& c = GetParam();
+    if (c.chartType == kPie) {
+        fillJobsPie(*chart);
+        makeView();
+    } else {
+        showMonthly(c.chartType);
+    }
+    QAccessibleInterface* top = QAccessible::queryAccessibleInterface(view.get());
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->role(), QAccessible::Chart);
+    EXPECT_EQ(top->text(QAccessible::Name).toStdString(), chart->header.text);
+    EXPECT_EQ(top->text(QAccessible::Description).toStdString(), c.description);
+    ASSERT_EQ(top->childCount(), int(c.rows.size()));
+    for (int i = 0; i < top->childCount(); ++i) {
+        EXPECT_EQ(top->child(i)->text(QAccessible::Name).toStdString(), c.rows[size_t(i)]);
+        EXPECT_EQ(top->child(i)->parent(), top);
+        EXPECT_EQ(top->indexOfChild(top->child(i)), i);
+    }
+    QAccessibleInterface* row = top->child(0);
+    ASSERT_EQ(row->childCount(), c.values);
+    EXPECT_EQ(row->child(0)->text(QAccessible::Name).toStdString(), c.firstValue);
+    EXPECT_EQ(row->child(0)->parent(), row);
+    EXPECT_FALSE(row->child(0)->rect().isEmpty());
+
+    accessibleEvents.clear();
+    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler([](QAccessibleEvent* e) {
+        if (e->type() == QAccessible::Focus)
+            accessibleEvents.push_back(e->accessibleInterface()->text(QAccessible::Name).toStdString());
+    });
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    QAccessible::installUpdateHandler(before);
+    ASSERT_EQ(accessibleEvents.size(), 2u);
+    EXPECT_EQ(accessibleEvents[0], c.firstValue);
+    EXPECT_EQ(top->focusChild(), row->child(1));
+    EXPECT_TRUE(row->child(1)->state().focused);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Charts, ReaderTest,
+    ::testing::Values(ReaderCase{"bars", kBar, "Bar chart, 3 series, 6 points; Y axis Quantity, 0 to 100; X axis Month",
+                                 {"Series 1", "Series 2", "Series 3"}, "Series 1, Jan: 30", 6},
+                      ReaderCase{"lines", kPlot, "Line chart, 3 series, 6 points; Y axis Quantity, 0 to 100; X axis Month",
+                                 {"Series 1", "Series 2", "Series 3"}, "Series 1, Jan: 30", 6},
+                      ReaderCase{"pie", kPie, "Pie chart, 3 slices", {"Jobs"}, "Jobs, Open: 10", 3}),
+    rowName);
+
+// A click on a legend entry switches its series off and on: gone from the picture, the axis, the
+// data table and the screen reader's tree, its entry greyed; the values themselves are kept.
+TEST_F(ViewFixture, LegendEntrySwitchesItsSeriesOffAndOn)
+{
+    showMonthly();
+    chart->data().setY(3, 5, 250);  // the one value that needs a taller axis
+    const double tallAxis = layout().yScale.max;
+    const QPointF entry = layout().legendItems.at(2).swatch.center();
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, entry.toPoint());
+    EXPECT_FALSE(chart->data().isSeriesShown(3));
+    EXPECT_LT(layout().yScale.max, tallAxis);
+    EXPECT_EQ(chart->data().y(3, 5), 250);
+    const DataTable table = chartedTable(*chart);
+    ASSERT_EQ(table.rows.size(), 2u);
+    EXPECT_EQ(table.rows[1][0], "Series 2");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(view.get())->childCount(), 2);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(view.get())
+                    ->text(QAccessible::Description)
+                    .endsWith("; 1 series switched off"));
+
+    QTest::mouseClick(view.get(), Qt::LeftButton, {}, entry.toPoint());
+    EXPECT_TRUE(chart->data().isSeriesShown(3));
+    EXPECT_EQ(layout().yScale.max, tallAxis);
+}
+
+}  // namespace
+}  // namespace kg::control::test
