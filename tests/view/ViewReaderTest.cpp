@@ -88,14 +88,17 @@ TEST_F(ViewFixture, TheMarkIsOnTheScreenAndNotInTheExport)
     const QImage marked = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const ChartLayout l = layout();
     const QRectF bar = l.barRect(*chart, 1, 6);
-    const QRect mark = bar.united(bar.translated(l.barDepth)).adjusted(-8, -8, 8, 8).toAlignedRect();
+    const QRectF around = bar.united(bar.translated(l.barDepth)).adjusted(-8, -8, 8, 8);
+    const qreal dpr = view->devicePixelRatio();
+    const QRect mark = QRectF(around.topLeft() * dpr, around.size() * dpr).toAlignedRect();
     int inside = 0, outside = 0;
     for (int y = 0; y < plain.height(); ++y)
         for (int x = 0; x < plain.width(); ++x)
             if (plain.pixel(x, y) != marked.pixel(x, y)) ++(mark.contains(x, y) ? inside : outside);
     EXPECT_GT(inside, 20);
     EXPECT_EQ(outside, 0);
-    EXPECT_EQ(renderImage(*chart, view->size()).convertToFormat(QImage::Format_RGB32), plain);
+    // At the screen's density (QT_SCALE_FACTOR=2 gives twice the pixels), not scaled up.
+    EXPECT_EQ(renderImage(*chart, view->size(), int(dpr)).convertToFormat(QImage::Format_RGB32), plain);
 }
 
 struct ReaderCase {
