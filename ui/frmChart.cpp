@@ -152,8 +152,8 @@ QSize shownSize(const control::ChartView* view) { return view->size().expandedTo
 
 void frmChart::mnuSaveAs_Click()
 {
-    const std::string path =
-        prompter().askSaveFile("Save Chart As", "PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf);;CSV table (*.csv)");
+    const std::string path = prompter().askSaveFile(
+        "Save Chart As", "PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf);;CSV table (*.csv)");
     if (path.empty()) return;
     control::exportChart(*chart_, control::isExportFormat(path) ? path : path + ".png", shownSize(view_));
 }

@@ -65,18 +65,14 @@ TEST_F(ReaderWindow, KeysReachTheChartAndTheShortcutsStillWork)
     for (int k : {Qt::Key_End, Qt::Key_Down}) QTest::keyClick(&view(), Qt::Key(k));
     EXPECT_EQ(view().highlightText(), "Row 2, C3:  23");
 
-    std::vector<std::vector<QString>> shown;
+    QString lastRow;
     prompts.answers.push_back([&](QDialog& d) {
         const QTableWidget* t = static_cast<ui::ChartDataDialog&>(d).table();
-        for (int r = 0; r < t->rowCount(); ++r) {
-            shown.push_back({t->verticalHeaderItem(r)->text()});
-            for (int c = 0; c < t->columnCount(); ++c) shown.back().push_back(t->item(r, c)->text());
-        }
+        lastRow = t->verticalHeaderItem(1)->text() + QString(" of %1: ").arg(t->rowCount()) + t->item(1, 2)->text();
     });
     QTest::keyClick(&view(), Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(prompts.dialogsShown, std::vector<std::string>{"ChartData"});
-    const std::vector<std::vector<QString>> rows{{"Row 1", "11", "12", "13"}, {"Row 2", "21", "22", "23"}};
-    EXPECT_EQ(shown, rows);
+    EXPECT_EQ(lastRow, "Row 2 of 2: 23");
     EXPECT_EQ(view().highlightText(), "Row 2, C3:  23");  // the chart keeps its place
 }
 

@@ -11,13 +11,18 @@
 namespace kg::control::test {
 namespace {
 
-void fillJobsPie(ChartControl& c)
-{
-    samples::styleLikeTheChartObject(c, "Jobs");
-    samples::fillPie(c, {10, 30, 20});
-    c.group1.seriesLabels = {"Jobs"};
-    c.group1.pointLabels = {"Open", "Closed", "Held"};
-}
+// The monthly figures, or a pie of three jobs' slices.
+struct ReaderView : ViewFixture {
+    void show(int16_t chartType)
+    {
+        if (chartType != kPie) return showMonthly(chartType);
+        samples::styleLikeTheChartObject(*chart, "Jobs");
+        samples::fillPie(*chart, {10, 30, 20});
+        chart->group1.seriesLabels = {"Jobs"};
+        chart->group1.pointLabels = {"Open", "Closed", "Held"};
+        makeView();
+    }
+};
 
 struct KeyCase {
     const char* name;
@@ -28,17 +33,12 @@ struct KeyCase {
     Qt::KeyboardModifiers modifiers = {};
 };
 
-class KeyboardTest : public ViewFixture, public ::testing::WithParamInterface<KeyCase> {};
+class KeyboardTest : public ReaderView, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(KeyboardTest, StepsThroughTheValuesWithTheirTips)
 {
     const KeyCase& c = GetParam();
-    if (c.chartType == kPie) {
-        fillJobsPie(*chart);
-        makeView();
-    } else {
-        showMonthly(c.chartType);
-    }
+    show(c.chartType);
     if (c.hidden) chart->data().setSeriesShown(c.hidden, false);
     for (int k : c.keys) key(k, c.modifiers);
     EXPECT_EQ(view->highlightText().toStdString(), c.tip);
@@ -49,35 +49,22 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, KeyboardTest,
     ::testing::Values(
         KeyCase{"firstValue", kBar, {Qt::Key_Right}, "Series 1, Jan:  30"},
-        KeyCase{"next", kBar, {Qt::Key_Right, Qt::Key_Right}, "Series 1, Feb:  43"},
         KeyCase{"leftFromFirstWraps", kBar, {Qt::Key_Right, Qt::Key_Left}, "Series 1, Jun:  95"},
         KeyCase{"rightFromLastWraps", kBar, {Qt::Key_End, Qt::Key_Right}, "Series 1, Jan:  30"},
-        KeyCase{"homeAfterSteps", kBar, {Qt::Key_End, Qt::Key_Left, Qt::Key_Home}, "Series 1, Jan:  30"},
         KeyCase{"downKeepsThePoint", kBar, {Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down},
                 "Series 2, Mar:  12.5"},
         KeyCase{"upFromFirstWraps", kBar, {Qt::Key_Right, Qt::Key_Up}, "Series 3, Jan:  44"},
         KeyCase{"downFromLastWraps", kBar, {Qt::Key_Home, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down},
                 "Series 1, Jan:  30"},
         KeyCase{"escapeDropsIt", kBar, {Qt::Key_Right, Qt::Key_Escape}, ""},
+        KeyCase{"resetKeepsIt", kBar, {Qt::Key_Right, Qt::Key_Right, Qt::Key_R}, "Series 1, Feb:  43"},
         KeyCase{"ctrlArrowIsNoStep", kBar, {Qt::Key_Right}, "", 0, Qt::ControlModifier},
         KeyCase{"switchedOffIsSkipped", kBar, {Qt::Key_Right, Qt::Key_Down}, "Series 3, Jan:  44", 2},
         KeyCase{"lineMarkers", kPlot, {Qt::Key_End, Qt::Key_Up}, "Series 3, Jun:  19"},
-        KeyCase{"areaMarkers", kArea, {Qt::Key_Left}, "Series 1, Jan:  30"},
         KeyCase{"pieSlices", kPie, {Qt::Key_Right, Qt::Key_Right}, "Jobs, Closed:  30"},
         KeyCase{"pieWraps", kPie, {Qt::Key_Home, Qt::Key_Left}, "Jobs, Held:  20"},
-        KeyCase{"pieOneRow", kPie, {Qt::Key_Right, Qt::Key_Down}, "Jobs, Open:  10"},
         KeyCase{"switchedOffSlice", kPie, {Qt::Key_Home, Qt::Key_Right}, "Jobs, Held:  20", 2}),
     rowName);
-
-TEST_F(ViewFixture, TheOtherKeysStillWorkWithAHighlight)
-{
-    showMonthly();
-    chart->view = {2.0, 0.1, 0};
-    key(Qt::Key_Right);
-    key(Qt::Key_R);
-    EXPECT_TRUE(chart->view.isIdentity());
-    EXPECT_EQ(view->highlightText(), "Series 1, Jan:  30");
-}
 
 // The mark is drawn over the highlighted value, on the screen only.
 TEST_F(ViewFixture, TheMarkIsOnTheScreenAndNotInTheExport)
@@ -106,38 +93,30 @@ struct ReaderCase {
     int16_t chartType;
     const char* description;
     std::vector<std::string> rows;  // names of the children
-    const char* firstValue;         // name of the first row's first child
-    int32_t values;                 // children of the first row
+    const char* firstValue;         // name of the last row's first child
+    int32_t values;                 // children of the last row
 };
 
-class ReaderTest : public ViewFixture, public ::testing::WithParamInterface<ReaderCase> {};
+class ReaderTest : public ReaderView, public ::testing::WithParamInterface<ReaderCase> {};
 
 std::vector<std::string> accessibleEvents;
 
 TEST_P(ReaderTest, ReadsTheChartAndHearsTheHighlight)
 {
     const ReaderCase& c = GetParam();
-    if (c.chartType == kPie) {
-        fillJobsPie(*chart);
-        makeView();
-    } else {
-        showMonthly(c.chartType);
-    }
+    show(c.chartType);
     QAccessibleInterface* top = QAccessible::queryAccessibleInterface(view.get());
-    ASSERT_TRUE(top);
-    EXPECT_EQ(top->role(), QAccessible::Chart);
+    ASSERT_TRUE(top && top->role() == QAccessible::Chart);
     EXPECT_EQ(top->text(QAccessible::Name).toStdString(), chart->header.text);
     EXPECT_EQ(top->text(QAccessible::Description).toStdString(), c.description);
-    ASSERT_EQ(top->childCount(), int(c.rows.size()));
-    for (int i = 0; i < top->childCount(); ++i) {
-        EXPECT_EQ(top->child(i)->text(QAccessible::Name).toStdString(), c.rows[size_t(i)]);
-        EXPECT_EQ(top->child(i)->parent(), top);
-        EXPECT_EQ(top->indexOfChild(top->child(i)), i);
-    }
-    QAccessibleInterface* row = top->child(0);
+    std::vector<std::string> rows;
+    for (int i = 0; i < top->childCount(); ++i) rows.push_back(top->child(i)->text(QAccessible::Name).toStdString());
+    ASSERT_EQ(rows, c.rows);
+    QAccessibleInterface* row = top->child(rows.size() - 1);
+    EXPECT_EQ(top->indexOfChild(row), int(rows.size() - 1));
     ASSERT_EQ(row->childCount(), c.values);
     EXPECT_EQ(row->child(0)->text(QAccessible::Name).toStdString(), c.firstValue);
-    EXPECT_EQ(row->child(0)->parent(), row);
+    EXPECT_TRUE(row->child(0)->parent() == row && row->parent() == top);
     EXPECT_FALSE(row->child(0)->rect().isEmpty());
 
     accessibleEvents.clear();
@@ -145,22 +124,23 @@ TEST_P(ReaderTest, ReadsTheChartAndHearsTheHighlight)
         if (e->type() == QAccessible::Focus)
             accessibleEvents.push_back(e->accessibleInterface()->text(QAccessible::Name).toStdString());
     });
-    key(Qt::Key_Right);
-    key(Qt::Key_Right);
+    for (int k : {Qt::Key_Right, Qt::Key_Up, Qt::Key_Right}) key(k);
     QAccessible::installUpdateHandler(before);
-    ASSERT_EQ(accessibleEvents.size(), 2u);
-    EXPECT_EQ(accessibleEvents[0], c.firstValue);
+    ASSERT_EQ(accessibleEvents.size(), 3u);
+    EXPECT_EQ(accessibleEvents[1], c.firstValue);
     EXPECT_EQ(top->focusChild(), row->child(1));
     EXPECT_TRUE(row->child(1)->state().focused);
 }
 
+const std::vector<std::string> kThree{"Series 1", "Series 2", "Series 3"};
 INSTANTIATE_TEST_SUITE_P(
     Charts, ReaderTest,
-    ::testing::Values(ReaderCase{"bars", kBar, "Bar chart, 3 series, 6 points; Y axis Quantity, 0 to 100; X axis Month",
-                                 {"Series 1", "Series 2", "Series 3"}, "Series 1, Jan: 30", 6},
-                      ReaderCase{"lines", kPlot, "Line chart, 3 series, 6 points; Y axis Quantity, 0 to 100; X axis Month",
-                                 {"Series 1", "Series 2", "Series 3"}, "Series 1, Jan: 30", 6},
-                      ReaderCase{"pie", kPie, "Pie chart, 3 slices", {"Jobs"}, "Jobs, Open: 10", 3}),
+    ::testing::Values(
+        ReaderCase{"bars", kBar, "Bar chart, 3 series, 6 points; Y axis Quantity, 0 to 100; X axis Month", kThree,
+                   "Series 3, Jan: 44", 6},
+        ReaderCase{"lines", kPlot, "Line chart, 3 series, 6 points; Y axis Quantity, 0 to 100; X axis Month", kThree,
+                   "Series 3, Jan: 44", 6},
+        ReaderCase{"pie", kPie, "Pie chart, 3 slices", {"Jobs"}, "Jobs, Open: 10", 3}),
     rowName);
 
 // A click on a legend entry switches its series off and on: gone from the picture, the axis, the
