@@ -117,6 +117,7 @@ TEST_P(Render, FailsAsPlannedOrCharts)
     EXPECT_EQ(p.exitCode(), c.exitCode) << err.toStdString();
     EXPECT_TRUE(err.contains(c.says)) << err.toStdString();
     EXPECT_EQ(QFile::exists(out), c.exitCode == 0);
+    EXPECT_FALSE(err.contains("This plugin does not support")) << err.toStdString();  // offscreen chatter
 }
 
 INSTANTIATE_TEST_SUITE_P(
