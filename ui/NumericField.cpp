@@ -48,9 +48,10 @@ QString NumericField::range() const { return tr("%1 to %2").arg(minimum_).arg(ma
 QString NumericField::problem() const
 {
     const QString t = text();
-    if (t.isEmpty()) return tr("is empty: type a whole number from %1").arg(range());
+    // Short enough for two lines below the fields.
+    if (t.isEmpty()) return tr("is empty: type %1").arg(range());
     int value = 0;
-    if (!wholeNumber(t, value)) return tr("\"%1\" is not a whole number from %2").arg(t, range());
+    if (!wholeNumber(t, value)) return tr("not a whole number from %1").arg(range());
     if (value < minimum_ || value > maximum_) return tr("%1 is outside %2").arg(t, range());
     return {};
 }

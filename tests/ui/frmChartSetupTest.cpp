@@ -259,8 +259,8 @@ struct NoteCase {
 const NoteCase kNotes[] = {
     {"AsOpened", "", "Whole numbers from -45 to 45", true},
     {"Ninety", "rot=90", "Rotation: 90 is outside -45 to 45", false},
-    {"Empty", "depth=", "Depth is empty: type a whole number from -45 to 45", false},
-    {"Letters", "elev=abc", "Elevation: \"abc\" is not a whole number from -45 to 45", false},
+    {"Empty", "depth=", "Depth is empty: type -45 to 45", false},
+    {"Letters", "elev=abc", "Elevation: not a whole number from -45 to 45", false},
     {"Mended", "elev=abc elev=45", "Whole numbers from -45 to 45", true},
     {"SwitchedOff", "rot=90 3d", "Whole numbers from -45 to 45", true},
 };
