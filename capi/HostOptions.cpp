@@ -25,7 +25,12 @@ bool flagValue(const std::string& key, const std::string& value)
 
 teststand::Config& standConfig()
 {
-    static teststand::Config cfg;
+    static teststand::Config cfg = [] {
+        teststand::Config c;
+        // As a host would: the failure to open the help file is told to the user in a message box.
+        c.shellErrorReporter = [](int32_t, const std::string& text) { services().prompter->showMessage(text); };
+        return c;
+    }();
     return cfg;
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "ui/Prompter.h"
+#include "ui/WindowFrames.h"
 
 namespace kg::ui {
 
@@ -43,6 +44,8 @@ Ref<ChartWindowPort> QtUi::loadChartWindow()
     port_ = makeRef<FrmChartPort>(window, chart);
     window->onUnloaded = [this] { port_.reset(); };
     window->Form_Load();
+    // The stored placement may be off the screen of today.
+    keepOnScreen(*window);
     return port_;
 }
 

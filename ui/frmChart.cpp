@@ -36,6 +36,9 @@ frmChart::frmChart(Ref<control::ChartControl> chart) : chart_(std::move(chart))
     resize(6756 / kTwipsPerPixel, 3732 / kTwipsPerPixel + menuBar()->sizeHint().height());
 }
 
+// Every key is written out rather than taken from QKeySequence's standard keys: those depend on
+// the desktop (Save As has none on a plain X session), and the menu must work and read the same
+// everywhere. The '&' marks only add the underlined Alt letter; the captions read as the host's.
 void frmChart::buildMenu()
 {
     auto item = [this](QMenu* menu, const char* name, const char* caption, QKeySequence key, auto handler) {
@@ -45,30 +48,31 @@ void frmChart::buildMenu()
         connect(a, &QAction::triggered, this, [this, handler] { runCommand([this, handler] { (this->*handler)(); }); });
         return a;
     };
-    mnuTop[0] = menuBar()->addMenu("File");
-    mnuTop[1] = menuBar()->addMenu("Chart Control");
-    mnuTop[2] = menuBar()->addMenu("Help");
+    mnuTop[0] = menuBar()->addMenu("&File");
+    mnuTop[1] = menuBar()->addMenu("&Chart Control");
+    mnuTop[2] = menuBar()->addMenu("&Help");
     for (int i = 0; i < 3; ++i) mnuTop[i]->setObjectName(QString("mnuTop_%1").arg(i));
 
-    mnuSetup = item(mnuTop[0], "mnuSetup", "Chart Settings", Qt::Key_F2, &frmChart::mnuSetup_Click);
-    mnuPrint = item(mnuTop[0], "mnuPrint", "Print Chart", Qt::Key_F8, &frmChart::mnuPrint_Click);
-    mnuClose = mnuTop[0]->addAction("Close");
+    mnuSetup = item(mnuTop[0], "mnuSetup", "Chart &Settings", Qt::Key_F2, &frmChart::mnuSetup_Click);
+    mnuPrint = item(mnuTop[0], "mnuPrint", "&Print Chart", Qt::Key_F8, &frmChart::mnuPrint_Click);
+    mnuClose = mnuTop[0]->addAction("&Close");
     mnuClose->setObjectName("mnuClose");
     mnuClose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     connect(mnuClose, &QAction::triggered, this, &QWidget::close);
 
-    mnuLabels1 = item(mnuTop[1], "mnuLabels1", "Labels On", Qt::Key_F3, &frmChart::mnuLabels1_Click);
-    mnuLabels2 = item(mnuTop[1], "mnuLabels2", "Labels Off", Qt::Key_F4, &frmChart::mnuLabels2_Click);
-    mnuRedraw = item(mnuTop[1], "mnuRedraw", "Redraw", Qt::Key_F5, &frmChart::mnuRedraw_Click);
+    mnuLabels1 = item(mnuTop[1], "mnuLabels1", "Labels O&n", Qt::Key_F3, &frmChart::mnuLabels1_Click);
+    mnuLabels2 = item(mnuTop[1], "mnuLabels2", "Labels O&ff", Qt::Key_F4, &frmChart::mnuLabels2_Click);
+    mnuRedraw = item(mnuTop[1], "mnuRedraw", "&Redraw", Qt::Key_F5, &frmChart::mnuRedraw_Click);
 
-    mnuHelp = item(mnuTop[2], "mnuHelp", "Mouse and Keys Help", QKeySequence(Qt::CTRL | Qt::Key_F1),
+    mnuHelp = item(mnuTop[2], "mnuHelp", "&Mouse and Keys Help", QKeySequence(Qt::CTRL | Qt::Key_F1),
                    &frmChart::mnuHelp_Click);
-    mnuAdvHelp = item(mnuTop[2], "mnuAdvHelp", "Advanced Chart Help", Qt::Key_F1, &frmChart::mnuAdvHelp_Click);
+    mnuAdvHelp = item(mnuTop[2], "mnuAdvHelp", "&Advanced Chart Help", Qt::Key_F1, &frmChart::mnuAdvHelp_Click);
 
     // After the host's items, so their captions, order and keys stay as the host knows them.
     mnuTop[0]->addSeparator();
-    mnuSaveAs = item(mnuTop[0], "mnuSaveAs", "Save As...", QKeySequence::SaveAs, &frmChart::mnuSaveAs_Click);
-    mnuCopy = item(mnuTop[0], "mnuCopy", "Copy", QKeySequence::Copy, &frmChart::mnuCopy_Click);
+    mnuSaveAs = item(mnuTop[0], "mnuSaveAs", "Save &As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                     &frmChart::mnuSaveAs_Click);
+    mnuCopy = item(mnuTop[0], "mnuCopy", "C&opy", QKeySequence(Qt::CTRL | Qt::Key_C), &frmChart::mnuCopy_Click);
 }
 
 void frmChart::Form_Load()

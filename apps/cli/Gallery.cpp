@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "apps/cli/Commands.h"
+#include "apps/cli/QuietPlatform.h"
 #include "apps/cli/RequestRunner.h"
 #include "chart/ChartStyle.h"
 #include "core/Convert.h"
@@ -137,6 +138,7 @@ int runGallery(int argc, char** argv)
     int qtArgc = 1;
     char name[] = "karstgraph";
     char* qtArgv[] = {name, nullptr};
+    kg::cli::quietPlatformChatter();
     QApplication app(qtArgc, qtArgv);
 
     kg::teststand::SampleData sample;

@@ -121,6 +121,7 @@ TEST_P(Render, FailsAsPlannedOrCharts)
     else
         EXPECT_TRUE(err.contains(c.says)) << err.toStdString();
     EXPECT_EQ(QFile::exists(out), c.exitCode == 0);
+    EXPECT_FALSE(err.contains("This plugin does not support")) << err.toStdString();  // offscreen chatter
 }
 
 INSTANTIATE_TEST_SUITE_P(
