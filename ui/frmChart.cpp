@@ -33,6 +33,7 @@ frmChart::frmChart(Ref<control::ChartControl> chart) : chart_(std::move(chart))
     setCentralWidget(view_);
     control::installPrinting(*chart_, [] { return services().printToPdf; });
     buildMenu();
+    followFailure();
     resize(6756 / kTwipsPerPixel, 3732 / kTwipsPerPixel + menuBar()->sizeHint().height());
 }
 
@@ -104,18 +105,24 @@ void frmChart::closeEvent(QCloseEvent* event)
 
 void frmChart::runCommand(const std::function<void()>& command)
 {
+    const uint64_t before = chart_->revision();
     try {
         command();
     } catch (const Error& e) {
         HourglassOff();  // a failed Redraw must hand the pointer back, as a failed request does
+        if (chart_->revision() != before) chart_->setFailure(e.number(), e.description());
         prompter().showMessage("Error " + std::to_string(e.number()) + ": " + e.description());
     } catch (const std::exception& e) {
         HourglassOff();
+        if (chart_->revision() != before) chart_->setFailure(0, e.what());
         prompter().showMessage(std::string("Error: ") + e.what());
     }
 }
 
-void frmChart::mnuPrint_Click() { chart().PrintChart(); }
+void frmChart::mnuPrint_Click()
+{
+    if (!chart_->failure()) chart().PrintChart();
+}
 
 void frmChart::setLabels(bool on)
 {
@@ -128,7 +135,11 @@ void frmChart::mnuLabels2_Click() { setLabels(false); }
 
 void frmChart::mnuRedraw_Click()
 {
-    if (giChartKind == kBookingsRequest || giChartKind == kCategoryRequest) requests::chooseAndDrawMeasure(giChartKind);
+    if (giChartKind != kBookingsRequest && giChartKind != kCategoryRequest) return;
+    const uint64_t before = chart_->revision();
+    requests::chooseAndDrawMeasure(giChartKind);
+    // A chart drawn anew replaces a failure (cancelling the choice draws nothing).
+    if (chart_->revision() != before) chart_->clearFailure();
 }
 
 void frmChart::mnuSetup_Click()
@@ -148,6 +159,7 @@ QSize shownSize(const control::ChartView* view) { return view->size().expandedTo
 
 void frmChart::mnuSaveAs_Click()
 {
+    if (chart_->failure()) return;
     const std::string path =
         prompter().askSaveFile("Save Chart As", "PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)");
     if (path.empty()) return;
@@ -156,7 +168,20 @@ void frmChart::mnuSaveAs_Click()
 
 void frmChart::mnuCopy_Click()
 {
+    if (chart_->failure()) return;
     QGuiApplication::clipboard()->setImage(control::renderImage(*chart_, shownSize(view_)));
+}
+
+void frmChart::followFailure()
+{
+    // Nothing to print, save or copy while the window shows a failure in place of a chart.
+    auto offer = [this] {
+        const bool drawn = !chart_->failure();
+        for (QAction* a : {mnuPrint, mnuSaveAs, mnuCopy})
+            if (a) a->setEnabled(drawn);
+    };
+    connect(view_, &control::ChartView::chartChanged, this, offer);
+    offer();
 }
 
 }  // namespace kg::ui

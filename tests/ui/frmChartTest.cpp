@@ -274,5 +274,49 @@ TEST_F(WindowFixture, SaveAsAndCopyPutTheChartIntoAReport)
     EXPECT_EQ(copied.size(), window().centralWidget()->size());
 }
 
+// A request that fails after it touched the shown chart leaves the failure in place of the chart,
+// with nothing to print, save or copy; one that fails before touching it leaves the chart drawn.
+struct FailureCase {
+    const char* name;
+    const char* cell;     // grid1's first value cell
+    size_t arguments;     // how many the host passes (the request takes two)
+    int32_t error;        // what the host gets
+    bool failureShown;
+};
+
+class FailureView : public WindowFixture, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailureView, ShownOnlyWhenTheChartWasTouched)
+{
+    drawHourly();
+    std::string grid = test::gridJson(1, 2, 14);
+    grid.replace(grid.find(", 11,"), 5, std::string(", ") + GetParam().cell + ",");
+    setForm("{\"grid1\": " + grid + ", \"gridsettings1\": " + test::gridJson(1, 3, 6) +
+            ", \"dtpFromDate\": \"2013-07-01\", \"dtpToDate\": \"2014-06-30\"}");
+    Args args{Variant(int32_t(2)), Variant(3.0)};
+    args.resize(GetParam().arguments);
+    EXPECT_EQ(request(KG_DISPID_GENERATECHART_HOURLYGRAPH1, args), GetParam().error) << lastError;
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_EQ(bool(window().Chart1().failure()), GetParam().failureShown);
+    for (QAction* a : {window().mnuPrint, window().mnuSaveAs, window().mnuCopy})
+        EXPECT_EQ(a->isEnabled(), !GetParam().failureShown) << a->objectName().toStdString();
+    if (GetParam().failureShown) {
+        EXPECT_EQ(window().Chart1().failure()->number, GetParam().error);
+        QImage shown(window().chartView()->size(), QImage::Format_RGB32);
+        window().chartView()->render(&shown);
+        QImage drawn = shown;
+        drawHourly();  // a chart drawn again replaces the failure
+        window().chartView()->render(&drawn);
+        EXPECT_NE(shown, drawn);
+        EXPECT_FALSE(window().Chart1().failure());
+        EXPECT_TRUE(window().mnuPrint->isEnabled());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, FailureView,
+                         ::testing::Values(FailureCase{"textInAValueCell", "\"abc\"", 2, 13, true},
+                                           FailureCase{"wrongArgumentCount", "11", 1, 450, false}),
+                         test::byName);
+
 }  // namespace
 }  // namespace kg
