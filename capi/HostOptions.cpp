@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "capi/Boundary.h"
+#include "capi/HostApplication.h"
 #include "capi/HostStand.h"
 #include "capi/Objects.h"
 #include "requests/Services.h"
@@ -52,10 +53,12 @@ void setOption(const std::string& key, const std::string& value)
         cfg.eventLogToStderr = flagValue(key, value);
     else if (key == "jobsDatabase")
         cfg.jobsDatabase = value;
+    else if (key == "platform")
+        return setPlatformOption(value);  // the windows' option, not the test stand's
     else
         throw Failure(KG_E_INVALIDARG,
                       Error::invalidCall("there is no host option \"" + key + "\" (settingsFile, settingsOwner, "
-                                         "appFolder, eventLogFile, eventLogToStderr, jobsDatabase)"));
+                                         "appFolder, eventLogFile, eventLogToStderr, jobsDatabase, platform)"));
     // Host objects created from now on read the new options; a host's own factory stays.
     Services& in = services();
     if (in.hostObjects && in.hostObjects == standFactory())
@@ -80,6 +83,7 @@ KG_API int32_t KGSetHostOption(const char* key, const char* value)
 {
     if (!key) return KG_E_POINTER;
     return guardedKeepingError([&] {
+        checkWindowThread();
         setOption(key, value ? value : "");
         return KG_S_OK;
     });
@@ -90,6 +94,7 @@ KG_API int32_t KGLoadFormFile(const char* path, KGObject** form, KGErrorInfo* er
     if (!form) return KG_E_POINTER;
     *form = nullptr;
     return guarded(error, [&] {
+        checkWindowThread();
         if (!path) throw Failure(KG_E_POINTER, "KGLoadFormFile was given no file");
         *form = exportObject(kg::teststand::loadFormFile(path));
         return KG_S_OK;
