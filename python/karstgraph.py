@@ -25,7 +25,9 @@ class KarstGraphError(Exception):
     """A failed call: the status, and the error number and description the component gave."""
 
     def __init__(self, status, number, description):
-        super().__init__(f"error {number}: {description}" if description else f"status 0x{status & 0xFFFFFFFF:08X}")
+        # Numbers from a status (KG_E_NODISPLAY and the like) read best in hex, as the header has them.
+        shown = f"0x{number & 0xFFFFFFFF:08X}" if number < 0 else str(number)
+        super().__init__(f"error {shown}: {description}" if description else f"status 0x{status & 0xFFFFFFFF:08X}")
         self.status, self.number, self.description = status, number, description
 
 

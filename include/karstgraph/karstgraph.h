@@ -338,7 +338,9 @@ KG_API int32_t KGGetLastError(KGErrorInfo* out);
  * With no display at all (neither variable set and no platform asked for), or one that does not
  * answer, that request fails with KG_E_EXCEPTION and error number KG_E_NODISPLAY: "There is no
  * display to show the chart on: " and why. The platform "offscreen" makes windows that no display
- * shows, for charts drawn and exported without a screen.
+ * shows, for charts drawn and exported without a screen. A Qt host whose application object has
+ * no widgets (QCoreApplication) gets KG_E_NODISPLAY too, unless it asked for "offscreen": then the
+ * chart is drawn into a window that only holds it.
  *
  * Every call that reaches the component's objects or windows (Invoke, GetIDOfName, CreateInstance,
  * KGSetHostOption, KGLoadFormFile and the calls below) must come from the windows' thread; from
