@@ -64,12 +64,4 @@ void installQtUi()
     services().prompter = std::make_shared<QtPrompter>();
 }
 
-void installQtUiForApplication()
-{
-    static bool installed = false;
-    if (installed || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    installed = true;
-    installQtUi();
-}
-
 }  // namespace kg::ui
