@@ -5,10 +5,11 @@
 #include "requests/cTavixGraph.h"
 #include "capi/Boundary.h"
 #include "capi/Guids.h"
+#include "capi/HostApplication.h"
 #include "capi/HostStand.h"
+#include "capi/HostWindows.h"
 #include "capi/Objects.h"
 #include "capi/RegionalFormats.h"
-#include "ui/QtUi.h"
 
 namespace kg::capi {
 
@@ -30,9 +31,10 @@ int32_t factoryCreateInstance(KGClassFactory*, KGObject** out)
     if (!out) return KG_E_POINTER;
     *out = nullptr;
     return guardedKeepingError([&] {
+        checkWindowThread();
         useSystemRegionalFormat();
-        // A host with a Qt application gets the chart windows; one without keeps the headless UI.
-        ui::installQtUiForApplication();
+        // Where the windows live is decided when the first one is needed.
+        installHostWindows();
         // A host that registered no library objects of its own gets the test stand's.
         installStandUnlessHostHasOne();
         *out = exportObject(makeRef<cTavixGraph>());

@@ -2,6 +2,7 @@
 #include <atomic>
 
 #include "capi/Boundary.h"
+#include "capi/HostApplication.h"
 #include "capi/ImportedObject.h"
 #include "capi/Objects.h"
 #include "capi/TypeInfo.h"
@@ -27,6 +28,7 @@ int32_t exportedGetIDOfName(KGObject* obj, const char* name, int32_t* dispid)
 {
     if (!name || !dispid) return KG_E_POINTER;
     return guardedKeepingError([&] {
+        checkWindowThread();
         try {
             *dispid = self(obj).inner->idOfName(name);
         } catch (const Error& e) {
@@ -40,6 +42,8 @@ int32_t exportedInvoke(KGObject* obj, int32_t dispid, uint16_t flags, KGVariant*
                        KGVariant* result, KGErrorInfo* error)
 {
     return guarded(error, [&] {
+        // The component and its windows are one thread's: a call from another fails before it starts.
+        checkWindowThread();
         if (argc > 0 && !args) throw Failure(KG_E_POINTER, "Invoke was given arguments without an argument array");
         Object& target = *self(obj).inner;
         checkCall(target, dispid, flags, argc);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "capi/Boundary.h"
+#include "capi/HostApplication.h"
 #include "capi/HostStand.h"
 #include "capi/Objects.h"
 #include "capi/RegionalFormats.h"
@@ -25,7 +26,12 @@ bool flagValue(const std::string& key, const std::string& value)
 
 teststand::Config& standConfig()
 {
-    static teststand::Config cfg;
+    static teststand::Config cfg = [] {
+        teststand::Config c;
+        // As a host would: the failure to open the help file is told to the user in a message box.
+        c.shellErrorReporter = [](int32_t, const std::string& text) { services().prompter->showMessage(text); };
+        return c;
+    }();
     return cfg;
 }
 
@@ -53,10 +59,12 @@ void setOption(const std::string& key, const std::string& value)
         cfg.eventLogToStderr = flagValue(key, value);
     else if (key == "jobsDatabase")
         cfg.jobsDatabase = value;
+    else if (key == "platform")
+        return setPlatformOption(value);  // the windows' option, not the test stand's
     else
         throw Failure(KG_E_INVALIDARG,
                       Error::invalidCall("there is no host option \"" + key + "\" (settingsFile, settingsOwner, "
-                                         "appFolder, eventLogFile, eventLogToStderr, jobsDatabase)"));
+                                         "appFolder, eventLogFile, eventLogToStderr, jobsDatabase, platform)"));
     // Host objects created from now on read the new options; a host's own factory stays.
     Services& in = services();
     if (in.hostObjects && in.hostObjects == standFactory())
@@ -81,6 +89,7 @@ KG_API int32_t KGSetHostOption(const char* key, const char* value)
 {
     if (!key) return KG_E_POINTER;
     return guardedKeepingError([&] {
+        checkWindowThread();
         setOption(key, value ? value : "");
         return KG_S_OK;
     });
@@ -91,6 +100,7 @@ KG_API int32_t KGLoadFormFile(const char* path, KGObject** form, KGErrorInfo* er
     if (!form) return KG_E_POINTER;
     *form = nullptr;
     return guarded(error, [&] {
+        checkWindowThread();
         if (!path) throw Failure(KG_E_POINTER, "KGLoadFormFile was given no file");
         useSystemRegionalFormat();  // the grid texts show numbers as the user's host would
         *form = exportObject(kg::teststand::loadFormFile(path));

@@ -32,6 +32,14 @@ file(RELATIVE_PATH KG_BIN_TO_LIB /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDI
 set_target_properties(karstgraph_cli PROPERTIES INSTALL_RPATH "$ORIGIN/${KG_BIN_TO_LIB}")
 install(TARGETS karstgraph_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
+# The Python module over the C surface, with its example beside it; the module finds the library
+# from its own folder.
+set(KG_PYTHON_DIR ${CMAKE_INSTALL_DATADIR}/karstgraph/python)
+file(RELATIVE_PATH KG_PYTHON_TO_LIBRARY /${KG_PYTHON_DIR} /${CMAKE_INSTALL_LIBDIR}/libkarstgraph.so)
+configure_file(${PROJECT_SOURCE_DIR}/python/karstgraph.py ${PROJECT_BINARY_DIR}/python/karstgraph.py @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/python/karstgraph.py DESTINATION ${KG_PYTHON_DIR})
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/python/chart_window.py DESTINATION ${KG_PYTHON_DIR})
+
 # The tool looks for Help/ in <prefix>/share/karstgraph among other places.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/Help DESTINATION ${CMAKE_INSTALL_DATADIR}/karstgraph)
 

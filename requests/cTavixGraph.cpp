@@ -1,6 +1,8 @@
 #include "requests/cTavixGraph.h"
 
 #include <cstdio>
+#include <optional>
+#include <string_view>
 
 #include "requests/Requests.h"
 #include "requests/modMain.h"
@@ -62,14 +64,59 @@ void JobStatusReport(const Operation&, Args&) { requests::GenerateChart_JobStatu
 void ServCatSumm(const Operation&, Args&) { requests::GenerateChart_ServCatSumm(); }
 }  // namespace handlers
 
+namespace {
+// What a chart request did to the chart window. A request that fails after it touched the chart
+// (titles, labels or values changed, or the window shown) leaves the failure in place of the
+// chart, never an empty or stale chart under new titles; a request that draws clears it.
+class ChartWatch {
+public:
+    ChartWatch()
+    {
+        if (!modMain::gfChart) return;
+        control_ = &modMain::gfChart->Chart1();
+        revision_ = control_->revision();
+        shown_ = modMain::gfChart->isShown();
+    }
+    void succeeded() const
+    {
+        if (control::ChartControl* c = touched()) c->clearFailure();
+    }
+    void failed(const Error& e) const
+    {
+        if (control::ChartControl* c = touched()) c->setFailure(e.number(), e.description());
+    }
+
+private:
+    control::ChartControl* touched() const
+    {
+        if (!modMain::gfChart) return nullptr;
+        control::ChartControl& c = modMain::gfChart->Chart1();
+        const bool touched = &c != control_ || c.revision() != revision_ || (modMain::gfChart->isShown() && !shown_);
+        return touched ? &c : nullptr;
+    }
+    const control::ChartControl* control_ = nullptr;
+    uint64_t revision_ = 0;
+    bool shown_ = false;
+};
+
+bool drawsChart(const Operation& op) { return std::string_view(op.name).rfind("GenerateChart_", 0) == 0; }
+}  // namespace
+
 Variant cTavixGraph::invoke(DispId id, uint16_t kind, Args& args)
 {
     for (const Operation& op : kOperations) {
         if (op.id != id) continue;
+        const std::optional<ChartWatch> watch = drawsChart(op) ? std::optional<ChartWatch>(std::in_place) : std::nullopt;
         try {
-            return dispatch(op, kind, args);
-        } catch (...) {
+            Variant result = dispatch(op, kind, args);
+            if (watch) watch->succeeded();
+            return result;
+        } catch (const Error& e) {
             // A failed request still hands the screen back: the busy pointer would otherwise stay.
+            modMain::HourglassOff();
+            if (watch) watch->failed(e);
+            throw;
+        } catch (...) {
             modMain::HourglassOff();
             throw;
         }

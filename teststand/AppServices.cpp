@@ -20,9 +20,10 @@ namespace {
 
 std::atomic<int32_t> g_lastShellError{0};
 
-void reportShellError(const ShellErrorReporter& reporter, int32_t code)
+void reportShellError(const ShellErrorReporter& reporter, int32_t code, const std::string& appFolder)
 {
-    const std::string text = shellErrorText(code);
+    // The component reports a code only for its help file, so that is the file the text names.
+    const std::string text = shellErrorText(code, appFolder + "/Help/chartctl.hlp");
     g_lastShellError = code;
     if (reporter)
         reporter(code, text);
@@ -107,7 +108,7 @@ protected:
             break;
         case kReportShellError:
             expectArgs(args, 1, member);
-            reportShellError(cfg_.shellErrorReporter, longArg(args, 0, where(id)));
+            reportShellError(cfg_.shellErrorReporter, longArg(args, 0, where(id)), appFolderPath(cfg_));
             break;
         case kRestoreFormState:
             expectArgs(args, 2, member);
@@ -136,12 +137,28 @@ private:
 
 }  // namespace
 
-std::string shellErrorText(int32_t code)
+std::string shellErrorText(int32_t code, const std::string& helpFile)
 {
-    const char* meaning = code == 2    ? "file not found"
-                          : code == 31 ? "no application is associated with the file"
-                                       : "error";
-    return "Could not open the help file (shell error " + std::to_string(code) + ": " + meaning + ")";
+    // The shell's failure codes, in the words a user needs.
+    static const std::pair<int32_t, const char*> kMeanings[] = {
+        {0, "the system is out of memory or resources"},
+        {2, "file not found"},
+        {3, "folder not found"},
+        {5, "access denied"},
+        {8, "not enough memory"},
+        {11, "the program to open it is damaged"},
+        {26, "the file is in use"},
+        {27, "the program to open it is not fully set up"},
+        {28, "the program did not answer in time"},
+        {29, "the program could not open it"},
+        {30, "the program is busy"},
+        {31, "no program to open it"},
+    };
+    const char* meaning = "unknown failure";
+    for (const auto& [number, words] : kMeanings)
+        if (number == code) meaning = words;
+    return "Could not open the help file \"" + helpFile + "\": " + meaning + " (shell error " + std::to_string(code) +
+           ")";
 }
 
 int32_t lastShellError() { return g_lastShellError; }

@@ -64,8 +64,9 @@ constexpr int32_t JobData = 3;     // the jobs database cannot be queried
 constexpr int32_t Injected = 1000; // a failure planned by FaultPlan
 }  // namespace hosterr
 
-// "Could not open the help file (shell error <code>: <meaning>)".
-std::string shellErrorText(int32_t code);
+// "Could not open the help file "<helpFile>": <meaning> (shell error <code>)", the meaning in
+// plain words ("file not found", "no program to open it").
+std::string shellErrorText(int32_t code, const std::string& helpFile);
 // The code of the last ReportShellError in this process; 0 before the first.
 int32_t lastShellError();
 

@@ -1,9 +1,8 @@
 #include "ui/NumericField.h"
 
-#include <QValidator>
+#include <QEvent>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "core/Convert.h"
 
@@ -11,62 +10,56 @@ namespace kg::ui {
 
 namespace {
 
-int digitCount(int n)
+// Room for every whole number of the limits and a little more, so a wrong entry is still seen whole.
+constexpr int kMaxLength = 12;
+
+// The text as a whole number: an optional minus sign and digits, nothing else.
+bool wholeNumber(const QString& text, int& out)
 {
-    int digits = 1;
-    for (n = std::abs(n); n >= 10; n /= 10) ++digits;
-    return digits;
+    if (text.isEmpty()) return false;
+    const QStringView digits = QStringView(text).mid(text.startsWith('-') ? 1 : 0);
+    if (digits.isEmpty()) return false;
+    for (QChar c : digits)
+        if (c < '0' || c > '9') return false;
+    bool ok = false;
+    out = text.toInt(&ok);
+    return ok;
 }
-
-// Lets in only what keeps the field a whole number within its limits (or empty). A lone minus
-// sign may stand while the user goes on typing.
-class WholeNumberValidator : public QValidator {
-public:
-    WholeNumberValidator(int minimum, int maximum, QObject* parent)
-        : QValidator(parent), minimum_(minimum), maximum_(maximum),
-          maxDigits_(std::max(digitCount(minimum), digitCount(maximum)))
-    {
-    }
-
-    State validate(QString& input, int&) const override
-    {
-        if (input.isEmpty()) return Acceptable;
-        const bool negative = input.startsWith('-');
-        if (negative && minimum_ >= 0) return Invalid;
-        const QStringView digits = QStringView(input).mid(negative ? 1 : 0);
-        if (digits.isEmpty()) return Intermediate;
-        if (digits.size() > maxDigits_) return Invalid;
-        for (QChar c : digits)
-            if (c < '0' || c > '9') return Invalid;
-        const int value = input.toInt();
-        return value >= minimum_ && value <= maximum_ ? Acceptable : Invalid;
-    }
-
-    void fixup(QString& input) const override
-    {
-        if (input == "-") input.clear();
-    }
-
-private:
-    int minimum_;
-    int maximum_;
-    int maxDigits_;
-};
 
 }  // namespace
 
 NumericField::NumericField(int minimum, int maximum, QWidget* parent)
     : QLineEdit(parent), minimum_(minimum), maximum_(maximum)
 {
-    setValidator(new WholeNumberValidator(minimum, maximum, this));
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setMaxLength(kMaxLength);
+    setToolTip(tr("A whole number from %1").arg(range()));
+    connect(this, &QLineEdit::textChanged, this, &NumericField::textEdited);
+    // The number to go back to: the one set, or the last one the user left the field with, not
+    // every step of typing ("9" on the way to "90").
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        if (isValid()) lastGood_ = text();
+    });
+    textEdited();
+}
+
+QString NumericField::range() const { return tr("%1 to %2").arg(minimum_).arg(maximum_); }
+
+QString NumericField::problem() const
+{
+    const QString t = text();
+    // Short enough for two lines below the fields.
+    if (t.isEmpty()) return tr("is empty: type %1").arg(range());
+    int value = 0;
+    if (!wholeNumber(t, value)) return tr("not a whole number from %1").arg(range());
+    if (value < minimum_ || value > maximum_) return tr("%1 is outside %2").arg(t, range());
+    return {};
 }
 
 Variant NumericField::Value() const
 {
-    bool ok = false;
-    const int value = text().toInt(&ok);
-    if (!ok) return Variant::null();
+    int value = 0;
+    if (!isValid() || !wholeNumber(text(), value)) return Variant::null();
     return Variant(double(value));
 }
 
@@ -84,6 +77,27 @@ void NumericField::setValue(const Variant& value)
     // std::round: halves away from zero, as the field's format shows them.
     const double whole = std::round(std::clamp(number, double(minimum_), double(maximum_)));
     setText(QString::number(int(whole)));
+    lastGood_ = text();
+}
+
+void NumericField::textEdited()
+{
+    const bool valid = isValid();
+    // The mark: a red field and the limits in its tooltip; the dialog says it in words too.
+    QPalette p = palette();
+    p.setColor(QPalette::Base, valid ? QPalette().color(QPalette::Base) : QColor(255, 214, 214));
+    setPalette(p);
+    setToolTip(valid ? tr("A whole number from %1").arg(range()) : problem());
+    if (valid != valid_) {
+        valid_ = valid;
+        emit validityChanged();
+    }
+}
+
+void NumericField::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && !isEnabled() && !isValid()) setText(lastGood_);
 }
 
 }  // namespace kg::ui

@@ -7,13 +7,16 @@
 #include <QRadioButton>
 
 #include "requests/HeadlessUi.h"
+#include "ui/WindowFrames.h"
 #include "ui/frmChoose.h"
 
 namespace kg::ui {
 
 void QtPrompter::showMessage(const std::string& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, kAppTitle, QString::fromStdString(text), QMessageBox::Ok);
+    // Owned by the window it is about, so it opens centred on that window rather than the screen.
+    QMessageBox box(QMessageBox::NoIcon, kAppTitle, QString::fromStdString(text), QMessageBox::Ok, ownerWindow());
+    useDialogFrame(box);
     box.exec();
 }
 
@@ -24,7 +27,15 @@ int16_t WindowPrompter::chooseData(ChoiceDialog dialog)
     return form.iChoice;
 }
 
-void QtPrompter::execModal(QDialog& dialog) { dialog.exec(); }
+void QtPrompter::execModal(QDialog& dialog)
+{
+    // A dialog without a parent opens centred on the window it was asked from.
+    if (!dialog.parentWidget())
+        if (const QWidget* owner = ownerWindow()) {
+            dialog.move(owner->frameGeometry().center() - dialog.rect().center());
+        }
+    dialog.exec();
+}
 
 std::string QtPrompter::askSaveFile(const std::string& caption, const std::string& filter)
 {

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "ui/Prompter.h"
+#include "ui/WindowFrames.h"
 
 namespace kg::ui {
 
@@ -43,6 +44,8 @@ Ref<ChartWindowPort> QtUi::loadChartWindow()
     port_ = makeRef<FrmChartPort>(window, chart);
     window->onUnloaded = [this] { port_.reset(); };
     window->Form_Load();
+    // The stored placement may be off the screen of today.
+    keepOnScreen(*window);
     return port_;
 }
 
@@ -59,14 +62,6 @@ void installQtUi()
 {
     services().windows = std::make_shared<QtUi>();
     services().prompter = std::make_shared<QtPrompter>();
-}
-
-void installQtUiForApplication()
-{
-    static bool installed = false;
-    if (installed || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    installed = true;
-    installQtUi();
 }
 
 }  // namespace kg::ui

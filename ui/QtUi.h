@@ -25,7 +25,5 @@ private:
 
 // Installs the Qt windows and the Qt dialogs into the services in use (needs a QApplication).
 void installQtUi();
-// Installs them once when the process has a QApplication (a widget host); otherwise does nothing.
-void installQtUiForApplication();
 
 }  // namespace kg::ui

@@ -36,9 +36,13 @@ frmChart::frmChart(Ref<control::ChartControl> chart) : chart_(std::move(chart))
     setCentralWidget(view_);
     control::installPrinting(*chart_, [] { return services().printToPdf; });
     buildMenu();
+    followFailure();
     resize(6756 / kTwipsPerPixel, 3732 / kTwipsPerPixel + menuBar()->sizeHint().height());
 }
 
+// Every key is written out rather than taken from QKeySequence's standard keys: those depend on
+// the desktop (Save As has none on a plain X session), and the menu must work and read the same
+// everywhere. The '&' marks only add the underlined Alt letter; the captions read as the host's.
 void frmChart::buildMenu()
 {
     auto item = [this](QMenu* menu, const char* name, const char* caption, QKeySequence key, auto handler) {
@@ -48,34 +52,35 @@ void frmChart::buildMenu()
         connect(a, &QAction::triggered, this, [this, handler] { runCommand([this, handler] { (this->*handler)(); }); });
         return a;
     };
-    mnuTop[0] = menuBar()->addMenu("File");
-    mnuTop[1] = menuBar()->addMenu("Chart Control");
-    mnuTop[2] = menuBar()->addMenu("Help");
+    mnuTop[0] = menuBar()->addMenu("&File");
+    mnuTop[1] = menuBar()->addMenu("&Chart Control");
+    mnuTop[2] = menuBar()->addMenu("&Help");
     for (int i = 0; i < 3; ++i) mnuTop[i]->setObjectName(QString("mnuTop_%1").arg(i));
 
-    mnuSetup = item(mnuTop[0], "mnuSetup", "Chart Settings", Qt::Key_F2, &frmChart::mnuSetup_Click);
-    mnuPrint = item(mnuTop[0], "mnuPrint", "Print Chart", Qt::Key_F8, &frmChart::mnuPrint_Click);
-    mnuClose = mnuTop[0]->addAction("Close");
+    mnuSetup = item(mnuTop[0], "mnuSetup", "Chart &Settings", Qt::Key_F2, &frmChart::mnuSetup_Click);
+    mnuPrint = item(mnuTop[0], "mnuPrint", "&Print Chart", Qt::Key_F8, &frmChart::mnuPrint_Click);
+    mnuClose = mnuTop[0]->addAction("&Close");
     mnuClose->setObjectName("mnuClose");
     mnuClose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     connect(mnuClose, &QAction::triggered, this, &QWidget::close);
 
-    mnuLabels1 = item(mnuTop[1], "mnuLabels1", "Labels On", Qt::Key_F3, &frmChart::mnuLabels1_Click);
-    mnuLabels2 = item(mnuTop[1], "mnuLabels2", "Labels Off", Qt::Key_F4, &frmChart::mnuLabels2_Click);
-    mnuRedraw = item(mnuTop[1], "mnuRedraw", "Redraw", Qt::Key_F5, &frmChart::mnuRedraw_Click);
+    mnuLabels1 = item(mnuTop[1], "mnuLabels1", "Labels O&n", Qt::Key_F3, &frmChart::mnuLabels1_Click);
+    mnuLabels2 = item(mnuTop[1], "mnuLabels2", "Labels O&ff", Qt::Key_F4, &frmChart::mnuLabels2_Click);
+    mnuRedraw = item(mnuTop[1], "mnuRedraw", "&Redraw", Qt::Key_F5, &frmChart::mnuRedraw_Click);
 
-    mnuHelp = item(mnuTop[2], "mnuHelp", "Mouse and Keys Help", QKeySequence(Qt::CTRL | Qt::Key_F1),
+    mnuHelp = item(mnuTop[2], "mnuHelp", "&Mouse and Keys Help", QKeySequence(Qt::CTRL | Qt::Key_F1),
                    &frmChart::mnuHelp_Click);
-    mnuAdvHelp = item(mnuTop[2], "mnuAdvHelp", "Advanced Chart Help", Qt::Key_F1, &frmChart::mnuAdvHelp_Click);
+    mnuAdvHelp = item(mnuTop[2], "mnuAdvHelp", "&Advanced Chart Help", Qt::Key_F1, &frmChart::mnuAdvHelp_Click);
 
     // After the host's items, so their captions, order and keys stay as the host knows them.
     mnuTop[0]->addSeparator();
-    mnuSaveAs = item(mnuTop[0], "mnuSaveAs", "Save As...", QKeySequence::SaveAs, &frmChart::mnuSaveAs_Click);
-    mnuCopy = item(mnuTop[0], "mnuCopy", "Copy", QKeySequence::Copy, &frmChart::mnuCopy_Click);
+    mnuSaveAs = item(mnuTop[0], "mnuSaveAs", "Save &As...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                     &frmChart::mnuSaveAs_Click);
+    mnuCopy = item(mnuTop[0], "mnuCopy", "C&opy", QKeySequence(Qt::CTRL | Qt::Key_C), &frmChart::mnuCopy_Click);
     mnuTop[1]->addSeparator();
-    mnuViewData = item(mnuTop[1], "mnuViewData", "View Data", QKeySequence(Qt::CTRL | Qt::Key_D),
+    mnuViewData = item(mnuTop[1], "mnuViewData", "&View Data", QKeySequence(Qt::CTRL | Qt::Key_D),
                        &frmChart::mnuViewData_Click);
-    mnuCopyData = item(mnuTop[1], "mnuCopyData", "Copy Data", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+    mnuCopyData = item(mnuTop[1], "mnuCopyData", "Copy &Data", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
                        &frmChart::mnuCopyData_Click);
 }
 
@@ -108,18 +113,24 @@ void frmChart::closeEvent(QCloseEvent* event)
 
 void frmChart::runCommand(const std::function<void()>& command)
 {
+    const uint64_t before = chart_->revision();
     try {
         command();
     } catch (const Error& e) {
         HourglassOff();  // a failed Redraw must hand the pointer back, as a failed request does
+        if (chart_->revision() != before) chart_->setFailure(e.number(), e.description());
         prompter().showMessage("Error " + std::to_string(e.number()) + ": " + e.description());
     } catch (const std::exception& e) {
         HourglassOff();
+        if (chart_->revision() != before) chart_->setFailure(0, e.what());
         prompter().showMessage(std::string("Error: ") + e.what());
     }
 }
 
-void frmChart::mnuPrint_Click() { chart().PrintChart(); }
+void frmChart::mnuPrint_Click()
+{
+    if (!chart_->failure()) chart().PrintChart();
+}
 
 void frmChart::setLabels(bool on)
 {
@@ -132,7 +143,11 @@ void frmChart::mnuLabels2_Click() { setLabels(false); }
 
 void frmChart::mnuRedraw_Click()
 {
-    if (giChartKind == kBookingsRequest || giChartKind == kCategoryRequest) requests::chooseAndDrawMeasure(giChartKind);
+    if (giChartKind != kBookingsRequest && giChartKind != kCategoryRequest) return;
+    const uint64_t before = chart_->revision();
+    requests::chooseAndDrawMeasure(giChartKind);
+    // A chart drawn anew replaces a failure (cancelling the choice draws nothing).
+    if (chart_->revision() != before) chart_->clearFailure();
 }
 
 void frmChart::mnuSetup_Click()
@@ -152,6 +167,7 @@ QSize shownSize(const control::ChartView* view) { return view->size().expandedTo
 
 void frmChart::mnuSaveAs_Click()
 {
+    if (chart_->failure()) return;
     const std::string path = prompter().askSaveFile(
         "Save Chart As", "PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf);;CSV table (*.csv)");
     if (path.empty()) return;
@@ -160,6 +176,7 @@ void frmChart::mnuSaveAs_Click()
 
 void frmChart::mnuCopy_Click()
 {
+    if (chart_->failure()) return;
     // As many pixels as the screen shows, so that the copy is as sharp as the window.
     const int scale = std::clamp(int(std::ceil(view_->devicePixelRatioF())), 1, control::kMostExportScale);
     QGuiApplication::clipboard()->setImage(control::renderImage(*chart_, shownSize(view_), scale));
@@ -167,10 +184,27 @@ void frmChart::mnuCopy_Click()
 
 void frmChart::mnuViewData_Click()
 {
+    if (chart_->failure()) return;
     ChartDataDialog dialog(*chart_, this);
     prompter().execModal(dialog);
 }
 
-void frmChart::mnuCopyData_Click() { copyDataTable(control::chartedTable(*chart_)); }
+void frmChart::mnuCopyData_Click()
+{
+    if (chart_->failure()) return;
+    copyDataTable(control::chartedTable(*chart_));
+}
+
+void frmChart::followFailure()
+{
+    // Nothing to print, save, copy or read while the window shows a failure in place of a chart.
+    auto offer = [this] {
+        const bool drawn = !chart_->failure();
+        for (QAction* a : {mnuPrint, mnuSaveAs, mnuCopy, mnuViewData, mnuCopyData})
+            if (a) a->setEnabled(drawn);
+    };
+    connect(view_, &control::ChartView::chartChanged, this, offer);
+    offer();
+}
 
 }  // namespace kg::ui

@@ -65,6 +65,8 @@ private:
     // A failing command must not end the host: the error is shown and the chart left as it was.
     void runCommand(const std::function<void()>& command);
     void setLabels(bool on);
+    // Print, Save As and Copy follow whether a chart or a failure is shown.
+    void followFailure();
 
     Ref<control::ChartControl> chart_;
     control::ChartView* view_ = nullptr;

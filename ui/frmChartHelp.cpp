@@ -2,12 +2,14 @@
 
 #include <QCloseEvent>
 #include <QPointer>
+#include <QShortcut>
 #include <QTextBrowser>
 
 #include "requests/modMain.h"
 #include "core/Error.h"
 #include "ui/HelpText.h"
 #include "ui/Prompter.h"
+#include "ui/WindowFrames.h"
 #include "ui/WindowObject.h"
 
 namespace kg::ui {
@@ -39,6 +41,9 @@ frmChartHelp::frmChartHelp()
     buildChartHelp(*Text1->document());
     Text1->moveCursor(QTextCursor::Start);  // open at the title, not where the building ended
     Text1->move(0, 0);
+    // A window that only shows text closes with Escape, wherever the focus is inside it.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
     resize(9852 / kTwipsPerPixel, 5304 / kTwipsPerPixel);
     Form_Resize();
 }
@@ -47,6 +52,7 @@ void frmChartHelp::Form_Load()
 {
     call(modMain::goAppServices, "LogFormEvent", {Variant("FormLoad"), Variant(kName)});
     call(modMain::goAppServices, "RestoreFormState", {windowObject(this), Variant(kPlacementKey)});
+    keepOnScreen(*this);
 }
 
 void frmChartHelp::Form_Resize()

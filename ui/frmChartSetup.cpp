@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -15,6 +16,7 @@
 #include "core/Error.h"
 #include "ui/NumericField.h"
 #include "ui/Prompter.h"
+#include "ui/WindowFrames.h"
 #include "ui/WindowObject.h"
 
 namespace kg::ui {
@@ -72,6 +74,7 @@ frmChartSetup::frmChartSetup(QWidget* parent) : QDialog(parent)
 {
     setObjectName("frmChartSetup");
     setWindowTitle("Select Chart Styles");
+    useDialogFrame(*this);
     buildControls();
     Form_Load();
 }
@@ -81,21 +84,30 @@ void frmChartSetup::buildControls()
 {
     setFixedSize(5640 / kTwipsPerPixel, 3405 / kTwipsPerPixel);
 
-    Frame1 = place(new QGroupBox("View 3D", this), "Frame1", 8, 4, 176, 160);
+    Frame1 = place(new QGroupBox("View 3D", this), "Frame1", 8, 4, 176, 176);
     chk3D = place(new QCheckBox("Show 3D Chart", Frame1), "chk3D", 12, 22, 152, 22);
     chk3D->setChecked(true);
     QLabel** labels[3] = {&Label1, &Label2, &Label3};
     const char* labelNames[3] = {"Label1", "Label2", "Label3"};
     const char* fieldNames[3] = {"num3D_0", "num3D_1", "num3D_2"};
     for (int i = 0; i < 3; ++i) {
-        const int y = 52 + 34 * i;
+        const int y = 48 + 30 * i;
         num3D[i] = place(new NumericField(kFieldMinimum, kFieldMaximum, Frame1), fieldNames[i], 12, y, 56, 24);
         num3D[i]->setValue(Variant(kFieldDesignValue));
         *labels[i] = place(new QLabel(kFieldCaptions[i], Frame1), labelNames[i], 76, y, 92, 24);
         (*labels[i])->setBuddy(num3D[i]);
+        connect(num3D[i], &QLineEdit::textChanged, this, [this] { showFieldState(); });
     }
+    // The limits in sight, and in their place what is wrong while a field holds a mistake.
+    rangeNote = place(new QLabel(Frame1), "lblRange", 12, 136, 156, 36);
+    rangeNote->setWordWrap(true);
+    rangeNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // toggled, not clicked: the program setting the box to another value acts as a click too.
     connect(chk3D, &QCheckBox::toggled, this, [this] { chk3D_Click(); });
+    // Grey (a stored 2) is for showing only: once the user clicks the box it is ticked or cleared.
+    connect(chk3D, &QCheckBox::stateChanged, this, [this](int state) {
+        if (state != Qt::PartiallyChecked) chk3D->setTristate(false);
+    });
 
     Frame2 = place(new QGroupBox("Chart Type", this), "Frame2", 192, 4, 176, 84);
     chartTypeGroup_ = new QButtonGroup(this);
@@ -117,8 +129,8 @@ void frmChartSetup::buildControls()
     labelGroup_->addButton(optLabel[1], 1);
     optLabel[kDesignLabel]->setChecked(true);
 
-    Label4 = place(new QLabel("Note:  Use the Advanced Help file for all chart features", this), "Label4", 8, 172,
-                   208, 48);
+    Label4 = place(new QLabel("Note:  Use the Advanced Help file for all chart features", this), "Label4", 8, 184,
+                   208, 38);
     Label4->setWordWrap(true);
 
     Command1 = place(new QPushButton("OK", this), "Command1", 222, 190, 70, 28);
@@ -126,15 +138,44 @@ void frmChartSetup::buildControls()
     Command2 = place(new QPushButton("Cancel", this), "Command2", 298, 190, 70, 28);
     connect(Command1, &QPushButton::clicked, this, [this] { runCommand(&frmChartSetup::Command1_Click); });
     connect(Command2, &QPushButton::clicked, this, [this] { runCommand(&frmChartSetup::Command2_Click); });
+    showFieldState();
 }
 
-int16_t frmChartSetup::chk3DValue() const { return chk3D->isChecked() ? 1 : 0; }
+int16_t frmChartSetup::chk3DValue() const
+{
+    switch (chk3D->checkState()) {
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    default: return 0;
+    }
+}
 
 void frmChartSetup::setChk3DValue(int16_t value)
 {
-    // The box shows 0 and 1 only; any other number leaves it as it stands.
-    if (value == 1) chk3D->setChecked(true);
-    if (value == 0) chk3D->setChecked(false);
+    // Only exactly 1 is the 3-D view for the chart, so only 1 shows ticked; 2 is the box's grey.
+    if (value == 2)
+        chk3D->setCheckState(Qt::PartiallyChecked);
+    else
+        chk3D->setChecked(value == 1);
+}
+
+bool frmChartSetup::fieldsValid() const
+{
+    return std::all_of(std::begin(num3D), std::end(num3D), [](const NumericField* f) { return f->isValid(); });
+}
+
+void frmChartSetup::showFieldState()
+{
+    QString problem;
+    for (int i = 0; i < 3 && problem.isEmpty(); ++i)
+        if (!num3D[i]->isValid()) {
+            const QString p = num3D[i]->problem();
+            // "Rotation is empty: ...", "Rotation: 90 is outside ..."
+            problem = QString(kFieldCaptions[i]) + (p.startsWith("is ") ? " " : ": ") + p;
+        }
+    rangeNote->setText(problem.isEmpty() ? tr("Whole numbers from %1").arg(num3D[0]->range()) : problem);
+    rangeNote->setStyleSheet(problem.isEmpty() ? QString() : QStringLiteral("color: #b00000"));
+    Command1->setEnabled(problem.isEmpty());
 }
 
 void frmChartSetup::Form_Load()
@@ -145,8 +186,9 @@ void frmChartSetup::Form_Load()
     try {
         setChk3DValue(roundToInteger(readNumber(view3D)));
     } catch (const Error& e) {
-        // Too large for the box's number: like any other number it cannot show, left as designed.
+        // Too large for the box's number: no 3-D view for the chart either, so cleared.
         if (e.number() != errc::Overflow) throw;
+        setChk3DValue(0);
     }
 
     for (int i = 0; i < 3; ++i) num3D[i]->setValue(Variant(storedNumber(readSetting(kFieldKeys[i]))));
@@ -165,20 +207,20 @@ void frmChartSetup::chk3D_Click()
     // Switched off fields take no input; their labels stay as they are.
     const bool on = chk3DValue() != 0;
     for (NumericField* field : num3D) field->setEnabled(on);
+    showFieldState();
 }
 
 void frmChartSetup::Command1_Click()
 {
+    // OK is off while a field holds a mistake; a direct call is refused alike, so nothing half
+    // typed (an empty field included) is ever stored.
+    if (!fieldsValid()) return;
     const int16_t box = chk3DValue();
     const int type = chartTypeGroup_->checkedId() < 0 ? kDesignChartType : chartTypeGroup_->checkedId();
     const bool labelsOn = optLabel[0]->isChecked();
 
     writeSetting(Key::View3D, numberText(double(box)));
-    for (int i = 0; i < 3; ++i) {
-        // An emptied field has no number text: it is stored empty, which reads back as 0.
-        const Variant value = num3D[i]->Value();
-        writeSetting(kFieldKeys[i], value.isNull() ? std::string() : numberText(value));
-    }
+    for (int i = 0; i < 3; ++i) writeSetting(kFieldKeys[i], numberText(num3D[i]->Value()));
     writeSetting(Key::Style, chartstyle::kStyleNames[size_t(type)].name);
     writeSetting(Key::LabelsOnDefault, labelsOn ? "1" : "0");
 
@@ -186,10 +228,7 @@ void frmChartSetup::Command1_Click()
     chart.setView3D(box == 1);
     int32_t angles[3] = {0, 0, 0};
     if (box == 1)
-        for (int i = 0; i < 3; ++i) {
-            const Variant value = num3D[i]->Value();
-            angles[i] = value.isNull() ? 0 : roundToLong(toDouble(value));
-        }
+        for (int i = 0; i < 3; ++i) angles[i] = roundToLong(toDouble(num3D[i]->Value()));
     chart.setRotation(angles[0]);
     chart.setElevation(angles[1]);
     chart.setDepth(angles[2]);

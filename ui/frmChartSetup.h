@@ -9,11 +9,15 @@
 //   kg::modMain::chart().DrawChart(kg::modMain::gvArray);
 //
 // Choices that are ours to make:
-//   - A stored "View3D" that the box cannot show (anything but 0 and 1, also a number too large for
-//     a whole number) leaves the box as designed, ticked. Text without a number reads as 0.
+//   - A stored "View3D" shows as the chart initialisation reads it: ticked for exactly 1, grey for
+//     2 (the box's third value, which OK stores back as " 2"), cleared for any other number, for a
+//     number too large for a whole number, and for text without a number. So opening the dialog
+//     and pressing OK never changes the chart by itself.
 //   - A stored rotation, elevation or depth beyond -45..45 is shown clamped to the limits (a number
 //     beyond the Double range to the limit of its sign), and only OK stores the clamped value.
-//   - An emptied field is stored as "" (it has no number text) and gives the chart 0.
+//   - The fields show their limits below them. A field holding anything but a whole number within
+//     them (empty included) is marked, the note below the fields says what is wrong, and OK stays
+//     off until it is mended; nothing half typed is ever stored.
 //   - A failure of the host's objects while loading or on OK closes the dialog and leaves
 //     showChartSetup() as that error; what was stored before the failure stays stored.
 #include <QDialog>
@@ -51,7 +55,9 @@ public:
     QPushButton* Command1 = nullptr;        // OK
     QPushButton* Command2 = nullptr;        // Cancel
 
-    // 1 ticked, 0 cleared.
+    QLabel* rangeNote = nullptr;            // the fields' limits, or what is wrong with one
+
+    // 1 ticked, 0 cleared, 2 grey.
     int16_t chk3DValue() const;
     // Sets the box as the stored number says; see the header comment for other numbers.
     void setChk3DValue(int16_t value);
@@ -70,6 +76,9 @@ protected:
 
 private:
     void buildControls();
+    bool fieldsValid() const;
+    // The note below the fields and whether OK is on.
+    void showFieldState();
     void runCommand(void (frmChartSetup::*command)());
     void Form_QueryUnload();
 

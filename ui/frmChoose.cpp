@@ -9,6 +9,7 @@
 
 #include "requests/Measures.h"
 #include "requests/modMain.h"
+#include "ui/WindowFrames.h"
 #include "ui/WindowObject.h"
 
 namespace kg::ui {
@@ -30,6 +31,7 @@ frmChoose::frmChoose(ChoiceDialog kind, QWidget* parent) : QDialog(parent)
 {
     setObjectName(kind == ChoiceDialog::QuoteType ? "frmChoose1" : "frmChoose2");
     setWindowTitle("Select Chart Data");
+    useDialogFrame(*this);
     auto* layout = new QVBoxLayout(this);
     for (int i = 0; i < int(requests::kMeasures.size()); ++i) {
         optData[i] = new QRadioButton(captionOf(kind, i), this);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "apps/cli/Commands.h"
+#include "apps/cli/QuietPlatform.h"
 #include "apps/cli/RequestRunner.h"
 #include "chart/ChartStyle.h"
 #include "core/Convert.h"
@@ -128,8 +129,18 @@ void writeIndex(const std::string& folder, const std::vector<Entry>& entries)
 
 int runGallery(int argc, char** argv)
 {
+    // Every chart at one size: 800 x 600, or the window's first size with --size 450x249.
+    QSize size(800, 600);
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (argc == 3 && std::string(argv[1]) == "--size" &&
+        std::sscanf(argv[2], "%d%c%d%c", &w, &x, &h, &rest) == 3 && x == 'x' && w >= 16 && h >= 16 && w <= 16384 &&
+        h <= 16384) {
+        size = QSize(w, h);
+        argc = 1;
+    }
     if (argc != 1 || argv[0][0] == '-') {
-        std::fprintf(stderr, "usage: karstgraph gallery OUTDIR\n");
+        std::fprintf(stderr, "usage: karstgraph gallery OUTDIR [--size WxH]\n");
         return 2;
     }
     const std::string folder = QDir(QString::fromLocal8Bit(argv[0])).absolutePath().toStdString();
@@ -137,6 +148,7 @@ int runGallery(int argc, char** argv)
     int qtArgc = 1;
     char name[] = "karstgraph";
     char* qtArgv[] = {name, nullptr};
+    kg::cli::quietPlatformChatter();
     QApplication app(qtArgc, qtArgv);
 
     kg::teststand::SampleData sample;
@@ -169,7 +181,7 @@ int runGallery(int argc, char** argv)
             const kg::cli::RequestResult r = kg::cli::runRequest(kg::Variant(form), c.call);
             if (r.outcome != kg::cli::Outcome::Drawn) throw kg::Error(kg::errc::InvalidProcedureCall, r.text);
             for (const char* ext : {".png", ".svg", ".pdf"})
-                kg::cli::writeShownChart(folder + "/" + file + ext, QSize(800, 600));
+                kg::cli::writeShownChart(folder + "/" + file + ext, size);
         } catch (const kg::Error& e) {
             entry.error = e.description();
             ++failures;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "apps/cli/Commands.h"
+#include "apps/cli/QuietPlatform.h"
 #include "apps/cli/RequestRunner.h"
 #include "chart/control/render/ChartExport.h"
 #include "requests/Services.h"
@@ -154,6 +155,7 @@ int runRender(int argc, char** argv)
     int qtArgc = 1;
     char name[] = "karstgraph";
     char* qtArgv[] = {name, nullptr};
+    kg::cli::quietPlatformChatter();
     QApplication app(qtArgc, qtArgv);
 
     kg::teststand::Config stand;

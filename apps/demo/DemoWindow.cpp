@@ -8,12 +8,14 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "apps/demo/FormObjects.h"
 #include "apps/demo/ReportForm.h"
+#include "apps/demo/RequestWatch.h"
 #include "core/Error.h"
 #include "teststand/SampleData.h"
 
@@ -88,10 +90,11 @@ void DemoWindow::makeMenus()
     QAction* reload = file->addAction(tr("&Reload sample data"), this, [this] {
         if (loadSample()) showStatus(tr("Sample data reloaded from %1").arg(options_.sampleFolder));
     });
-    reload->setShortcut(QKeySequence::Refresh);
+    // Written out: the standard keys differ from desktop to desktop.
+    reload->setShortcut(QKeySequence(Qt::Key_F5));
     file->addSeparator();
     QAction* quit = file->addAction(tr("&Quit"), this, &QWidget::close);
-    quit->setShortcut(QKeySequence::Quit);
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     QMenu* reports = menuBar()->addMenu(tr("&Reports"));
     for (const ReportRequest& request : reportRequests())
@@ -144,7 +147,9 @@ bool DemoWindow::connectComponent()
 void DemoWindow::runRequest(const ReportRequest& request)
 {
     if (!client_.isConnected() && !connectComponent()) return;
-    showStatus(tr("Drawing %1...").arg(tr(request.caption)));
+    const QString caption = tr(request.caption);
+    showStatus(tr("Drawing %1...").arg(caption));
+    RequestWatch watch;
     Outcome out;
     if (request.grid) {
         const ReportTotals totals = form_->totals();
@@ -154,7 +159,27 @@ void DemoWindow::runRequest(const ReportRequest& request)
     } else {
         out = client_.request(request.dispid);
     }
-    showStatus(out.ok ? tr("Drew %1").arg(tr(request.caption)) : QString::fromStdString(out.errorText()));
+    if (!out.ok) {
+        // A failure is the user's to know about, not a line in the corner: the box says it, the
+        // status bar keeps it.
+        const QString error = QString::fromStdString(out.errorText());
+        showStatus(error);
+        QMessageBox box(QMessageBox::Warning, windowTitle(), tr("%1 could not be charted.").arg(caption),
+                        QMessageBox::Ok, this);
+        box.setObjectName("msgRequestFailed");
+        box.setInformativeText(error);
+        box.exec();
+        return;
+    }
+    // The component answers success also when it drew nothing.
+    if (!watch.message().isEmpty())
+        showStatus(tr("%1 not drawn: %2").arg(caption, watch.message()));
+    else if (watch.choiceCancelled() && !watch.chartShown())
+        showStatus(tr("%1 not drawn: the measure choice was cancelled").arg(caption));
+    else if (watch.chartShown())
+        showStatus(tr("Drew %1").arg(caption));
+    else
+        showStatus(tr("%1 not drawn: no chart was shown").arg(caption));
 }
 
 void DemoWindow::closeEvent(QCloseEvent* event)

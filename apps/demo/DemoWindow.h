@@ -1,7 +1,9 @@
 #pragma once
 // The demo host's report screen: "Tavix Reports — KarstGraph demo". The source form (ReportForm)
 // filled from the bundled sample, a button per chart request, and a status bar that says what the
-// last request did: "Drew <request>" or "Error N: description".
+// last request did: "Drew <request>" once a chart came up, "<request> not drawn: <why>" when the
+// measure choice was cancelled or the component refused with a message, or "Error N: description"
+// for a failed request, which a message box also shows.
 #include <QMainWindow>
 #include <QString>
 

@@ -11,8 +11,10 @@
  *   4. Objects: KGObject, KGErrorInfo, invoking members
  *   5. Class object and the platform's entry points
  *   6. Host extras: creating by programmatic name, test stand options, form files
+ *   7. The windows in any host: event loops, threads, no display, exporting the chart
  *
- * A host in C, start to end:
+ * A host in C, start to end: it charts a form file's grid1 and waits until the user has closed
+ * the chart window (cc host.c $(pkg-config --cflags --libs karstgraph)):
  *
  *     #include <stdio.h>
  *     #include <karstgraph/karstgraph.h>
@@ -43,6 +45,7 @@
  *         args[1].vt = KG_VT_R8;  args[1].dblVal = 57;   // vTotal
  *         hr = KGInvoke(graph, KG_DISPID_GENERATECHART_HOURLYGRAPH1, KG_DISPATCH_METHOD, args, 2, NULL, &err);
  *         if (hr == KG_E_EXCEPTION) fprintf(stderr, "Error %d: %s\n", (int)err.number, err.description);
+ *         else KGRunWindows();                           // the window works until the user closes it
  *
  *         KGRelease(form);
  *         KGRelease(graph);
@@ -88,6 +91,11 @@ extern "C" {
 #define KG_E_CLASSNOTAVAILABLE   ((int32_t)0x80040111) /* this library does not implement the class */
 #define KG_E_CLASSNOTREG         ((int32_t)0x80040154) /* the registration file does not name the class */
 #define KG_SELFREG_E_CLASS       ((int32_t)0x80040201) /* the registration file could not be written */
+#define KG_E_WRONGTHREAD         ((int32_t)0x8001010E) /* called from another thread than the windows' (section 7) */
+
+/* The error number (KGErrorInfo.number, with KG_E_EXCEPTION) of a request that needed a window
+ * where there is no display to show it on (section 7). */
+#define KG_E_NODISPLAY           ((int32_t)0x80040A01)
 
 #define KG_SUCCEEDED(status) ((int32_t)(status) >= 0)
 #define KG_FAILED(status) ((int32_t)(status) < 0)
@@ -300,6 +308,9 @@ KG_API int32_t KGCreateInstanceByProgID(const char* progId, KGObject** out);
  *   "eventLogFile"      file that window events are appended to (default: none)
  *   "eventLogToStderr"  "1"/"true"/"yes" or "0"/"false"/"no"
  *   "jobsDatabase"      the job data's database file
+ *   "platform"          the Qt platform of the windows when the component makes their application
+ *                       object (section 7), e.g. "offscreen" for windows no display shows, "xcb";
+ *                       default $QT_QPA_PLATFORM, else the desktop's display. Fixed once windows exist.
  * KG_E_INVALIDARG for an unknown key or an unreadable value. */
 KG_API int32_t KGSetHostOption(const char* key, const char* value);
 
@@ -310,10 +321,52 @@ KG_API int32_t KGLoadFormFile(const char* path, KGObject** form, KGErrorInfo* er
 
 /* Why the last failing call of this thread that has no KGErrorInfo parameter (DllRegisterServer,
  * DllUnregisterServer, KGCreateInstanceByProgID, KGSetHostOption, DllGetClassObject, CreateInstance,
- * GetIDOfName of the component's objects) failed.
+ * GetIDOfName of the component's objects, KGProcessEvents, KGRunWindows, KGCloseWindows) failed.
  * KG_S_OK and *out filled when there is one, KG_S_FALSE (and *out cleared) when there is none;
  * reading it forgets it. */
 KG_API int32_t KGGetLastError(KGErrorInfo* out);
+
+/* ---------------------------------------------------------------------------------------------
+ * 7. The windows in any host
+ * ------------------------------------------------------------------------------------------- */
+
+/* A request shows the chart window modeless and returns. The windows live on
+ *   - a Qt host's own QApplication, as it is;
+ *   - else an application object the component makes on the thread of the first request that needs
+ *     a window, on the platform the host option "platform" or $QT_QPA_PLATFORM names, else on the X
+ *     or Wayland display that DISPLAY or WAYLAND_DISPLAY names.
+ * With no display at all (neither variable set and no platform asked for), or one that does not
+ * answer, that request fails with KG_E_EXCEPTION and error number KG_E_NODISPLAY: "There is no
+ * display to show the chart on: " and why. The platform "offscreen" makes windows that no display
+ * shows, for charts drawn and exported without a screen. A Qt host whose application object has
+ * no widgets (QCoreApplication) gets KG_E_NODISPLAY too, unless it asked for "offscreen": then the
+ * chart is drawn into a window that only holds it.
+ *
+ * Every call that reaches the component's objects or windows (Invoke, GetIDOfName, CreateInstance,
+ * KGSetHostOption, KGLoadFormFile and the calls below) must come from the windows' thread; from
+ * another it fails with KG_E_WRONGTHREAD and does nothing.
+ *
+ * The windows respond while that thread runs an event loop:
+ *   - a Qt host's own;
+ *   - a GLib host's (GTK and the like): Qt shares GLib's default main context, so g_main_loop_run,
+ *     gtk_main or g_main_context_iteration serve the windows too (unless QT_NO_GLIB is set);
+ *   - a host without one calls KGProcessEvents now and then, or KGRunWindows. */
+
+/* Processes the windows' events for up to `milliseconds` (0: only those pending), returning sooner
+ * when the last window closes. KG_S_OK while a window of the component is open, else KG_S_FALSE:
+ *     while (KGProcessEvents(50) == KG_S_OK) do_other_work();                                   */
+KG_API int32_t KGProcessEvents(int32_t milliseconds);
+/* Runs the windows until the user has closed all of them: KG_S_OK then, KG_S_FALSE at once when none
+ * was open. */
+KG_API int32_t KGRunWindows(void);
+/* Closes the component's windows as their close boxes do (the chart window saves its placement and
+ * releases what it holds). KG_S_OK when one was open, else KG_S_FALSE. */
+KG_API int32_t KGCloseWindows(void);
+/* Writes the chart the chart window shows to path: PNG, SVG or PDF by its extension, width x height
+ * pixels (0 x 0: the size the window shows it at), whole or not at all, as the window's Save As.
+ * KG_E_EXCEPTION with error: Error 91 when no chart window is shown, 5 for another extension or a
+ * side outside 1 to 16384, 75 when the file cannot be written. */
+KG_API int32_t KGExportChart(const char* path, int32_t width, int32_t height, KGErrorInfo* error);
 
 #ifdef __cplusplus
 }

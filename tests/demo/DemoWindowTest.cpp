@@ -1,10 +1,12 @@
 // The demo host's report screen under the offscreen platform, driven through its buttons as a user
 // drives it: one request of each family, a measure chosen in the component's own dialog, a date
 // range the component refuses, and host grids that make a request fail.
+#include <QAction>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTest>
 #include <optional>
 
 #include "DemoSupport.h"
@@ -116,7 +118,49 @@ TEST_F(DemoWindowTest, ReversedDatesShowTheComponentsMessageAndNothingFails)
     click("GenerateChart_JobStatusReport");
     EXPECT_TRUE(answer.done()) << "no message box";
     EXPECT_EQ(shown.toStdString(), "The FromDate must be less than or equal to the ToDate");
-    EXPECT_EQ(statusText(), "Drew Job Status");
+    EXPECT_EQ(statusText(), "Job Status not drawn: The FromDate must be less than or equal to the ToDate");
+}
+
+// A chart already on show is no drawing of the request that was cancelled; the next one that draws
+// into the same window is.
+TEST_F(DemoWindowTest, CancelledMeasureChoiceIsNotADrawing)
+{
+    click("GenerateChart_PropGraph2");
+    ASSERT_EQ(statusText(), "Drew Prop 2");
+    WhenShown chooser([] { return visibleTopLevel("frmChoose1"); },
+                      [](QWidget* dialog) { clickIn(dialog, {"optData_3", "Command2"}); });
+    click("GenerateChart_BookingsReport");
+    EXPECT_TRUE(chooser.done());
+    EXPECT_EQ(statusText(), "Bookings not drawn: the measure choice was cancelled");
+    click("GenerateChart_PropGraph2");
+    EXPECT_EQ(statusText(), "Drew Prop 2");
+}
+
+// The chart window's F1 without a help file: the host's ReportShellError shows what failed, over
+// the chart window.
+TEST_F(DemoWindowTest, AdvancedHelpThatCannotOpenSaysWhy)
+{
+    const QString folder = scratch().path() + "/no-help";
+    qputenv("KARSTGRAPH_APPFOLDER", folder.toLocal8Bit());
+    click("GenerateChart_PropGraph2");
+    QWidget* chart = visibleTopLevel("frmChart");
+    ASSERT_NE(chart, nullptr);
+    QString shown;
+    QWidget* owner = nullptr;
+    WhenShown answer([] { return visibleMessageBox(); },
+                     [&](QWidget* w) {
+                         auto* box = static_cast<QMessageBox*>(w);
+                         shown = box->text();
+                         owner = box->parentWidget();
+                         box->button(QMessageBox::Ok)->click();
+                     });
+    chart->activateWindow();  // F1 is pressed in the chart window
+    EXPECT_TRUE(QTest::qWaitForWindowActive(chart));
+    chart->findChild<QAction*>("mnuAdvHelp")->trigger();
+    qunsetenv("KARSTGRAPH_APPFOLDER");
+    EXPECT_TRUE(answer.done()) << "no message box";
+    EXPECT_EQ(shown, "Could not open the help file \"" + folder + "/Help/chartctl.hlp\": file not found (shell error 2)");
+    EXPECT_EQ(owner, chart);
 }
 
 struct FailureCase {
@@ -131,12 +175,21 @@ void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class HostGridFailureTest : public DemoWindowTest, public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(HostGridFailureTest, StatusBarShowsTheErrorNumberAndDescription)
+TEST_P(HostGridFailureTest, MessageBoxAndStatusBarShowTheErrorNumberAndDescription)
 {
     const FailureCase& c = GetParam();
     grid(c.grid)->setColumnCount(c.columns);
+    QString shown;
+    WhenShown answer([] { return visibleTopLevel("msgRequestFailed"); },
+                     [&](QWidget* w) {
+                         auto* box = static_cast<QMessageBox*>(w);
+                         shown = box->informativeText();
+                         box->button(QMessageBox::Ok)->click();
+                     });
     click(c.request);
-    EXPECT_EQ(statusText().rfind(c.status, 0), 0u) << statusText();
+    EXPECT_TRUE(answer.done()) << "no failure box";
+    EXPECT_EQ(shown.toStdString().rfind(c.status, 0), 0u) << shown.toStdString();
+    EXPECT_EQ(statusText(), shown.toStdString());
 }
 
 const FailureCase kFailures[] = {

@@ -123,6 +123,7 @@ TEST_P(Render, FailsAsPlannedOrCharts)
         EXPECT_TRUE(err.contains(c.says)) << err.toStdString();
     EXPECT_EQ(QFile::exists(out), c.exitCode == 0);
     if (c.exitCode == 0) EXPECT_EQ(QImage(out).size(), c.size);
+    EXPECT_FALSE(err.contains("This plugin does not support")) << err.toStdString();  // offscreen chatter
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,7 @@
 # cmake -P driver of the install test: installs BUILD_DIR into a prefix under WORK_DIR, checks the
 # tree, registers the installed library with the installed tool, then builds host.c against the
-# prefix by find_package and by pkg-config and runs each. Stops at the first step that fails.
+# prefix by find_package and by pkg-config and runs each, then the installed Python example. Stops at
+# the first step that fails.
 foreach(var BUILD_DIR WORK_DIR HOST_SOURCE_DIR FORM_FILE VERSION LIBDIR BINDIR INCLUDEDIR DATADIR GENERATOR C_COMPILER)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "install test: ${var} is not set")
@@ -33,7 +34,7 @@ endfunction()
 step("cmake --install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 foreach(file ${LIBDIR}/libkarstgraph.so ${INCLUDEDIR}/karstgraph/karstgraph.h
              ${LIBDIR}/cmake/KarstGraph/KarstGraphConfigVersion.cmake ${LIBDIR}/pkgconfig/karstgraph.pc
-             ${BINDIR}/karstgraph ${DATADIR}/karstgraph/Help/chartctl.hlp)
+             ${BINDIR}/karstgraph ${DATADIR}/karstgraph/Help/chartctl.hlp ${DATADIR}/karstgraph/python/karstgraph.py)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "install test: the installation has no ${file} (prefix ${prefix})")
   endif()
@@ -67,5 +68,12 @@ separate_arguments(host_link_flags UNIX_COMMAND "${HOST_LINK_FLAGS}")
 step("building the pkg-config host" ${C_COMPILER} -std=c11 ${host_flags} ${HOST_SOURCE_DIR}/host.c ${pc_flags}
      ${host_link_flags} -Wl,-rpath,${pc_libdir} -o ${WORK_DIR}/pkg-config/host)
 step("running the pkg-config host" ${WORK_DIR}/pkg-config/host ${FORM_FILE})
+
+# (c) the installed Python module and its example, finding the library from where they are
+if(NOT HOST_FLAGS)  # Python cannot load a sanitized library
+  unset(ENV{KARSTGRAPH_LIBRARY})
+  step("running the installed Python example" python3 ${prefix}/${DATADIR}/karstgraph/python/chart_window.py
+       ${FORM_FILE} GenerateChart_HourlyGraph1 --series 2 --total 57 --export ${WORK_DIR}/python.svg)
+endif()
 
 message(STATUS "install test: both hosts charted from ${prefix}")

@@ -169,15 +169,17 @@ TEST_P(XLabelTest, PointTextsNeverOverlap)
     const std::string stem = GetParam().annotationMethod == 2 ? GetParam().stem : "";
     for (const AxisLabel& a : L.xLabels) {
         EXPECT_EQ(a.value, std::floor(a.value));
-        EXPECT_EQ(a.text.toStdString(), stem + QString::number(a.value).toStdString());
+        const QString whole = a.second.isEmpty() ? a.text : a.text + QLatin1Char(' ') + a.second;  // wrapped in two
+        EXPECT_EQ(whole.toStdString(), stem + QString::number(a.value).toStdString());
     }
     for (size_t i = 1; i < L.xLabels.size(); ++i) {
-        const double gap = L.mapping.xPixel(L.xLabels[i].value) - L.mapping.xPixel(L.xLabels[i - 1].value);
+        const double gap = L.mapping.xPixel(L.xLabels[i].value) + L.xLabels[i].shift -
+                           L.mapping.xPixel(L.xLabels[i - 1].value) - L.xLabels[i - 1].shift;
         if (L.xLabelsRotated) {
             EXPECT_GE(gap * std::sqrt(0.5), fonts.tick.height * 0.8) << i;
         } else {
-            const double halfWidths =
-                (fonts.tick.width(L.xLabels[i].text) + fonts.tick.width(L.xLabels[i - 1].text)) / 2;
+            const auto width = [&](const AxisLabel& a) { return std::max(fonts.tick.width(a.text), fonts.tick.width(a.second)); };
+            const double halfWidths = (width(L.xLabels[i]) + width(L.xLabels[i - 1])) / 2;
             EXPECT_GE(gap, halfWidths) << i;
         }
     }
@@ -201,8 +203,8 @@ TEST(LayoutTest, ValueLabelsGetRoomAboveTheHighestBar)
     const double without = computeLayout(c, kTarget).mapping.yMax;
     samples::addValueLabel(c, 1, 2, " 97");
     const ChartLayout L = computeLayout(c, kTarget);
-    EXPECT_GT(L.mapping.yMax, without);
-    EXPECT_GE(L.mapping.yPixel(97) - L.plotArea.top(), 20 + ChartFonts(c).label.height);
+    EXPECT_EQ(L.mapping.yMax, without);  // the room is taken beside the round scale, not from it
+    EXPECT_GE(L.mapping.yPixel(97) - L.chartContent.top(), 20 + ChartFonts(c).label.height);
 }
 
 struct DepthCase {
@@ -248,22 +250,22 @@ TEST_P(PieSliceTest, PositiveValuesShareTheCircle)
     c.chartArea.view3D = GetParam().view;
     const ChartLayout L = computeLayout(c, kTarget);
     if (GetParam().view.depth == 0) {
-        EXPECT_EQ(L.pie.rx, L.pie.ry);
-        EXPECT_EQ(L.pie.rim, 0);
+        EXPECT_EQ(L.pies.front().rx, L.pies.front().ry);
+        EXPECT_EQ(L.pies.front().rim, 0);
     } else {
-        EXPECT_LT(L.pie.ry, L.pie.rx * 0.75);
-        EXPECT_GT(L.pie.rim, 0);
+        EXPECT_LT(L.pies.front().ry, L.pies.front().rx * 0.75);
+        EXPECT_GT(L.pies.front().rim, 0);
     }
     std::vector<int32_t> series;
     double total = 0;
-    for (const PieSlice& s : L.pie.slices) {
+    for (const PieSlice& s : L.pies.front().slices) {
         series.push_back(s.series);
         total += s.spanAngle;
     }
     EXPECT_EQ(series, GetParam().slices);
     if (!series.empty()) {
         EXPECT_NEAR(total, -360, 1e-9);
-        EXPECT_NEAR(L.pie.slices.front().startAngle, 90, 1e-9);  // the first slice starts at the top
+        EXPECT_NEAR(L.pies.front().slices.front().startAngle, 90, 1e-9);  // the first slice starts at the top
     }
 }
 
@@ -274,6 +276,95 @@ INSTANTIATE_TEST_SUITE_P(Pies, PieSliceTest,
                                            PieCase{"nothingPositive", {0, -2}, {}}, PieCase{"none", {}, {}},
                                            PieCase{"tilted3D", {1, 2, 3}, {1, 2, 3}, {0, 45, 20}}),
                          samples::rowName);
+
+// The Y range ends at the first round tick at or above the data, which fills at least two
+// thirds of it, at every size; tick texts keep apart.
+struct FillCase {
+    const char* name;
+    double peak;
+    QRectF target;
+};
+
+class AxisFillTest : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(AxisFillTest, DataFillsTheRange)
+{
+    ChartControl c;
+    barChart(c, 2, 6);
+    for (int p = 1; p <= 6; ++p) c.data().setY(1, p, GetParam().peak / 3);
+    for (int p = 1; p <= 6; ++p) c.data().setY(2, p, GetParam().peak / 2);
+    c.data().setY(2, 3, GetParam().peak);
+    const ChartLayout L = computeLayout(c, GetParam().target);
+    EXPECT_GE(L.mapping.yMax, GetParam().peak);
+    EXPECT_GE(GetParam().peak / L.mapping.yMax, 2.0 / 3) << L.mapping.yMax;
+    EXPECT_NEAR(L.yLabels.back().value, L.mapping.yMax, L.yScale.step * 1e-9);
+    for (size_t i = 1; i < L.yLabels.size(); ++i)
+        EXPECT_GE(L.mapping.yPixel(L.yLabels[i - 1].value) - L.mapping.yPixel(L.yLabels[i].value),
+                  ChartFonts(c).tick.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, AxisFillTest,
+                         ::testing::Values(FillCase{"fiftyAtFirstSize", 50, QRectF(0, 0, 450, 249)},
+                                           FillCase{"fiftyOneAtFirstSize", 51, QRectF(0, 0, 450, 249)},
+                                           FillCase{"tinyWindow", 97, QRectF(0, 0, 300, 150)},
+                                           FillCase{"fractionsLarge", 0.37, QRectF(0, 0, 1600, 1000)},
+                                           FillCase{"millions", 1234567, kTarget}),
+                         samples::rowName);
+
+// Two measures of different size each get an axis; the legend says which series is on the right.
+struct AxesCase {
+    const char* name;
+    double first, second;
+    bool rightAxis;
+};
+
+class AxesTest : public ::testing::TestWithParam<AxesCase> {};
+
+TEST_P(AxesTest, SecondAxisOnlyForRangesApart)
+{
+    ChartControl c;
+    barChart(c, 2, 4);
+    for (int p = 1; p <= 4; ++p) {
+        c.data().setY(1, p, GetParam().first * p / 4);
+        c.data().setY(2, p, GetParam().second * p / 4);
+    }
+    const ChartLayout L = computeLayout(c, QRectF(0, 0, 450, 249));
+    EXPECT_EQ(L.rightAxis, GetParam().rightAxis);
+    EXPECT_EQ(!L.rightLabels.empty(), GetParam().rightAxis);
+    EXPECT_EQ(legendTexts(c, ChartKind::Bar)[1].endsWith(QLatin1String("(right axis)")), GetParam().rightAxis);
+    // Each series' highest bar reaches well up its own axis.
+    for (int32_t s = 1; s <= 2; ++s)
+        EXPECT_GT(L.barRect(c, s, 4).height(), L.plotArea.height() / (GetParam().rightAxis ? 2 : 10)) << s;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, AxesTest,
+                         ::testing::Values(AxesCase{"totalsAndAverages", 100000, 300, true},
+                                           AxesCase{"averagesFirst", 300, 100000, true},
+                                           AxesCase{"alike", 40, 30, false},
+                                           AxesCase{"fiveTimesStillAlike", 50, 10, false}),
+                         samples::rowName);
+
+// A pie of several series: one captioned pie per point, each with every series' slice.
+TEST(LayoutTest, SixSeriesPieDrawsTwelveCaptionedPies)
+{
+    ChartControl c;
+    samples::styleLikeTheChartObject(c);
+    samples::fillTable(c, 6, 12, kPie);
+    samples::addSeriesLabels(c, 6);
+    samples::addPointLabels(c, 12, "Month ");
+    const ChartLayout L = computeLayout(c, QRectF(0, 0, 450, 249));
+    ASSERT_EQ(L.pies.size(), 12u);
+    for (size_t i = 0; i < L.pies.size(); ++i) {
+        const PieGeometry& pie = L.pies[i];
+        EXPECT_EQ(pie.caption.toStdString(), "Month " + std::to_string(i + 1));
+        EXPECT_EQ(pie.slices.size(), 6u);
+        EXPECT_EQ(pie.slices.front().value, c.data().y(1, int32_t(i + 1)));
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(QRectF(L.pies[j].centre - QPointF(pie.rx, pie.ry), QSizeF(2 * pie.rx, 2 * pie.ry))
+                             .intersects(QRectF(pie.centre - QPointF(pie.rx, pie.ry), QSizeF(2 * pie.rx, 2 * pie.ry))));
+    }
+    EXPECT_EQ(legendTexts(c, ChartKind::Pie)[5].toStdString(), "Series 6");
+}
 
 }  // namespace
 }  // namespace kg::control

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, SvgTextTest,
                                            TextCase{"pieSliceCaptionInLegend", kPieSlice, "Quoted"}),
                          samples::rowName);
 
-// Labels that would cover a label already drawn are left out; the first one stays.
+// A label that would cover one already drawn is moved aside; one with no point is left out.
 struct OverlapCase {
     const char* name;
     int32_t secondSeries, secondPoint;
@@ -117,7 +117,7 @@ TEST_P(ValueLabelOverlapTest, FirstComeLabelsStay)
 }
 
 INSTANTIATE_TEST_SUITE_P(Labels, ValueLabelOverlapTest,
-                         ::testing::Values(OverlapCase{"samePlace", 2, 1, false}, OverlapCase{"farAway", 2, 6, true},
+                         ::testing::Values(OverlapCase{"samePlaceMovedAside", 2, 1, true}, OverlapCase{"farAway", 2, 6, true},
                                            OverlapCase{"noSuchPoint", 2, 9, false},
                                            OverlapCase{"noSuchSeries", 5, 1, false}),
                          samples::rowName);

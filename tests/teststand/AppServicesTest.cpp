@@ -225,23 +225,23 @@ TEST_P(ShellError, IsReportedWithItsMeaning)
     call(app_, "ReportShellError", {GetParam().code});
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].first, GetParam().code);
-    EXPECT_EQ(reports[0].second, GetParam().text);
+    const std::string text = "Could not open the help file \"" + appFolderPath(cfg_) + "/Help/chartctl.hlp\": " + GetParam().text;
+    EXPECT_EQ(reports[0].second, text);
     EXPECT_EQ(lastShellError(), GetParam().code);
     // Without a reporter of its own, the text goes to stderr.
     cfg_.shellErrorReporter = nullptr;
     recreate();
     testing::internal::CaptureStderr();
     call(app_, "ReportShellError", {GetParam().code});
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), GetParam().text + std::string("\n"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), text + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, ShellError,
     testing::Values(
-        ShellErrorCase{"fileNotFound", 2, "Could not open the help file (shell error 2: file not found)"},
-        ShellErrorCase{"noAssociation", 31,
-                       "Could not open the help file (shell error 31: no application is associated with the file)"},
-        ShellErrorCase{"other", 5, "Could not open the help file (shell error 5: error)"}),
+        ShellErrorCase{"fileNotFound", 2, "file not found (shell error 2)"},
+        ShellErrorCase{"noAssociation", 31, "no program to open it (shell error 31)"},
+        ShellErrorCase{"unknown", 33, "unknown failure (shell error 33)"}),
     test::RowName{});
 
 TEST_F(AppServices, WrongArgumentCountsAreRefused)

@@ -1,4 +1,4 @@
-// The whole-number field of the style dialog: what typing lets in, and what the program's values
+// The whole-number field of the style dialog: what typing reads as, and what the program's values
 // become.
 #include <gtest/gtest.h>
 
@@ -37,28 +37,33 @@ struct TypingCase {
     std::optional<double> value;
 };
 
+// A mistake stays in sight and reads as Null; only a whole number within the limits is a value.
 const TypingCase kTyping[] = {
     {"WithinLimits", "45", "45", 45},
     {"NegativeLimit", "-45", "-45", -45},
-    {"BeyondUpperStopsBefore", "46", "4", 4},
-    {"BeyondLowerStopsBefore", "-46", "-4", -4},
-    {"ThirdDigitRefused", "450", "45", 45},
-    {"LeadingZerosCannotLengthen", "007", "00", 0},
-    {"NoDecimalPoint", "4.5", "45", 45},
-    {"NoExponent", "1e1", "11", 11},
-    {"MinusInsideRefused", "4-", "4", 4},
-    {"LettersRefused", "abc", "", kNull},
-    {"LoneMinusReadsNull", "-", "-", kNull},
+    {"LeadingZeros", "007", "007", 7},
+    {"BeyondUpper", "46", "46", kNull},
+    {"BeyondLower", "-46", "-46", kNull},
+    {"Ninety", "90", "90", kNull},
+    {"DecimalPoint", "4.5", "4.5", kNull},
+    {"Exponent", "1e1", "1e1", kNull},
+    {"MinusInside", "4-", "4-", kNull},
+    {"Letters", "abc", "abc", kNull},
+    {"LoneMinus", "-", "-", kNull},
+    {"TooLongForAnInteger", "99999999999", "99999999999", kNull},
 };
 
 struct Typing : ::testing::TestWithParam<TypingCase> {};
 
-TEST_P(Typing, OnlyWholeNumbersWithinTheLimitsGetIn)
+TEST_P(Typing, OnlyWholeNumbersWithinTheLimitsAreValues)
 {
     NumericField field(-45, 45);
     QTest::keyClicks(&field, GetParam().typed);
     EXPECT_EQ(field.text().toStdString(), GetParam().shown);
     expectValue(field, GetParam().value);
+    EXPECT_EQ(field.isValid(), GetParam().value.has_value());
+    // A marked field says the limits in its tooltip.
+    EXPECT_TRUE(field.toolTip().contains("-45 to 45")) << field.toolTip().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(NumericField, Typing, ::testing::ValuesIn(kTyping), byName);
@@ -106,27 +111,15 @@ TEST(NumericField, TextThatIsNoNumberIsATypeMismatch)
     EXPECT_EQ(field.text(), "10");
 }
 
-TEST(NumericField, PastedTextBeyondTheLimitsIsRefused)
+TEST(NumericField, SwitchedOffWithAMistakeGoesBackToItsLastNumber)
 {
-    // A paste goes through insert(), which validates like typing.
     NumericField field(-45, 45);
-    field.setValue(Variant(10.0));
+    field.setValue(Variant(12.0));
     field.selectAll();
-    field.insert("99");
-    EXPECT_EQ(field.text(), "10");
-    field.selectAll();
-    field.insert("-7");
-    EXPECT_EQ(field.text(), "-7");
-}
-
-TEST(NumericField, ANonNegativeFieldRefusesTheMinusSign)
-{
-    NumericField field(0, 100);
-    QTest::keyClicks(&field, "-5");
-    EXPECT_EQ(field.text(), "5");
-    field.selectAll();
-    QTest::keyClicks(&field, "100");
-    EXPECT_EQ(field.text(), "100");
+    QTest::keyClicks(&field, "90");
+    field.setEnabled(false);
+    EXPECT_EQ(field.text(), "12");
+    expectValue(field, 12);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTest>
 
 #include "ui/HelpText.h"
 #include "ui/frmChartHelp.h"
@@ -52,6 +53,18 @@ struct HelpFixture : UiFixture {
         return lines;
     }
 };
+
+TEST_F(HelpFixture, EscapeClosesItWhereverTheFocusIs)
+{
+    showChartHelp();
+    frmChartHelp* w = chartHelpWindow();
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->Text1->setFocus();
+    QTest::keyClick(w->Text1, Qt::Key_Escape);
+    EXPECT_EQ(chartHelpWindow(), nullptr);
+}
 
 // ---- The document ------------------------------------------------------------------------------
 

@@ -17,6 +17,7 @@
 #include "support/FakeHost.h"
 #include "ui/NumericField.h"
 #include "ui/frmChartSetup.h"
+#include "ui/frmChoose.h"
 #include "ui/UiFixture.h"
 
 namespace kg::test {
@@ -127,8 +128,13 @@ const RoundTripCase kRoundTrips[] = {
      {" 1", " 45", "-45", " 45", "Bar", "0"}, {true, 45, -45, 45, 2, false}},
     {"TextWithoutNumberReadsZero", {{"View3D", "abc"}, {"Rotation", "abc"}, {"Depth", ""}}, "ok",
      {" 0", " 0", " 10", " 0", "Bar", "0"}, {false, 0, 0, 0, 2, false}},
-    {"View3DTooLargeLeavesBoxTicked", {{"View3D", "40000"}, {"Rotation", " 3"}}, "ok",
-     {" 1", " 3", " 10", " 10", "Bar", "0"}, {true, 3, 10, 10, 2, false}},
+    // Shown as the chart reads it, and OK stores it so: opening and OK never change the chart.
+    {"View3DTooLargeShowsCleared", {{"View3D", "40000"}, {"Rotation", " 3"}}, "ok",
+     {" 0", " 3", " 10", " 10", "Bar", "0"}, {false, 0, 0, 0, 2, false}},
+    {"View3DTwoShowsGreyAndStaysTwo", {{"View3D", "2"}}, "ok", {" 2", " 10", " 10", " 10", "Bar", "0"},
+     {false, 0, 0, 0, 2, false}},
+    {"View3DGreyClickedTicks", {{"View3D", "1.5"}}, "3d ok", {" 1", " 10", " 10", " 10", "Bar", "0"},
+     {true, 10, 10, 10, 2, false}},
     {"StyleInOtherCaseKeepsBar", {{"Style", "pie"}, {"LabelsOnDefault", "yes"}}, "ok",
      {" 1", " 10", " 10", " 10", "Bar", "0"}, {true, 10, 10, 10, 2, false}},
     {"StoredAreaLabelsOn", {{"Style", "Area"}, {"LabelsOnDefault", "1"}}, "ok",
@@ -136,8 +142,14 @@ const RoundTripCase kRoundTrips[] = {
     {"StoredPlot", {{"Style", "Plot"}}, "ok", {" 1", " 10", " 10", " 10", "Plot", "0"}, {true, 10, 10, 10, 1, false}},
     {"StoredPieChangedToBarLabelsOff", {{"Style", "Pie"}, {"LabelsOnDefault", "1"}}, "type=1 label=1 ok",
      {" 1", " 10", " 10", " 10", "Bar", "0"}, {true, 10, 10, 10, 2, false}},
-    {"EmptiedFieldStoredEmptyChartGetsZero", {}, "elev= ok", {" 1", " 10", "", " 10", "Bar", "0"},
-     {true, 10, 0, 10, 2, false}},
+    // OK is refused while a field holds a mistake; the dialog is then closed unstored.
+    {"EmptiedFieldIsNeverStored", {}, "elev= ok", {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}, kBefore},
+    {"NinetyIsRefused", {}, "rot=90 ok", {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}, kBefore},
+    {"LettersAreRefused", {}, "depth=abc ok", {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}, kBefore},
+    {"MendedMistakeIsStored", {}, "rot=90 rot=-9 ok", {" 1", "-9", " 10", " 10", "Bar", "0"},
+     {true, -9, 10, 10, 2, false}},
+    {"MistakeInAFieldSwitchedOffGoesBack", {}, "rot=90 3d ok", {" 0", " 10", " 10", " 10", "Bar", "0"},
+     {false, 0, 0, 0, 2, false}},
     {"SwitchedOffFieldTakesNoTypingAndKeepsItsValue", {{"View3D", " 0"}, {"Elevation", " 12"}}, "rot=33 ok",
      {" 0", " 10", " 12", " 10", "Bar", "0"}, {false, 0, 0, 0, 2, false}},
     {"CancelAfterChangingEverything",
@@ -166,19 +178,21 @@ INSTANTIATE_TEST_SUITE_P(ChartSetup, RoundTrip, ::testing::ValuesIn(kRoundTrips)
 struct LoadCase {
     const char* name;
     Stored stored;
-    bool threeD;  // the box ticked and the fields on
+    int box;  // chk3D: 1 ticked, 0 cleared (fields off), 2 grey
     std::array<const char*, 3> fields;
     int chartType;  // optChartType index
     int label;      // optLabel index
 };
 
 const LoadCase kLoads[] = {
-    {"NothingStored", {}, true, {"10", "10", "10"}, 1, 1},
-    {"StoredOffSwitchesFieldsOff", {{"View3D", " 0"}}, false, {"10", "10", "10"}, 1, 1},
-    {"View3DHalfRoundsToEvenZero", {{"View3D", "0.5"}}, false, {"10", "10", "10"}, 1, 1},
-    {"View3DMinusOneLeftAsDesigned", {{"View3D", "-1"}}, true, {"10", "10", "10"}, 1, 1},
-    {"StylePie", {{"Style", "Pie"}}, true, {"10", "10", "10"}, 3, 1},
-    {"StyleWithBlankLeftAsDesigned", {{"Style", " Pie"}}, true, {"10", "10", "10"}, 1, 1},
+    {"NothingStored", {}, 1, {"10", "10", "10"}, 1, 1},
+    {"StoredOffSwitchesFieldsOff", {{"View3D", " 0"}}, 0, {"10", "10", "10"}, 1, 1},
+    {"View3DHalfRoundsToEvenZero", {{"View3D", "0.5"}}, 0, {"10", "10", "10"}, 1, 1},
+    {"View3DTwoIsGrey", {{"View3D", " 2"}}, 2, {"10", "10", "10"}, 1, 1},
+    {"View3DMinusOneIsCleared", {{"View3D", "-1"}}, 0, {"10", "10", "10"}, 1, 1},
+    {"View3DThreeIsCleared", {{"View3D", "3"}}, 0, {"10", "10", "10"}, 1, 1},
+    {"StylePie", {{"Style", "Pie"}}, 1, {"10", "10", "10"}, 3, 1},
+    {"StyleWithBlankLeftAsDesigned", {{"Style", " Pie"}}, 1, {"10", "10", "10"}, 1, 1},
 };
 
 struct Load : SetupFixture, ::testing::WithParamInterface<LoadCase> {};
@@ -188,9 +202,10 @@ TEST_P(Load, ShowsTheStoredStyle)
     const LoadCase& c = GetParam();
     store(c.stored);
     frmChartSetup d;
-    EXPECT_EQ(d.chk3D->isChecked(), c.threeD);
+    EXPECT_EQ(d.chk3DValue(), c.box);
+    EXPECT_EQ(d.chk3D->checkState(), c.box == 1 ? Qt::Checked : c.box == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(d.num3D[i]->isEnabled(), c.threeD) << i;
+        EXPECT_EQ(d.num3D[i]->isEnabled(), c.box != 0) << i;
         EXPECT_EQ(d.num3D[i]->text().toStdString(), c.fields[size_t(i)]) << i;
     }
     // The labels stay as they are when the fields are switched off.
@@ -231,6 +246,48 @@ TEST_F(SetupFixture, ControlsAreNamedAndCaptionedAsDesigned)
     EXPECT_EQ(d.Label1->text(), "Rotation");
     EXPECT_EQ(d.Label2->text(), "Elevation");
     EXPECT_EQ(d.Label3->text(), "Depth");
+}
+
+// What the user sees while typing: the limits below the fields, and in their place what is wrong.
+struct NoteCase {
+    const char* name;
+    const char* script;
+    const char* note;
+    bool ok;  // OK available
+};
+
+const NoteCase kNotes[] = {
+    {"AsOpened", "", "Whole numbers from -45 to 45", true},
+    {"Ninety", "rot=90", "Rotation: 90 is outside -45 to 45", false},
+    {"Empty", "depth=", "Depth is empty: type -45 to 45", false},
+    {"Letters", "elev=abc", "Elevation: not a whole number from -45 to 45", false},
+    {"Mended", "elev=abc elev=45", "Whole numbers from -45 to 45", true},
+    {"SwitchedOff", "rot=90 3d", "Whole numbers from -45 to 45", true},
+};
+
+struct Note : SetupFixture, ::testing::WithParamInterface<NoteCase> {};
+
+TEST_P(Note, SaysTheLimitsAndWhatIsWrong)
+{
+    frmChartSetup d;
+    d.show();
+    work(d, GetParam().script);
+    EXPECT_EQ(d.rangeNote->text().toStdString(), GetParam().note);
+    EXPECT_EQ(d.Command1->isEnabled(), GetParam().ok);
+    EXPECT_TRUE(d.rangeNote->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(ChartSetup, Note, ::testing::ValuesIn(kNotes), byName);
+
+TEST_F(SetupFixture, DialogsHaveNoMinimiseOrMaximiseButton)
+{
+    frmChartSetup setup;
+    ui::frmChoose choose(ChoiceDialog::Category);
+    for (QWidget* d : {static_cast<QWidget*>(&setup), static_cast<QWidget*>(&choose)}) {
+        const Qt::WindowFlags f = d->windowFlags();
+        EXPECT_FALSE(f & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) << d->objectName().toStdString();
+        EXPECT_TRUE(f & Qt::WindowCloseButtonHint) << d->objectName().toStdString();
+    }
 }
 
 TEST_F(SetupFixture, ClearingTheBoxSwitchesTheFieldsOffAndTickingOn)

@@ -9,11 +9,16 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPointer>
+#include <QScreen>
 #include <QTest>
 
 #include "chart/control/view/ChartView.h"
 #include "requests/Requests.h"
+#include "ui/AdvancedHelp.h"
+#include "teststand/SettingsFile.h"
 #include "ui/QtUi.h"
+#include "ui/frmChartHelp.h"
 #include "ui/frmChartSetup.h"
 #include "UiFixture.h"
 
@@ -75,12 +80,14 @@ TEST_F(WindowFixture, MenuIsAsTheHostKnowsIt)
         {"mnuAdvHelp", "Advanced Chart Help", Qt::Key_F1, 2},
     };
     const char* menus[] = {"File", "Chart Control", "Help"};
-    for (int m = 0; m < 3; ++m) EXPECT_EQ(w.mnuTop[m]->title(), menus[m]);
+    // The '&' only underlines the Alt letter: the caption reads as the host's.
+    auto shown = [](QString text) { return text.remove('&'); };
+    for (int m = 0; m < 3; ++m) EXPECT_EQ(shown(w.mnuTop[m]->title()), menus[m]);
     int position[3] = {0, 0, 0};
     for (const MenuItem& item : items) {
         auto* action = w.findChild<QAction*>(item.name);
         ASSERT_TRUE(action) << item.name;
-        EXPECT_EQ(action->text(), item.caption);
+        EXPECT_EQ(shown(action->text()), item.caption);
         EXPECT_EQ(action->shortcut(), item.key) << item.name;
         EXPECT_TRUE(action == w.mnuRedraw || action->isEnabled()) << item.name;  // hidden counts as disabled
         // The host's items come first, in their order.
@@ -90,6 +97,78 @@ TEST_F(WindowFixture, MenuIsAsTheHostKnowsIt)
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.centralWidget()->objectName(), "Chart1");
 }
+
+// Typed into the window, whatever the desktop's own key bindings: each key reaches its item.
+TEST_F(WindowFixture, EveryShortcutTriggersItsItem)
+{
+    drawHourly();
+    ui::frmChart& w = window();
+    w.mnuRedraw->setVisible(true);
+    services->printToPdf = dir.filePath("printed.pdf").toStdString();
+    services->helpOpener = [](const std::string&) { return ui::kShellOk; };
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    // Close last: it ends the window.
+    const std::pair<QAction*, QKeySequence> keys[] = {
+        {w.mnuSetup, Qt::Key_F2},           {w.mnuPrint, Qt::Key_F8},
+        {w.mnuLabels1, Qt::Key_F3},         {w.mnuLabels2, Qt::Key_F4},
+        {w.mnuRedraw, Qt::Key_F5},          {w.mnuHelp, QKeySequence(Qt::CTRL | Qt::Key_F1)},
+        {w.mnuAdvHelp, Qt::Key_F1},         {w.mnuSaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {w.mnuCopy, QKeySequence(Qt::CTRL | Qt::Key_C)}, {w.mnuClose, QKeySequence(Qt::CTRL | Qt::Key_X)},
+    };
+    for (const auto& [action, key] : keys) {
+        int triggered = 0;
+        const auto connection = QObject::connect(action, &QAction::triggered, [&] { ++triggered; });
+        if (QWidget* help = ui::chartHelpWindow()) help->close();  // the chart window keeps the keys
+        w.activateWindow();
+        QTest::keySequence(&w, key);
+        EXPECT_EQ(triggered, 1) << action->objectName().toStdString();
+        QObject::disconnect(connection);
+    }
+    const QPointer<ui::frmChart> closed = &w;
+    EXPECT_TRUE(!closed || !closed->isVisible());
+}
+
+// A placement stored for a screen no longer there: the window opens where all of it, its title
+// bar included, can be reached, and no larger than the screen.
+struct OffScreenCase {
+    const char* name;
+    const char* key;  // the window's placement key
+    int left, top, width, height;  // twips
+};
+
+const OffScreenCase kOffScreen[] = {
+    {"ChartFarUpLeft", "Chart", -75000, -75000, 9000, 6000},
+    {"ChartFarDownRight", "Chart", 75000, 75000, 9000, 6000},
+    {"ChartLargerThanTheScreen", "Chart", 0, 0, 99000, 99000},
+    {"HelpFarUpLeft", "ChartHelp", -75000, -75000, 9000, 6000},
+    {"HelpFarDownRight", "ChartHelp", 75000, 75000, 9000, 6000},
+};
+
+class OffScreen : public WindowFixture, public ::testing::WithParamInterface<OffScreenCase> {};
+
+TEST_P(OffScreen, OpensOnTheAvailableScreenArea)
+{
+    const OffScreenCase& c = GetParam();
+    const std::string k = std::string("FormState/") + c.key + "/";
+    teststand::SettingsFile(standConfig.settingsFile)
+        .write({{k + "Left", std::to_string(c.left)}, {k + "Top", std::to_string(c.top)},
+                {k + "Width", std::to_string(c.width)}, {k + "Height", std::to_string(c.height)},
+                {k + "WindowState", "0"}});
+    drawHourly();
+    QWidget* w = &window();
+    if (std::string(c.key) == "ChartHelp") {
+        ui::showChartHelp();
+        w = ui::chartHelpWindow();
+    }
+    const QRect area = w->screen()->availableGeometry();
+    const QRect g = w->geometry();
+    EXPECT_TRUE(area.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+    EXPECT_GT(g.top(), area.top()) << "no room for the title bar";
+    if (w != &window()) w->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Placement, OffScreen, ::testing::ValuesIn(kOffScreen), test::byName);
 
 TEST_F(WindowFixture, LoadAndCloseLogPlacementAndReleaseInOrder)
 {
@@ -194,6 +273,50 @@ TEST_F(WindowFixture, SaveAsAndCopyPutTheChartIntoAReport)
     const QImage copied = QApplication::clipboard()->image();
     EXPECT_EQ(copied.size(), window().centralWidget()->size());
 }
+
+// A request that fails after it touched the shown chart leaves the failure in place of the chart,
+// with nothing to print, save or copy; one that fails before touching it leaves the chart drawn.
+struct FailureCase {
+    const char* name;
+    const char* cell;     // grid1's first value cell
+    size_t arguments;     // how many the host passes (the request takes two)
+    int32_t error;        // what the host gets
+    bool failureShown;
+};
+
+class FailureView : public WindowFixture, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailureView, ShownOnlyWhenTheChartWasTouched)
+{
+    drawHourly();
+    std::string grid = test::gridJson(1, 2, 14);
+    grid.replace(grid.find(", 11,"), 5, std::string(", ") + GetParam().cell + ",");
+    setForm("{\"grid1\": " + grid + ", \"gridsettings1\": " + test::gridJson(1, 3, 6) +
+            ", \"dtpFromDate\": \"2013-07-01\", \"dtpToDate\": \"2014-06-30\"}");
+    Args args{Variant(int32_t(2)), Variant(3.0)};
+    args.resize(GetParam().arguments);
+    EXPECT_EQ(request(KG_DISPID_GENERATECHART_HOURLYGRAPH1, args), GetParam().error) << lastError;
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_EQ(bool(window().Chart1().failure()), GetParam().failureShown);
+    for (QAction* a : {window().mnuPrint, window().mnuSaveAs, window().mnuCopy})
+        EXPECT_EQ(a->isEnabled(), !GetParam().failureShown) << a->objectName().toStdString();
+    if (GetParam().failureShown) {
+        EXPECT_EQ(window().Chart1().failure()->number, GetParam().error);
+        QImage shown(window().chartView()->size(), QImage::Format_RGB32);
+        window().chartView()->render(&shown);
+        QImage drawn = shown;
+        drawHourly();  // a chart drawn again replaces the failure
+        window().chartView()->render(&drawn);
+        EXPECT_NE(shown, drawn);
+        EXPECT_FALSE(window().Chart1().failure());
+        EXPECT_TRUE(window().mnuPrint->isEnabled());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, FailureView,
+                         ::testing::Values(FailureCase{"textInAValueCell", "\"abc\"", 2, 13, true},
+                                           FailureCase{"wrongArgumentCount", "11", 1, 450, false}),
+                         test::byName);
 
 }  // namespace
 }  // namespace kg

@@ -66,27 +66,45 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"switchedOffSlice", kPie, {Qt::Key_Home, Qt::Key_Right}, "Jobs, Held:  20", 2}),
     rowName);
 
-// The mark is drawn over the highlighted value, on the screen only.
-TEST_F(ViewFixture, TheMarkIsOnTheScreenAndNotInTheExport)
+// The mark is drawn over the highlighted value (where the mouse finds it too), on the screen only:
+// bars, a line on the right axis, a slice of the third of several pies.
+struct MarkCase {
+    const char* name;
+    int16_t chartType;
+    std::vector<int> keys;
+    const char* tip;
+};
+
+class MarkTest : public ReaderView, public ::testing::WithParamInterface<MarkCase> {};
+
+TEST_P(MarkTest, IsOnTheScreenAtTheValueAndNotInTheExport)
 {
-    showMonthly();
+    const MarkCase& c = GetParam();
+    showMonthly(c.chartType);  // as a pie: one pie a month
+    if (c.chartType == kPlot) {  // two measures of other sizes: the second is read on the right
+        chart->data().setSeriesCount(2);
+        for (int32_t p = 1; p <= 6; ++p) chart->data().setY(2, p, chart->data().y(2, p) * 100);
+    }
     const QImage plain = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    key(Qt::Key_End);
+    for (int k : c.keys) key(k);
     const QImage marked = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const ChartLayout l = layout();
-    const QRectF bar = l.barRect(*chart, 1, 6);
-    const QRectF around = bar.united(bar.translated(l.barDepth)).adjusted(-8, -8, 8, 8);
-    const qreal dpr = view->devicePixelRatio();
-    const QRect mark = QRectF(around.topLeft() * dpr, around.size() * dpr).toAlignedRect();
-    int inside = 0, outside = 0;
+    QRect changed;
     for (int y = 0; y < plain.height(); ++y)
         for (int x = 0; x < plain.width(); ++x)
-            if (plain.pixel(x, y) != marked.pixel(x, y)) ++(mark.contains(x, y) ? inside : outside);
-    EXPECT_GT(inside, 20);
-    EXPECT_EQ(outside, 0);
+            if (plain.pixel(x, y) != marked.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+    const qreal dpr = view->devicePixelRatio();
+    EXPECT_EQ(view->highlightText().toStdString(), c.tip);
+    EXPECT_EQ(view->toolTipAt(QRectF(changed).center() / dpr).toStdString(), c.tip);
     // At the screen's density (QT_SCALE_FACTOR=2 gives twice the pixels), not scaled up.
     EXPECT_EQ(renderImage(*chart, view->size(), int(dpr)).convertToFormat(QImage::Format_RGB32), plain);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, MarkTest,
+    ::testing::Values(MarkCase{"bar", kBar, {Qt::Key_End}, "Series 1, Jun:  95"},
+                      MarkCase{"rightAxisLine", kPlot, {Qt::Key_Right, Qt::Key_Down}, "Series 2, Jan:  3700"},
+                      MarkCase{"pieOfSeveral", kPie, {Qt::Key_Right, Qt::Key_Down, Qt::Key_Down}, "Series 1, Mar:  56"}),
+    rowName);
 
 struct ReaderCase {
     const char* name;

@@ -40,10 +40,10 @@ Aim marker(int32_t series, int32_t point, QPointF by)
 Aim sliceMiddle(int32_t series)
 {
     return [=](const ChartControl&, const ChartLayout& l) {
-        for (const PieSlice& s : l.pie.slices) {
+        for (const PieSlice& s : l.pies.front().slices) {
             if (s.series != series) continue;
             const double a = s.midAngle() * kPi / 180;
-            return l.view.map(l.pie.centre + QPointF(l.pie.rx / 2 * std::cos(a), -l.pie.ry / 2 * std::sin(a)));
+            return l.view.map(l.pies.front().centre + QPointF(l.pies.front().rx / 2 * std::cos(a), -l.pies.front().ry / 2 * std::sin(a)));
         }
         return QPointF(-1, -1);
     };
@@ -51,7 +51,7 @@ Aim sliceMiddle(int32_t series)
 
 // The 3-D pie's rim straight below the centre (270 degrees).
 const Aim kRimBottom = [](const ChartControl&, const ChartLayout& l) {
-    return l.view.map(l.pie.centre + QPointF(0, l.pie.ry + l.pie.rim / 2));
+    return l.view.map(l.pies.front().centre + QPointF(0, l.pies.front().ry + l.pies.front().rim / 2));
 };
 
 const Aim kPlotCorner = [](const ChartControl&, const ChartLayout& l) {

@@ -141,12 +141,29 @@ void ChartControl::print(const PrintRequest& request) const
 
 void ChartControl::changed()
 {
+    ++revision_;
     if (data_.isBatched()) {
         pending_ = true;
         return;
     }
     pending_ = false;
     if (listener_) listener_();
+}
+
+void ChartControl::setFailure(int32_t number, std::string description)
+{
+    failure_ = DrawFailure{number, std::move(description)};
+    // Shown even when the failure left the data batched: the views must not wait for the batch.
+    ++revision_;
+    pending_ = false;
+    if (listener_) listener_();
+}
+
+void ChartControl::clearFailure()
+{
+    if (!failure_) return;
+    failure_.reset();
+    changed();
 }
 
 void ChartControl::resetView()

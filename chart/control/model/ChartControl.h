@@ -10,6 +10,7 @@
 //   chart.data().setSeriesCount(2);  ...  chart.data().setBatched(false);  // one repaint
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,13 @@ enum PrintCode : int32_t {
 };
 
 // Print options as the print operation receives them; a zero rectangle is the whole page.
+// A request that failed after it had changed the chart: the window shows this in place of a
+// chart that would be empty or stale.
+struct DrawFailure {
+    int32_t number = 0;
+    std::string description;
+};
+
 struct PrintRequest {
     int32_t format = 0;
     int32_t scale = 0;
@@ -259,11 +267,22 @@ public:
     // Back to automatic scale and position (the "r" key; a new chart).
     void resetView();
 
+    // Counts every change, batched or not: whoever ran code on the chart can tell whether it
+    // touched it.
+    uint64_t revision() const { return revision_; }
+
+    // The failure shown in place of the chart, until a chart is drawn again.
+    const std::optional<DrawFailure>& failure() const { return failure_; }
+    void setFailure(int32_t number, std::string description);
+    void clearFailure();
+
 private:
     ChartData data_;
     PrintHandler printHandler_;
     std::function<void()> listener_;
     bool pending_ = false;
+    uint64_t revision_ = 0;
+    std::optional<DrawFailure> failure_;
     friend class ChartData;
 };
 

@@ -2,6 +2,7 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <cmath>
+#include <vector>
 
 #include "chart/control/render/Colors.h"
 #include "chart/control/render/PaintContext.h"
@@ -96,6 +97,20 @@ void paintYAxis(const PaintContext& ctx)
         if (y < front.top() - 0.5 || y > front.bottom() + 0.5) continue;
         drawTextAt(p, f, axisX - kTickMark - kTickGap - f.width(t.text), y - f.height / 2, t.text);
     }
+    if (L.rightAxis) {
+        // The second measure's own axis, on the back plane's right edge.
+        const QRectF back = front.translated(L.depth);
+        const double rightX = back.right();
+        p.setPen(ctx.thinPen(kAxisColor));
+        p.drawLine(QPointF(rightX, back.top()), QPointF(rightX, back.bottom()));
+        for (const AxisLabel& t : L.rightLabels) {
+            const double y = L.rightMapping.yPixel(t.value) + L.depth.y();
+            p.setPen(ctx.thinPen(kAxisColor));
+            p.drawLine(QPointF(rightX, y), QPointF(rightX + kTickMark, y));
+            p.setPen(Qt::black);
+            drawTextAt(p, f, rightX + kTickMark + kTickGap, y - f.height / 2, t.text);
+        }
+    }
     if (!L.yTitle.isEmpty()) {
         const QString title = displayText(ctx.chart.chartArea.y.title);
         const MeasuredFont& tf = ctx.fonts.axisTitle;
@@ -136,13 +151,48 @@ void paintXAxis(const PaintContext& ctx)
             drawTextAt(p, f, -f.width(t.text) - 2, -f.height / 2, t.text);
             p.restore();
         } else {
-            drawTextAt(p, f, x - f.width(t.text) / 2, top, t.text);
+            // Each line centred on the point (or moved inwards at an end of the axis).
+            drawTextAt(p, f, x + t.shift - f.width(t.text) / 2, top, t.text);
+            drawTextAt(p, f, x + t.shift - f.width(t.second) / 2, top + f.height, t.second);
         }
     }
     if (!L.xTitle.isEmpty())
         drawTextCentred(p, ctx.fonts.axisTitle, L.xTitle, displayText(ctx.chart.chartArea.x.title));
 }
 }  // namespace
+
+std::vector<QRectF> axisTextBoxes(const PaintContext& ctx)
+{
+    const ChartLayout& L = ctx.layout;
+    const MeasuredFont& f = ctx.fonts.tick;
+    std::vector<QRectF> boxes;
+    const QRectF front = L.plotArea;
+    const double axisX = std::min(front.left(), front.left() + L.depth.x());
+    for (const AxisLabel& t : L.yLabels) {
+        const double w = f.width(t.text);
+        boxes.emplace_back(axisX - kTickMark - kTickGap - w, L.mapping.yPixel(t.value) - f.height / 2, w, f.height);
+    }
+    const QRectF back = front.translated(L.depth);
+    for (const AxisLabel& t : L.rightLabels)
+        boxes.emplace_back(back.right() + kTickMark + kTickGap, L.rightMapping.yPixel(t.value) + L.depth.y() - f.height / 2,
+                           f.width(t.text), f.height);
+    const double top = std::max(front.bottom(), front.bottom() + L.depth.y()) + kTickMark + kTickGap;
+    for (const AxisLabel& t : L.xLabels) {
+        const double x = L.mapping.xPixel(t.value);
+        const double w = std::max(f.width(t.text), f.width(t.second));
+        if (L.xLabelsRotated) {
+            const double reach = (w + 2) * std::sqrt(0.5) + f.height;
+            boxes.emplace_back(x - reach, top - f.height, reach + f.height, reach + f.height);
+        } else {
+            boxes.emplace_back(x + t.shift - w / 2, top, w, t.second.isEmpty() ? f.height : 2 * f.height);
+        }
+    }
+    for (const QRectF& r : {L.xTitle, L.yTitle})
+        if (!r.isEmpty()) boxes.push_back(r);
+    for (const PieGeometry& pie : L.pies)
+        if (!pie.caption.isEmpty()) boxes.push_back(pie.captionBox);
+    return boxes;
+}
 
 void paintAxes(const PaintContext& ctx)
 {

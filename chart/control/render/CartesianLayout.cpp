@@ -46,44 +46,107 @@ bool hasValidRange(const Axis& a)
     return a.hasFixedRange && std::isfinite(a.min) && std::isfinite(a.max) && a.min != a.max;
 }
 
-double planXLabels(const ChartControl& chart, ChartLayout& L, const ChartFonts& fonts, double maxBand)
+// A category label split at the blank nearest its middle (leading blanks stay with the first line).
+AxisLabel wrapped(const AxisLabel& a)
+{
+    const QString& t = a.text;
+    qsizetype at = -1;
+    for (qsizetype i = 1; i + 1 < t.size(); ++i) {
+        if (t[i] == QLatin1Char(' ') && t[i - 1] != QLatin1Char(' ') &&
+            (at < 0 || std::abs(i - t.size() / 2) < std::abs(at - t.size() / 2)))
+            at = i;
+    }
+    if (at < 0) return a;
+    return {a.value, t.left(at), t.mid(at + 1)};
+}
+
+enum class XMode { Flat, Wrapped, Turned };
+
+// Whether every `every`-th label fits side by side (flat or wrapped) in the content's width:
+// labels at the ends are moved inwards as far as their neighbours allow.
+bool fitsSideBySide(const std::vector<AxisLabel>& all, size_t every, const ValueMapping& m, const MeasuredFont& f,
+                    const QRectF& content)
+{
+    constexpr double kGap = 6;
+    double lastRight = content.left() - kGap;
+    for (size_t i = 0; i < all.size(); i += every) {
+        const double w = std::max(f.width(all[i].text), f.width(all[i].second));
+        const double left = std::clamp(m.xPixel(all[i].value) - w / 2, content.left(), content.right() - w);
+        if (left < lastRight + kGap || w > content.width()) return false;
+        lastRight = left + w;
+    }
+    return true;
+}
+
+// Category labels: side by side, else wrapped onto two lines, else turned; every second (third...)
+// one left out only when none of those fits, and a text cut only when even that fails. Returns
+// the height of the band below the axis; `overhang` is how far turned texts reach left of the
+// content.
+double planXLabels(const ChartControl& chart, ChartLayout& L, const ChartFonts& fonts, double maxBand,
+                   const QRectF& content, double& overhang)
 {
     const MeasuredFont& f = fonts.tick;
     const ValueMapping& m = L.mapping;
     L.xLabels.clear();
     L.xLabelsRotated = false;
+    overhang = 0;
     const double spacing = std::fabs(m.xPixel(smallestStep(L.xPositions)) - m.xPixel(0));
     const double plotW = m.plot.width();
     if (chart.chartArea.x.annotationMethod == kAnnotatePointLabels) {
         const std::vector<std::string>& labels = chart.group1.pointLabels;
-        std::vector<AxisLabel> all;
-        double widest = 0;
+        std::vector<AxisLabel> flat, two;
+        double longest = 0;
         for (size_t i = 0; i < L.xPositions.size() && i < labels.size(); ++i) {
             const double x = L.xPositions[i];
             if (x < m.xMin || x > m.xMax || labels[i].empty()) continue;
-            AxisLabel a{x, displayText(labels[i])};
-            widest = std::max(widest, f.width(a.text));
-            all.push_back(std::move(a));
+            AxisLabel a{x, displayText(labels[i]), {}};
+            longest = std::max(longest, f.width(a.text));
+            two.push_back(wrapped(a));
+            flat.push_back(std::move(a));
         }
-        if (all.empty()) return 0;
-        const double need = widest + 6;
-        const double needTurned = f.height * 1.15 + 2;
-        size_t every = 1;
-        if (need > spacing && needTurned <= spacing) {
-            L.xLabelsRotated = true;
-        } else if (need > spacing) {
-            every = size_t(std::ceil(need / std::max(spacing, 1e-9)));
+        if (flat.empty()) return 0;
+        const bool anyWrap = std::any_of(two.begin(), two.end(), [](const AxisLabel& a) { return !a.second.isEmpty(); });
+        const double turnedBand = (longest + f.height) * kSin45;
+        const double leftmost = m.xPixel(flat.front().value) - (longest + 2) * kSin45 - f.height / 2;
+        auto take = [&](const std::vector<AxisLabel>& from, size_t every) {
+            for (size_t i = 0; i < from.size(); i += every) {
+                AxisLabel a = from[i];
+                // Moved inwards at the content's ends, as fitsSideBySide allowed.
+                const double w = std::max(f.width(a.text), f.width(a.second));
+                const double centred = m.xPixel(a.value) - w / 2;
+                a.shift = std::clamp(centred, content.left(), std::max(content.left(), content.right() - w)) - centred;
+                L.xLabels.push_back(std::move(a));
+            }
+        };
+        for (size_t every = 1; every <= flat.size(); ++every) {
+            if (fitsSideBySide(flat, every, m, f, content)) {
+                take(flat, every);
+                return f.height;
+            }
+            if (anyWrap && 2 * f.height <= maxBand && fitsSideBySide(two, every, m, f, content)) {
+                take(two, every);
+                return 2 * f.height;
+            }
+            if (spacing * double(every) * kSin45 >= f.height + 1 && turnedBand <= maxBand) {
+                for (size_t i = 0; i < flat.size(); i += every) L.xLabels.push_back(flat[i]);
+                L.xLabelsRotated = true;
+                overhang = std::max(0.0, content.left() - leftmost);
+                return turnedBand;
+            }
         }
-        for (size_t i = 0; i < all.size(); i += every) L.xLabels.push_back(all[i]);
-        if (!L.xLabelsRotated) return f.height;
-        // Turned texts longer than the band allows are cut with an ellipsis.
+        // Nothing fits whole: turned, as few left out as the spacing needs, and cut to the band.
+        const size_t every = size_t(std::ceil((f.height + 1) / std::max(spacing * kSin45, 1e-9)));
+        for (size_t i = 0; i < flat.size(); i += std::clamp<size_t>(every, 1, flat.size())) L.xLabels.push_back(flat[i]);
+        L.xLabelsRotated = true;
         const double maxText = std::max(20.0, maxBand / kSin45 - f.height);
-        double longest = 0;
+        double cutLongest = 0;
         for (AxisLabel& a : L.xLabels) {
             if (f.width(a.text) > maxText) a.text = f.metrics.elidedText(a.text, Qt::ElideRight, maxText);
-            longest = std::max(longest, f.width(a.text));
+            cutLongest = std::max(cutLongest, f.width(a.text));
         }
-        return (longest + f.height) * kSin45;
+        overhang = std::max(0.0, content.left() - (m.xPixel(L.xLabels.front().value) - (cutLongest + 2) * kSin45 -
+                                                   f.height / 2));
+        return (cutLongest + f.height) * kSin45;
     }
     if (L.xPositions.empty()) return f.height;
     const bool whole =
@@ -91,37 +154,57 @@ double planXLabels(const ChartControl& chart, ChartLayout& L, const ChartFonts& 
     const double sample = std::max(f.width(tickText(m.xMax, 1)), f.width(tickText(m.xMin, 1)));
     const int intervals = std::max(1, int(plotW / (sample + 16)));
     const AxisScale s = fixedScale(m.xMin, m.xMax, intervals, whole ? 1.0 : 0.0);
-    for (double t : s.ticks) L.xLabels.push_back({t, tickText(t, s.step)});
+    for (double t : s.ticks) L.xLabels.push_back({t, tickText(t, s.step), {}});
     return f.height;
 }
 
-int yIntervalsFor(double height) { return std::clamp(int(height / 45), 2, 10); }
-
-void scaleY(const ChartControl& chart, ChartLayout& L, double dataMin, double dataMax, const LabelRoom& room,
-            double plotH)
+// As many intervals as keep the tick texts well apart (at least three where they fit, so that
+// the data can fill the range).
+int yIntervalsFor(double height, const MeasuredFont& f)
 {
-    const Axis& y = chart.chartArea.y;
-    if (hasValidRange(y)) {
-        L.yScale = fixedScale(y.min, y.max, yIntervalsFor(plotH));
-        return;
+    const int roomy = int(height / std::max(30.0, 2 * f.height));
+    const int tight = int(height / (f.height + 4));
+    return std::clamp(std::max(roomy, std::min(3, tight)), 1, 10);
+}
+
+AxisScale scaleFor(const Axis& axis, double dataMin, double dataMax, double plotH, const MeasuredFont& f)
+{
+    if (hasValidRange(axis)) return fixedScale(axis.min, axis.max, yIntervalsFor(plotH, f));
+    return autoScale(dataMin, dataMax, yIntervalsFor(plotH, f));
+}
+
+struct Range {
+    double min = 0, max = 0;
+    bool any = false;
+    void add(double v)
+    {
+        if (!std::isfinite(v)) return;
+        min = any ? std::min(min, v) : v;
+        max = any ? std::max(max, v) : v;
+        any = true;
     }
-    // A little air between the extreme values and the plot's edge.
-    double lo = dataMin < 0 ? dataMin * 1.02 : dataMin;
-    double hi = dataMax > 0 ? dataMax * 1.02 : dataMax;
-    L.yScale = autoScale(lo, hi, yIntervalsFor(plotH));
-    // Widen the range until the value labels above the highest (below the lowest) value fit;
-    // a small plot keeps its scale, or the labels would squash the data.
-    for (int round = 0; round < 4 && room.any && plotH > 4 * room.above; ++round) {
-        const double span = L.yScale.max - L.yScale.min;
-        const double topGap = (L.yScale.max - std::max(dataMax, 0.0)) / span * plotH;
-        const double bottomGap = (std::min(dataMin, 0.0) - L.yScale.min) / span * plotH;
-        const bool needTop = dataMax > 0 && topGap < room.above;
-        const bool needBottom = dataMin < 0 && bottomGap < room.below;
-        if (!needTop && !needBottom) break;
-        if (needTop) hi = L.yScale.max + span * (room.above - topGap) / (plotH - room.above);
-        if (needBottom) lo = L.yScale.min - span * (room.below - bottomGap) / (plotH - room.below);
-        L.yScale = autoScale(lo, hi, yIntervalsFor(plotH));
+};
+
+// Larger series further back, so that a body hides as little of the others as it can.
+std::vector<int32_t> backToFront(const ChartData& data)
+{
+    std::vector<int32_t> order(size_t(std::max(0, data.seriesCount())));
+    std::vector<double> mean(order.size(), 0);
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i] = int32_t(i + 1);
+        double sum = 0;
+        size_t count = 0;
+        for (double v : data.ys(int32_t(i + 1))) {
+            if (std::isfinite(v)) {
+                sum += std::fabs(v);
+                ++count;
+            }
+        }
+        mean[i] = count ? sum / double(count) : 0;
     }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int32_t a, int32_t b) { return mean[size_t(a - 1)] > mean[size_t(b - 1)]; });
+    return order;
 }
 
 }  // namespace
@@ -132,17 +215,11 @@ void placeAxesAndPlot(const ChartControl& chart, ChartLayout& L, const ChartFont
     const ChartData& d = chart.data();
     const int32_t n = pointCountOf(chart);
     L.xPositions = xPositionsOf(chart, n);
+    L.rightAxis = hasRightAxis(chart);
 
-    double dataMin = 0, dataMax = 0;
-    bool anyValue = false;
-    for (int32_t s = 1; s <= d.seriesCount(); ++s) {
-        for (double v : d.ys(s)) {
-            if (!std::isfinite(v)) continue;
-            dataMin = anyValue ? std::min(dataMin, v) : v;
-            dataMax = anyValue ? std::max(dataMax, v) : v;
-            anyValue = true;
-        }
-    }
+    Range left, right;
+    for (int32_t s = 1; s <= d.seriesCount(); ++s)
+        for (double v : d.ys(s)) (L.rightAxis && s == 2 ? right : left).add(v);
 
     ValueMapping& m = L.mapping;
     if (hasValidRange(area.x)) {
@@ -167,38 +244,61 @@ void placeAxesAndPlot(const ChartControl& chart, ChartLayout& L, const ChartFont
     const double yTitleW = yTitle.isEmpty() ? 0 : (yTurned ? at.height + 6 : 0);
     const double yTitleH = (!yTitle.isEmpty() && !yTurned) ? at.height + 4 : 0;
     const double xTitleH = xTitle.isEmpty() ? 0 : at.height + 4;
+    const double maxBand = content.height() * 0.3;
 
-    const double top = content.top() + std::max(tf.height / 2, yTitleH);
+    const double titleTop = content.top() + std::max(tf.height / 2, yTitleH);
+    double top = titleTop;
     double bottom = content.bottom() - xTitleH - tf.height - kTickMark - kTickGap;
-    double left = content.left() + yTitleW;
-    double right = content.right() - 8;
+    double overhang = 0;
     QRectF avail;
-    for (int pass = 0; pass < 3; ++pass) {
-        const double plotH = std::max(1.0, bottom - top);
-        scaleY(chart, L, dataMin, dataMax, room, plotH);
+    auto labelsOf = [&](const AxisScale& scale, std::vector<AxisLabel>& out) {
         double widest = 0;
-        L.yLabels.clear();
-        for (double t : L.yScale.ticks) {
-            AxisLabel a{t, tickText(t, L.yScale.step)};
+        out.clear();
+        for (double t : scale.ticks) {
+            AxisLabel a{t, tickText(t, scale.step), {}};
             widest = std::max(widest, tf.width(a.text));
-            L.yLabels.push_back(std::move(a));
+            out.push_back(std::move(a));
         }
-        left = content.left() + yTitleW + widest + kTickGap + kTickMark;
-        avail = QRectF(QPointF(left, top), QPointF(std::max(left + 1, right), std::max(top + 1, bottom)));
+        return widest;
+    };
+    for (int pass = 0; pass < 4; ++pass) {
+        const double plotH = std::max(1.0, bottom - top);
+        L.yScale = scaleFor(area.y, left.min, left.max, plotH, tf);
+        const double leftW = labelsOf(L.yScale, L.yLabels);
+        double rightW = 0;
+        if (L.rightAxis) {
+            L.rightScale = scaleFor(Axis{}, right.min, right.max, plotH, tf);
+            rightW = labelsOf(L.rightScale, L.rightLabels) + kTickGap + kTickMark;
+        }
+        const double plotLeft = content.left() + std::max(yTitleW + leftW + kTickGap + kTickMark, overhang);
+        const double plotRight = content.right() - std::max(8.0, rightW);
+        avail = QRectF(QPointF(plotLeft, top), QPointF(std::max(plotLeft + 1, plotRight), std::max(top + 1, bottom)));
         m.plot = avail;
         m.yMin = L.yScale.min;
         m.yMax = L.yScale.max;
-        const double band = planXLabels(chart, L, fonts, content.height() * 0.3);
+        const double band = planXLabels(chart, L, fonts, maxBand, content, overhang);
         const double newBottom = content.bottom() - xTitleH - band - kTickMark - kTickGap;
-        if (std::fabs(newBottom - bottom) < 0.5) break;
+        // Value labels above the highest value (below the lowest) get room beyond the plot when
+        // the round range leaves too little, up to a fifth of the plot: the scale stays round.
+        double newTop = titleTop;
+        if (room.any) {
+            const double span = L.yScale.max - L.yScale.min;
+            const double gapTop = left.max > 0 ? (L.yScale.max - left.max) / span * plotH : room.above;
+            newTop += std::clamp(room.above - gapTop, 0.0, plotH / 5);
+        }
+        if (std::fabs(newBottom - bottom) < 0.5 && std::fabs(newTop - top) < 0.5) break;
         bottom = newBottom;
+        top = newTop;
     }
 
     // 3-D: the back plane is offset by `depth`; the front plane gives way so both fit.
     const View3D& v = area.view3D;
+    const bool bodies = L.kind != ChartKind::Bar && d.seriesCount() > 0;
     if (!v.isFlat()) {
         const double unit = n > 0 ? avail.width() * smallestStep(L.xPositions) / (m.xMax - m.xMin) : avail.width();
         double len = std::clamp(double(v.depth), 0.0, 100.0) / 100 * std::max(unit, 40.0);
+        // Ribbons and slabs need some depth each to show as bodies.
+        if (bodies) len = std::max(len, 6.0 * d.seriesCount());
         len = std::min(len, 0.25 * std::min(avail.width(), avail.height()));
         const double angle = std::atan2(double(v.elevation), double(v.rotation));
         L.depth = QPointF(len * std::cos(angle), -len * std::sin(angle));
@@ -214,7 +314,17 @@ void placeAxesAndPlot(const ChartControl& chart, ChartLayout& L, const ChartFont
         front.setBottom(front.bottom() - L.depth.y());
     m.plot = front;
     L.plotArea = front;
-    planXLabels(chart, L, fonts, content.height() * 0.3);  // thinned for the final spacing
+    planXLabels(chart, L, fonts, maxBand, content, overhang);  // for the final spacing
+    if (L.rightAxis) {
+        L.rightMapping = m;
+        L.rightMapping.yMin = L.rightScale.min;
+        L.rightMapping.yMax = L.rightScale.max;
+    }
+    if (bodies) L.depthOrder = backToFront(d);
+    if (bodies && !L.depth.isNull()) {
+        L.slot = L.depth / double(d.seriesCount());
+        L.slab = L.slot * 0.85;
+    }
 
     if (!yTitle.isEmpty()) {
         L.yTitle = yTurned ? QRectF(content.left(), avail.top(), at.height, avail.height())

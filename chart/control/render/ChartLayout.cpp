@@ -105,10 +105,52 @@ QRectF ChartLayout::barRect(const ChartControl& chart, int32_t series, int32_t p
     if (series < 1 || series > d.seriesCount() || point < 1 || point > d.pointCount(series)) return {};
     const double value = d.ys(series)[size_t(point - 1)];
     if (!std::isfinite(value)) return {};
-    const double base = std::clamp(0.0, mapping.yMin, mapping.yMax);
-    const double left = mapping.xPixel(xOf(point)) - clusterWidth / 2 + (series - 1) * barWidth;
-    const double y0 = mapping.yPixel(base), y1 = mapping.yPixel(value);
+    const ValueMapping& m = mappingOf(series);
+    const double base = std::clamp(0.0, m.yMin, m.yMax);
+    const double left = m.xPixel(xOf(point)) - clusterWidth / 2 + (series - 1) * barWidth;
+    const double y0 = m.yPixel(base), y1 = m.yPixel(value);
     return QRectF(QPointF(left, std::min(y0, y1)), QPointF(left + barWidth, std::max(y0, y1))).translated(barShift);
+}
+
+QPointF ChartLayout::seriesShift(int32_t series) const
+{
+    const auto at = std::find(depthOrder.begin(), depthOrder.end(), series);
+    if (at == depthOrder.end()) return {};
+    // The last in the order stands at the front plane.
+    return slot * double(depthOrder.end() - at - 1);
+}
+
+namespace {
+double largestMagnitude(const std::vector<double>& ys)
+{
+    double m = 0;
+    for (double v : ys)
+        if (std::isfinite(v)) m = std::max(m, std::fabs(v));
+    return m;
+}
+}  // namespace
+
+bool hasRightAxis(const ChartControl& chart)
+{
+    if (chart.data().seriesCount() != 2 || chartKindOf(chart.group1.chartType) == ChartKind::Pie) return false;
+    const double a = largestMagnitude(chart.data().ys(1)), b = largestMagnitude(chart.data().ys(2));
+    if (!(a > 0) || !(b > 0)) return false;
+    return std::max(a, b) / std::min(a, b) > 5;
+}
+
+int32_t pieCount(const ChartControl& chart)
+{
+    // Several series of several points, as the general drawing path leaves them: every series
+    // with the same point count and named by the series labels. The single-series pie names its
+    // slices by the point labels and may leave older point counts behind.
+    const ChartData& d = chart.data();
+    const int32_t series = d.seriesCount();
+    if (series < 2 || d.pointCount(1) < 2) return 1;
+    for (int32_t s = 2; s <= series; ++s)
+        if (d.pointCount(s) != d.pointCount(1)) return 1;
+    const auto covered = [series](const std::vector<std::string>& list) { return std::min<size_t>(list.size(), size_t(series)); };
+    if (covered(chart.group1.pointLabels) > covered(chart.group1.seriesLabels)) return 1;
+    return d.pointCount(1);
 }
 
 QTransform viewTransform(const ViewState& view, const QRectF& r)

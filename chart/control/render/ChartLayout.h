@@ -39,6 +39,8 @@ struct ValueMapping {
 struct AxisLabel {
     double value = 0;  // position on the axis
     QString text;
+    QString second;    // a wrapped category label's second line, else empty
+    double shift = 0;  // a category label at an end moved inwards, in pixels
 };
 
 // One pie slice: a series with a positive value at point 1. Angles in degrees, Qt's convention
@@ -50,11 +52,16 @@ struct PieSlice {
     double midAngle() const { return startAngle + spanAngle / 2; }
 };
 
+// One pie: the slices of one point. Several series make one pie per point (small multiples),
+// each captioned with its point label.
 struct PieGeometry {
+    int32_t point = 1;
     QPointF centre;
     double rx = 0, ry = 0;  // radii of the top face
     double rim = 0;         // visible thickness (3-D)
     std::vector<PieSlice> slices;
+    QString caption;  // empty for a single pie
+    QRectF captionBox;
 };
 
 struct LegendItem {
@@ -80,8 +87,13 @@ struct ChartLayout {
     QPointF depth;  // offset of the back plane for the 3-D look; (0, 0) when flat
     AxisScale yScale;
     std::vector<AxisLabel> yLabels;
-    std::vector<AxisLabel> xLabels;  // already thinned so that none overlap
+    std::vector<AxisLabel> xLabels;  // already wrapped, turned or thinned so that none overlap
     bool xLabelsRotated = false;
+    // A second measure of another size: series 2 against its own axis on the right.
+    bool rightAxis = false;
+    ValueMapping rightMapping;
+    AxisScale rightScale;
+    std::vector<AxisLabel> rightLabels;
     QRectF xTitle, yTitle;           // empty when the axis has no title
     std::vector<double> xPositions;  // X value of point p at index p - 1
     double barWidth = 0;             // one bar of a cluster
@@ -90,8 +102,14 @@ struct ChartLayout {
     // own depth offset, `barShift` moves its front face back from the front plane.
     QPointF barDepth, barShift;
 
-    // Pie charts.
-    PieGeometry pie;
+    // Plot and area charts: the series from the back (the larger behind the smaller). In 3-D
+    // every series is a ribbon or slab at a depth of its own: each has a `slot` of the depth and
+    // is a `slab` thick (a little less, so that neighbours stay apart); both are null when flat.
+    std::vector<int32_t> depthOrder;  // series, back to front
+    QPointF slot, slab;
+
+    // Pie charts: one pie, or one per point.
+    std::vector<PieGeometry> pies;
 
     // Legend entries that fit; `legendTruncated` when some did not.
     std::vector<LegendItem> legendItems;
@@ -100,6 +118,13 @@ struct ChartLayout {
     // Device position of a data value (view transform included), and back.
     QPointF toScreen(double x, double y) const;
     bool toValue(QPointF screen, QPointF& value) const;
+    // The mapping of a series' values: the right axis' for series 2 when there is one.
+    const ValueMapping& mappingOf(int32_t series) const
+    {
+        return rightAxis && series == 2 ? rightMapping : mapping;
+    }
+    // Where a series' front edge lies from the front plane (3-D plot and area charts).
+    QPointF seriesShift(int32_t series) const;
     // X value of point p (from 1).
     double xOf(int32_t point) const;
     // Front face of the bar of (series, point) (barShift included), or a null box when there is none.
@@ -127,6 +152,14 @@ QTransform viewTransform(const ViewState& view, const QRectF& chartContent);
 // Legend texts: series labels; for a pie the slices' captions, from whichever of the series and
 // point label lists covers more slices (the series labels when equal).
 std::vector<QString> legendTexts(const ChartControl& chart, ChartKind kind);
+
+// Whether series 2 gets an axis of its own: two series whose ranges differ by more than five
+// times, on a chart with axes.
+bool hasRightAxis(const ChartControl& chart);
+// What the legend adds to the text of the series on the right axis.
+inline const QString kRightAxisMark = QStringLiteral(" (right axis)");
+// The number of pies: one per point when several series are charted as a pie.
+int32_t pieCount(const ChartControl& chart);
 
 // Inner padding of a value label box around its text.
 constexpr double kLabelPadX = 4, kLabelPadY = 1;

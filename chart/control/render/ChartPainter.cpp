@@ -64,6 +64,11 @@ void paintChart(const ChartControl& chart, QPainter& painter, const ChartLayout&
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
+    if (chart.failure()) {
+        paintFailure(chart, painter, layout.bounds, fonts);
+        painter.restore();
+        return;
+    }
     PaintContext ctx{painter, chart, layout, fonts, lineScaleOf(painter)};
 
     const QColor face = toQColor(chart.backgroundColor);

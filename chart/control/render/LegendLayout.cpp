@@ -14,7 +14,7 @@ constexpr double kLegendPad = 6;
 constexpr double kSwatchGap = 5;
 constexpr double kLegendColumnGap = 10;
 constexpr double kLegendMinText = 40;
-constexpr double kLegendShare = 0.3;  // of the control's width at most
+constexpr double kLegendShare = 0.4;  // of the control's width at most
 }  // namespace
 
 void placeLegend(const ChartControl& chart, ChartLayout& L, const ChartFonts& fonts, QRectF& inner)
@@ -89,7 +89,8 @@ std::vector<QString> legendTexts(const ChartControl& chart, ChartKind kind)
 {
     const int32_t count = chart.data().seriesCount();
     const std::vector<std::string>* source = &chart.group1.seriesLabels;
-    if (kind == ChartKind::Pie) {
+    // Small multiples: the slices of every pie are the series.
+    if (kind == ChartKind::Pie && pieCount(chart) == 1) {
         const auto covered = [count](const std::vector<std::string>& list) {
             return std::min<size_t>(list.size(), size_t(std::max(0, count)));
         };
@@ -99,6 +100,10 @@ std::vector<QString> legendTexts(const ChartControl& chart, ChartKind kind)
     texts.reserve(size_t(std::max(0, count)));
     for (int32_t s = 1; s <= count; ++s) {
         texts.push_back(size_t(s) <= source->size() ? displayText((*source)[size_t(s - 1)]) : QString());
+    }
+    if (kind != ChartKind::Pie && hasRightAxis(chart)) {
+        if (texts[1].isEmpty()) texts[1] = QStringLiteral("Series 2");
+        texts[1] += kRightAxisMark;
     }
     return texts;
 }

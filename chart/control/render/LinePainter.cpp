@@ -1,5 +1,7 @@
 // Plot and area charts: each series one polyline (a polygon when filled), so that large series
-// stay on the painter's fast path for thin lines.
+// stay on the painter's fast path for thin lines. Fills are opaque in the legend colours, the
+// larger series behind; in 3-D every series is a ribbon (plot) or slab (area) at its own depth,
+// drawn from the back.
 #include <QPainter>
 #include <QPolygonF>
 #include <algorithm>
@@ -14,7 +16,6 @@ namespace {
 constexpr int32_t kMostMarkedPoints = 50;  // more points than this per series: no markers
 constexpr int32_t kThickLineUpTo = 200;    // short series get a slightly stronger line
 constexpr double kMarkerSize = 6;
-constexpr int kAreaAlpha = 140;
 
 // The runs of finite values of a series as pixel polylines (a missing value breaks the line).
 std::vector<QPolygonF> seriesRuns(const PaintContext& ctx, int32_t series)
@@ -22,6 +23,8 @@ std::vector<QPolygonF> seriesRuns(const PaintContext& ctx, int32_t series)
     const ChartLayout& L = ctx.layout;
     const std::vector<double>& ys = ctx.chart.data().ys(series);
     const size_t n = std::min(ys.size(), L.xPositions.size());
+    const ValueMapping& m = L.mappingOf(series);
+    const QPointF shift = L.seriesShift(series);
     std::vector<QPolygonF> runs(1);
     runs.back().reserve(qsizetype(n));
     for (size_t i = 0; i < n; ++i) {
@@ -29,7 +32,7 @@ std::vector<QPolygonF> seriesRuns(const PaintContext& ctx, int32_t series)
             if (!runs.back().isEmpty()) runs.emplace_back();
             continue;
         }
-        runs.back().append(QPointF(L.mapping.xPixel(L.xPositions[i]), L.mapping.yPixel(ys[i])));
+        runs.back().append(m.toPixel(L.xPositions[i], ys[i]) + shift);
     }
     if (runs.back().isEmpty()) runs.pop_back();
     return runs;
@@ -57,26 +60,45 @@ void paintMarker(QPainter& p, QPointF c, int shape)
     }
 }
 
-// Larger series first, so that an area hides as little of the others as it can.
-std::vector<int32_t> backToFront(const ChartData& data)
+// The area below a run, down to the base line of its axis.
+QPolygonF areaOf(const QPolygonF& run, double base)
 {
-    std::vector<int32_t> order(size_t(std::max(0, data.seriesCount())));
-    std::vector<double> mean(order.size(), 0);
-    for (size_t i = 0; i < order.size(); ++i) {
-        order[i] = int32_t(i + 1);
-        double sum = 0;
-        size_t count = 0;
-        for (double v : data.ys(int32_t(i + 1))) {
-            if (std::isfinite(v)) {
-                sum += std::fabs(v);
-                ++count;
-            }
-        }
-        mean[i] = count ? sum / double(count) : 0;
+    QPolygonF area = run;
+    area.prepend(QPointF(run.front().x(), base));
+    area.append(QPointF(run.back().x(), base));
+    return area;
+}
+
+// A ribbon's faces along a run, `d` deep, from the faces furthest from the viewer; those seen
+// from above in the legend colour, those seen from below in its shade.
+void paintRibbon(const PaintContext& ctx, const QPolygonF& run, QPointF d, const QColor& color)
+{
+    QPainter& p = ctx.painter;
+    p.setPen(ctx.thinPen(color.darker(150), 0.75));
+    const qsizetype n = run.size();
+    for (qsizetype k = 0; k + 1 < n; ++k) {
+        const qsizetype i = d.x() >= 0 ? k : n - 2 - k;
+        const QPointF a = run[i], b = run[i + 1];
+        const double facing = (b.x() - a.x()) * d.y() - (b.y() - a.y()) * d.x();
+        p.setBrush(facing <= 0 ? color : sideShade(color));
+        p.drawPolygon(QPolygonF({a, b, b + d, a + d}));
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int32_t a, int32_t b) { return mean[size_t(a - 1)] > mean[size_t(b - 1)]; });
-    return order;
+}
+
+// A slab: the ribbon of its profile, the end walls, then the front face in the legend colour.
+void paintSlab(const PaintContext& ctx, const QPolygonF& run, double base, QPointF d, const QColor& color)
+{
+    QPainter& p = ctx.painter;
+    const QPolygonF area = areaOf(run, base);
+    const QPointF endTop = d.x() >= 0 ? run.back() : run.front();
+    const QPointF endBase(endTop.x(), base);
+    p.setPen(ctx.thinPen(color.darker(150), 0.75));
+    p.setBrush(sideShade(color));
+    p.drawPolygon(QPolygonF({endBase, endTop, endTop + d, endBase + d}));
+    paintRibbon(ctx, run, d, color);
+    p.setPen(ctx.thinPen(color.darker(150), 1));
+    p.setBrush(color);
+    p.drawPolygon(area);
 }
 }  // namespace
 
@@ -87,34 +109,40 @@ void paintLines(const PaintContext& ctx, bool filled)
     QPainter& p = ctx.painter;
     p.save();
     p.setClipRect(L.seriesArea(), Qt::IntersectClip);
-    const QPointF d = L.depth;
-    const double base = L.mapping.yPixel(std::clamp(0.0, L.mapping.yMin, L.mapping.yMax));
-    if (filled) {
-        // All fills first, back to front, then every outline on top, so that each series'
-        // profile stays visible where the areas overlap.
-        const std::vector<int32_t> order = backToFront(data);
-        for (int32_t series : order) {
+    const auto baseOf = [&](int32_t series) {
+        const ValueMapping& m = L.mappingOf(series);
+        return m.yPixel(std::clamp(0.0, m.yMin, m.yMax)) + L.seriesShift(series).y();
+    };
+    if (!L.slab.isNull()) {
+        for (int32_t series : L.depthOrder) {
             const QColor color = seriesColor(series);
             for (const QPolygonF& run : seriesRuns(ctx, series)) {
-                QPolygonF area = run;
-                area.prepend(QPointF(run.front().x(), base));
-                area.append(QPointF(run.back().x(), base));
-                p.setPen(Qt::NoPen);
-                if (!d.isNull()) {
-                    QColor back = sideShade(color);
-                    back.setAlpha(kAreaAlpha);
-                    p.setBrush(back);
-                    p.drawPolygon(area.translated(d));
+                if (filled)
+                    paintSlab(ctx, run, baseOf(series), L.slab, color);
+                else
+                    paintRibbon(ctx, run, L.slab, color);
+                if (!filled) {
+                    p.setPen(ctx.thinPen(color.darker(150), lineWidthOf(ctx, series, data.pointCount(series))));
+                    p.drawPolyline(run);
                 }
-                QColor face = color;
-                face.setAlpha(kAreaAlpha);
-                p.setBrush(face);
-                p.drawPolygon(area);
             }
+        }
+        p.restore();
+        return;
+    }
+    if (filled) {
+        // Opaque fills, the larger series behind, then every profile on top in its darker edge
+        // colour, so that each series shows where the areas overlap.
+        const std::vector<int32_t>& order = L.depthOrder;
+        for (int32_t series : order) {
+            const QColor color = seriesColor(series);
+            p.setPen(ctx.thinPen(color.darker(150), 1));
+            p.setBrush(color);
+            for (const QPolygonF& run : seriesRuns(ctx, series)) p.drawPolygon(areaOf(run, baseOf(series)));
         }
         p.setBrush(Qt::NoBrush);
         for (int32_t series : order) {
-            p.setPen(ctx.thinPen(seriesColor(series).darker(115), lineWidthOf(ctx, series, data.pointCount(series))));
+            p.setPen(ctx.thinPen(seriesColor(series).darker(150), lineWidthOf(ctx, series, data.pointCount(series))));
             for (const QPolygonF& run : seriesRuns(ctx, series)) p.drawPolyline(run);
         }
         p.restore();
@@ -124,17 +152,8 @@ void paintLines(const PaintContext& ctx, bool filled)
         const int32_t points = data.pointCount(series);
         const QColor color = seriesColor(series);
         const std::vector<QPolygonF> runs = seriesRuns(ctx, series);
-        const double width = lineWidthOf(ctx, series, points);
-        for (const QPolygonF& run : runs) {
-            if (!d.isNull()) {
-                QColor shadow = sideShade(color);
-                shadow.setAlpha(110);
-                p.setPen(ctx.thinPen(shadow, width));
-                p.drawPolyline(run.translated(d));
-            }
-            p.setPen(ctx.thinPen(color, width));
-            p.drawPolyline(run);
-        }
+        p.setPen(ctx.thinPen(color, lineWidthOf(ctx, series, points)));
+        for (const QPolygonF& run : runs) p.drawPolyline(run);
         if (points <= kMostMarkedPoints) {
             p.setPen(ctx.thinPen(color.darker(160), 1));
             p.setBrush(color);
@@ -152,7 +171,7 @@ std::optional<LabelAnchor> lineAnchor(const PaintContext& ctx, int32_t series, i
     if (size_t(point) > ctx.layout.xPositions.size()) return std::nullopt;
     const double value = data.ys(series)[size_t(point - 1)];
     if (!std::isfinite(value)) return std::nullopt;
-    const QPointF at = ctx.layout.mapping.toPixel(ctx.layout.xOf(point), value);
+    const QPointF at = ctx.layout.mappingOf(series).toPixel(ctx.layout.xOf(point), value) + ctx.layout.seriesShift(series);
     return LabelAnchor{at, QPointF(0, value >= 0 ? -1 : 1)};
 }
 

@@ -42,13 +42,28 @@ AxisScale autoScale(double dataMin, double dataMax, int maxIntervals)
     double lo = std::min(0.0, clampFinite(std::min(dataMin, dataMax)));
     double hi = std::max(0.0, clampFinite(std::max(dataMin, dataMax)));
     if (lo == hi) hi = 1;
-    AxisScale s;
-    s.step = niceStep(hi - lo, maxIntervals);
-    s.min = std::floor(lo / s.step + 1e-9) * s.step;
-    s.max = std::ceil(hi / s.step - 1e-9) * s.step;
-    if (s.max <= s.min) s.max = s.min + s.step;
-    fillTicks(s);
-    return s;
+    // Of the round steps for up to `maxIntervals` intervals, the most intervals whose range the
+    // data fills to three quarters, else the best filled: the fewest intervals alone can leave
+    // half the plot empty (0 to 100 for a peak of 51), too few leave the axis unreadable.
+    constexpr double kGoodFill = 0.75;
+    AxisScale best;
+    double bestFill = -1;
+    for (int k = std::max(1, maxIntervals); k >= 1; --k) {
+        AxisScale s;
+        s.step = niceStep(hi - lo, k);
+        s.min = std::floor(lo / s.step + 1e-9) * s.step;
+        s.max = std::ceil(hi / s.step - 1e-9) * s.step;
+        if (s.max <= s.min) s.max = s.min + s.step;
+        if ((s.max - s.min) / s.step > maxIntervals + 1e-9 && bestFill >= 0) continue;
+        const double fill = (hi - lo) / (s.max - s.min);
+        if (bestFill >= kGoodFill - 1e-9) break;  // more intervals were already good enough
+        if (fill > bestFill + 1e-9) {
+            best = s;
+            bestFill = fill;
+        }
+    }
+    fillTicks(best);
+    return best;
 }
 
 AxisScale fixedScale(double min, double max, int maxIntervals, double minStep)

@@ -17,7 +17,8 @@ struct AxisScale {
 // The smallest round step that divides `span` into at most `maxIntervals` parts.
 double niceStep(double span, int maxIntervals);
 
-// Automatic range: widened to include 0 and to whole steps on both ends.
+// Automatic range: widened to include 0 and to the first round tick at or beyond the data on
+// both ends, with the step (of at most `maxIntervals`) whose range the data fills best.
 AxisScale autoScale(double dataMin, double dataMax, int maxIntervals);
 
 // A given range (axis zoom, or the X axis' category range): kept as it is, with round ticks

@@ -2,6 +2,7 @@
 // What every part of the painter works with: the painter, the model, its layout and its fonts.
 #include <QPainter>
 #include <optional>
+#include <vector>
 
 #include "chart/control/model/ChartControl.h"
 #include "chart/control/render/ChartLayout.h"
@@ -30,11 +31,15 @@ struct LabelAnchor {
 
 // Plot area walls, grid lines, axes and their texts (bar, plot and area charts).
 void paintAxes(const PaintContext& ctx);
+// Where the axes' texts (and pie captions) stand, so that value labels keep off them.
+std::vector<QRectF> axisTextBoxes(const PaintContext& ctx);
 void paintBars(const PaintContext& ctx);
 void paintLines(const PaintContext& ctx, bool filled);
 void paintPie(const PaintContext& ctx);
 void paintValueLabels(const PaintContext& ctx);
 void paintLegend(const PaintContext& ctx);
+// In place of the chart: the failure of the request that meant to draw it.
+void paintFailure(const ChartControl& chart, QPainter& p, const QRectF& bounds, const ChartFonts& fonts);
 
 // The value label anchor of (series, point), if the chart shows that point.
 std::optional<LabelAnchor> barAnchor(const PaintContext& ctx, int32_t series, int32_t point);

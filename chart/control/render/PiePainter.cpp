@@ -1,5 +1,5 @@
-// Pie chart: one slice per series (its first point), clockwise from the top; in 3-D a tilted
-// disc whose front rim shows the depth.
+// Pie chart: one slice per series, clockwise from the top, in one pie or one pie per point (each
+// captioned); in 3-D a tilted disc whose front rim shows the depth.
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -43,42 +43,53 @@ void paintRim(QPainter& p, const PieGeometry& pie, const PieSlice& slice, const 
 }
 }  // namespace
 
-void paintPie(const PaintContext& ctx)
+namespace {
+void paintOnePie(const PaintContext& ctx, const PieGeometry& pie)
 {
     QPainter& p = ctx.painter;
-    const PieGeometry& pie = ctx.layout.pie;
     if (pie.slices.empty()) {
         // Nothing to share out: the empty disc's outline.
         p.setPen(ctx.thinPen(QColor(0x80, 0x80, 0x80)));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(topFace(pie));
-        return;
+    } else {
+        const QPen edge = ctx.thinPen(QColor(0x30, 0x30, 0x30, 170), 0.75);
+        p.setPen(edge);
+        if (pie.rim > 0) {
+            for (const PieSlice& s : pie.slices) paintRim(p, pie, s, seriesColor(s.series));
+        }
+        for (const PieSlice& s : pie.slices) {
+            QPainterPath path(pie.centre);
+            path.arcTo(topFace(pie), s.startAngle, s.spanAngle);
+            path.closeSubpath();
+            p.setBrush(seriesColor(s.series));
+            p.drawPath(path);
+        }
     }
-    const QPen edge = ctx.thinPen(QColor(0x30, 0x30, 0x30, 170), 0.75);
-    p.setPen(edge);
-    if (pie.rim > 0) {
-        for (const PieSlice& s : pie.slices) paintRim(p, pie, s, seriesColor(s.series));
+    if (!pie.caption.isEmpty()) {
+        p.setPen(Qt::black);
+        drawTextCentred(p, ctx.fonts.tick, pie.captionBox, pie.caption);
     }
-    for (const PieSlice& s : pie.slices) {
-        QPainterPath path(pie.centre);
-        path.arcTo(topFace(pie), s.startAngle, s.spanAngle);
-        path.closeSubpath();
-        p.setBrush(seriesColor(s.series));
-        p.drawPath(path);
-    }
+}
+}  // namespace
+
+void paintPie(const PaintContext& ctx)
+{
+    for (const PieGeometry& pie : ctx.layout.pies) paintOnePie(ctx, pie);
 }
 
 std::optional<LabelAnchor> pieAnchor(const PaintContext& ctx, int32_t series, int32_t point)
 {
-    if (point != 1) return std::nullopt;
-    const PieGeometry& pie = ctx.layout.pie;
-    for (const PieSlice& s : pie.slices) {
-        if (s.series != series) continue;
-        const double a = radians(s.midAngle());
-        const QPointF dir(std::cos(a), -std::sin(a));
-        // A point on the front half of the disc sits on the rim's lower edge.
-        const double drop = dir.y() > 0 ? pie.rim : 0;
-        return LabelAnchor{onEllipse(pie, s.midAngle(), drop), dir};
+    for (const PieGeometry& pie : ctx.layout.pies) {
+        if (pie.point != point) continue;
+        for (const PieSlice& s : pie.slices) {
+            if (s.series != series) continue;
+            const double a = radians(s.midAngle());
+            const QPointF dir(std::cos(a), -std::sin(a));
+            // A point on the front half of the disc sits on the rim's lower edge.
+            const double drop = dir.y() > 0 ? pie.rim : 0;
+            return LabelAnchor{onEllipse(pie, s.midAngle(), drop), dir};
+        }
     }
     return std::nullopt;
 }

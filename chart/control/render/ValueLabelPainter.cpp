@@ -1,6 +1,8 @@
 // Value labels: a box with the label's text, border and background, offset from its data point
-// and joined to it by a line. A label that would cover one already drawn is left out, so that
-// large tables stay readable (and quick).
+// and joined to it by a line. A label that would cover one already drawn, an axis text or the
+// edge of the chart is moved aside (nearer, beside the point, the other way); only when no place
+// is free is it left out (its value stays in the point's tip), so that large tables stay
+// readable (and quick).
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -24,13 +26,6 @@ public:
         cols_ = std::clamp(int(area.width() / kCell) + 1, 1, 256);
         rows_ = std::clamp(int(area.height() / kCell) + 1, 1, 256);
         cells_.resize(size_t(cols_ * rows_));
-    }
-
-    bool covers(const QPointF& pt) const
-    {
-        for (int i : cell(col(pt.x()), row(pt.y())))
-            if (boxes_[size_t(i)].contains(pt)) return true;
-        return false;
     }
 
     bool overlaps(const QRectF& r) const
@@ -96,6 +91,28 @@ void paintBox(const PaintContext& ctx, const ChartLabel& label, const QRectF& bo
 }
 }  // namespace
 
+namespace {
+// Where a label may go, tried in order: the stored offset away from the point, nearer to it,
+// beside it, then the other way. Centres of boxes `w` x `h`.
+std::vector<QPointF> placesFor(const LabelAnchor& a, double offset, double w, double h)
+{
+    const QPointF dir = a.direction;
+    const QPointF along(dir.x() * w / 2, dir.y() * h / 2);
+    std::vector<QPointF> places;
+    for (double o : {offset, offset / 3, offset * 1.8}) places.push_back(a.point + dir * o + along);
+    if (dir.x() == 0) {
+        const double up = dir.y() * (h / 2 + 2);
+        for (double side : {1.0, -1.0}) places.push_back(a.point + QPointF(side * (w / 2 + 6), up));
+        places.push_back(a.point - dir * (offset / 3) - along);
+    } else {
+        // Round a pie: turned a little either way.
+        const QPointF across(-dir.y(), dir.x());
+        for (double side : {1.0, -1.0}) places.push_back(a.point + dir * offset + along + across * side * h * 1.2);
+    }
+    return places;
+}
+}  // namespace
+
 void paintValueLabels(const PaintContext& ctx)
 {
     const ChartLayout& L = ctx.layout;
@@ -104,7 +121,16 @@ void paintValueLabels(const PaintContext& ctx)
     const MeasuredFont& f = ctx.fonts.label;
     // Points hidden by an axis zoom have no label.
     const QRectF shown = L.kind == ChartKind::Pie ? L.chartContent : L.seriesArea();
+    // Labels stay inside the chart area and, on a chart with axes, off the axes.
+    QRectF room = L.chartContent.adjusted(1, 1, -1, -1);
+    if (L.kind != ChartKind::Pie) {
+        const QRectF front = L.plotArea, back = front.translated(L.depth);
+        room.setLeft(std::min(front.left(), back.left()) + 1);
+        room.setBottom(std::max(front.bottom(), back.bottom()) - 1);
+        if (L.rightAxis) room.setRight(back.right() - 1);
+    }
     Occupancy drawn(L.chartContent);
+    for (const QRectF& r : axisTextBoxes(ctx)) drawn.add(r);
     // What the view shows of the chart (all of it unless scaled, moved or zoomed), in the chart's
     // own coordinates. Labels outside it still take their room, so that moving the chart never
     // changes which labels are shown; they are only not drawn.
@@ -118,18 +144,20 @@ void paintValueLabels(const PaintContext& ctx)
         const double offset = std::clamp(double(label.offset), 0.0, kMostOffset);
         const double bw = std::clamp(double(label.borderWidth), 0.0, kMostBorderWidth);
         const double h = f.height + 2 * kLabelPadY + 2 * bw;
-        const QPointF dir = anchor->direction;
-        const bool vertical = dir.x() == 0;
-        // Labels above or below a point: the box's centre is known before its text is measured.
-        if (vertical && drawn.covers(anchor->point + dir * (offset + h / 2))) continue;
         const QString text = displayText(label.text);
         const double w = f.width(text) + 2 * kLabelPadX + 2 * bw;
-        const QPointF centre = anchor->point + dir * offset + QPointF(dir.x() * w / 2, dir.y() * h / 2);
-        const QRectF box(centre.x() - w / 2, centre.y() - h / 2, w, h);
-        const QRectF taken = label.border == kBorderShadow ? box.adjusted(0, 0, kShadow, kShadow) : box;
-        if (drawn.overlaps(taken)) continue;
-        drawn.add(taken);
-        if (!taken.united(QRectF(anchor->point, QSizeF(0, 0))).adjusted(-2, -2, 2, 2).intersects(inView)) continue;
+        std::optional<QRectF> placed;
+        for (const QPointF& centre : placesFor(*anchor, offset, w, h)) {
+            const QRectF box(centre.x() - w / 2, centre.y() - h / 2, w, h);
+            const QRectF taken = label.border == kBorderShadow ? box.adjusted(0, 0, kShadow, kShadow) : box;
+            if (!room.contains(taken) || drawn.overlaps(taken)) continue;
+            drawn.add(taken);
+            placed = box;
+            break;
+        }
+        if (!placed) continue;
+        const QRectF box = *placed;
+        if (!box.united(QRectF(anchor->point, QSizeF(0, 0))).adjusted(-5, -5, 5, 5).intersects(inView)) continue;
         if (label.isConnected) {
             p.setPen(ctx.thinPen(QColor(0x30, 0x30, 0x30)));
             p.drawLine(anchor->point, nearestOn(box, anchor->point));

@@ -237,8 +237,11 @@ QString chartDescription(const ChartControl& chart, const ChartLayout& layout)
     size_t shown = 0, off = 0;
     for (int32_t s = 1; s <= data.seriesCount(); ++s) (data.isSeriesShown(s) ? shown : off) += 1;
     QString text = QLatin1String(kindName(layout.kind));
-    if (layout.kind == ChartKind::Pie) {
-        text += QStringLiteral(", ") + counted(layout.pie.slices.size(), "slice", "slices");
+    if (layout.kind == ChartKind::Pie && layout.pies.size() == 1) {
+        text += QStringLiteral(", ") + counted(layout.pies.front().slices.size(), "slice", "slices");
+    } else if (layout.kind == ChartKind::Pie) {
+        text += QStringLiteral(", ") + counted(layout.pies.size(), "pie", "pies") + QStringLiteral(" of ") +
+                counted(shown, "series", "series");
     } else {
         text += QStringLiteral(", ") + counted(shown, "series", "series") + QStringLiteral(", ") +
                 counted(layout.xPositions.size(), "point", "points");
@@ -247,6 +250,13 @@ QString chartDescription(const ChartControl& chart, const ChartLayout& layout)
         text += QStringLiteral("; Y axis ") + (y.isEmpty() ? QString() : y + QStringLiteral(", ")) +
                 tickText(layout.yScale.min, layout.yScale.step) + QStringLiteral(" to ") +
                 tickText(layout.yScale.max, layout.yScale.step);
+        if (layout.rightAxis) {
+            const std::vector<std::string>& labels = chart.group1.seriesLabels;
+            const QString second = labels.size() >= 2 ? displayText(labels[1]).simplified() : QString();
+            text += QStringLiteral("; right axis ") + (second.isEmpty() ? QString() : second + QStringLiteral(", ")) +
+                    tickText(layout.rightScale.min, layout.rightScale.step) + QStringLiteral(" to ") +
+                    tickText(layout.rightScale.max, layout.rightScale.step);
+        }
         if (!x.isEmpty()) text += QStringLiteral("; X axis ") + x;
     }
     if (off > 0) {

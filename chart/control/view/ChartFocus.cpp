@@ -37,16 +37,20 @@ std::vector<FocusRow> focusRows(const ChartControl& chart, const ChartLayout& la
     std::vector<FocusRow> rows;
     const ChartData& data = chart.data();
     if (layout.kind == ChartKind::Pie) {
-        FocusRow row{0, 1, {}, {}};
-        // The pie is named as its tips name it: by the first series label when the point labels
-        // name the slices.
+        // A single pie is named as its tips name it: by the first series label when the point
+        // labels name the slices; small multiples by their captions.
         const ChartGroup& g = chart.group1;
         const size_t count = size_t(std::max(0, data.seriesCount()));
         const bool byPointLabels = std::min(g.pointLabels.size(), count) > std::min(g.seriesLabels.size(), count);
-        row.name = byPointLabels && !g.seriesLabels.empty() ? displayText(g.seriesLabels[0]) : QString();
-        if (row.name.isEmpty()) row.name = QStringLiteral("Pie");
-        for (const PieSlice& s : layout.pie.slices) row.values.push_back(ChartHit{s.series, 1, s.value});
-        if (!row.values.empty()) rows.push_back(std::move(row));
+        for (const PieGeometry& pie : layout.pies) {
+            FocusRow row{0, pie.point, pie.caption, {}};
+            if (layout.pies.size() == 1)
+                row.name = byPointLabels && !g.seriesLabels.empty() ? displayText(g.seriesLabels[0]) : QString();
+            if (row.name.isEmpty())
+                row.name = layout.pies.size() == 1 ? QStringLiteral("Pie") : QStringLiteral("Point %1").arg(pie.point);
+            for (const PieSlice& s : pie.slices) row.values.push_back(ChartHit{s.series, pie.point, s.value});
+            if (!row.values.empty()) rows.push_back(std::move(row));
+        }
         return rows;
     }
     for (int32_t s = 1; s <= data.seriesCount(); ++s) {
@@ -89,13 +93,15 @@ QPainterPath focusOutline(const ChartControl& chart, const ChartLayout& layout, 
     QPainterPath path;
     switch (layout.kind) {
     case ChartKind::Pie: {
-        const PieGeometry& pie = layout.pie;
-        for (const PieSlice& s : pie.slices) {
-            if (s.series != hit.series) continue;
-            const QRectF top(pie.centre.x() - pie.rx, pie.centre.y() - pie.ry, 2 * pie.rx, 2 * pie.ry);
-            path.moveTo(pie.centre);
-            path.arcTo(top, s.startAngle, s.spanAngle);
-            path.closeSubpath();
+        for (const PieGeometry& pie : layout.pies) {
+            if (pie.point != hit.point) continue;
+            for (const PieSlice& s : pie.slices) {
+                if (s.series != hit.series) continue;
+                const QRectF top(pie.centre.x() - pie.rx, pie.centre.y() - pie.ry, 2 * pie.rx, 2 * pie.ry);
+                path.moveTo(pie.centre);
+                path.arcTo(top, s.startAngle, s.spanAngle);
+                path.closeSubpath();
+            }
         }
         break;
     }
@@ -112,7 +118,9 @@ QPainterPath focusOutline(const ChartControl& chart, const ChartLayout& layout, 
         if (!std::isfinite(y)) return path;
         // The ring keeps its size at any zoom: it is drawn around the point's place on screen.
         QPainterPath ring;
-        ring.addEllipse(layout.view.map(layout.mapping.toPixel(layout.xOf(hit.point), y)), kMarkRadius, kMarkRadius);
+        const QPointF at =
+            layout.mappingOf(hit.series).toPixel(layout.xOf(hit.point), y) + layout.seriesShift(hit.series);
+        ring.addEllipse(layout.view.map(at), kMarkRadius, kMarkRadius);
         return ring;
     }
     }

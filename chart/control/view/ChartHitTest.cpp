@@ -54,7 +54,7 @@ std::optional<ChartHit> hitMarker(const ChartControl& chart, const ChartLayout& 
         const size_t n = std::min(ys.size(), L.xPositions.size());
         for (size_t i = 0; i < n; ++i) {
             if (!std::isfinite(ys[i])) continue;
-            const QPointF at = L.mapping.toPixel(L.xPositions[i], ys[i]);
+            const QPointF at = L.mappingOf(s).toPixel(L.xPositions[i], ys[i]) + L.seriesShift(s);
             if (!shown.contains(at)) continue;
             const QPointF d = L.view.map(at) - screen;
             const double distance = std::hypot(d.x(), d.y());
@@ -68,9 +68,8 @@ std::optional<ChartHit> hitMarker(const ChartControl& chart, const ChartLayout& 
 }
 
 // The slice under `p`: on the top face, or on the rim that the 3-D look shows below it.
-std::optional<ChartHit> hitPie(const ChartLayout& L, QPointF p)
+std::optional<ChartHit> hitOnePie(const PieGeometry& pie, QPointF p)
 {
-    const PieGeometry& pie = L.pie;
     if (pie.slices.empty() || !(pie.rx > 0) || !(pie.ry > 0)) return std::nullopt;
     const double u = (p.x() - pie.centre.x()) / pie.rx;
     const double w = (pie.centre.y() - p.y()) / pie.ry;
@@ -88,8 +87,15 @@ std::optional<ChartHit> hitPie(const ChartLayout& L, QPointF p)
         // Slices run clockwise from their start: how far clockwise the angle lies from it.
         double along = std::fmod(s.startAngle - angle, 360.0);
         if (along < 0) along += 360;
-        if (along <= -s.spanAngle) return ChartHit{s.series, 1, s.value};
+        if (along <= -s.spanAngle) return ChartHit{s.series, pie.point, s.value};
     }
+    return std::nullopt;
+}
+
+std::optional<ChartHit> hitPie(const ChartLayout& L, QPointF p)
+{
+    for (const PieGeometry& pie : L.pies)
+        if (auto hit = hitOnePie(pie, p)) return hit;
     return std::nullopt;
 }
 
@@ -118,7 +124,7 @@ QString hitText(const ChartControl& chart, const ChartHit& hit)
 {
     const QString value = QString::fromStdString(numberText(hit.value));
     const ChartGroup& g = chart.group1;
-    if (chartKindOf(g.chartType) == ChartKind::Pie) {
+    if (chartKindOf(g.chartType) == ChartKind::Pie && pieCount(chart) == 1) {
         // Named as the legend names the slice: from whichever label list covers more slices.
         const size_t count = size_t(std::max(0, chart.data().seriesCount()));
         const bool byPointLabels = std::min(g.pointLabels.size(), count) > std::min(g.seriesLabels.size(), count);

@@ -36,7 +36,9 @@ ChartView::ChartView(Ref<ChartControl> chart, QWidget* parent)
     interaction_.setTarget(QRectF(rect()));
     QPointer<ChartView> self(this);
     chart_->setChangeListener([self] {
-        if (self) self->update();
+        if (!self) return;
+        self->update();
+        emit self->chartChanged();
     });
 }
 
@@ -100,6 +102,7 @@ void ChartView::resizeEvent(QResizeEvent* event)
 
 QString ChartView::toolTipAt(QPointF pos) const
 {
+    if (chart_->failure()) return {};
     const ChartLayout layout = computeLayout(*chart_, QRectF(rect()));
     const std::optional<ChartHit> hit = hitTest(*chart_, layout, pos);
     return hit ? hitText(*chart_, *hit) : QString();

@@ -41,6 +41,10 @@ public:
     // The zoom selection's marker, shown while a zoom selection is in progress.
     const QRubberBand* selectionMarker() const { return band_; }
 
+signals:
+    // The chart changed (once per batch); the window follows what it offers.
+    void chartChanged();
+
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

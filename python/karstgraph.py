@@ -1,0 +1,195 @@
+"""KarstGraph from Python: the charting component's C surface through ctypes, standard library only.
+
+    import karstgraph
+    graph = karstgraph.KarstGraph()                    # loads libkarstgraph.so
+    graph.set_source_form(graph.load_form("report.json"))
+    graph.request("GenerateChart_HourlyGraph1", 2, 57.0)   # lNumSeries, vTotal
+    graph.run_windows()                                # the chart window works until it is closed
+
+The library is $KARSTGRAPH_LIBRARY, else the one installed with this module, else the system's.
+Calls go through the thread that made the first chart window; a failure raises KarstGraphError.
+"""
+import ctypes
+import ctypes.util
+import os
+
+# Where the installation put the library, relative to this file (filled in when installed).
+_INSTALLED_LIBRARY = "@KG_PYTHON_TO_LIBRARY@"
+
+S_OK, S_FALSE = 0, 1
+_VT_EMPTY, _VT_I4, _VT_R8, _VT_STRING, _VT_OBJECT, _VT_BOOL = 0, 3, 5, 8, 9, 11
+_METHOD, _PROPERTYPUT = 1, 4
+
+
+class KarstGraphError(Exception):
+    """A failed call: the status, and the error number and description the component gave."""
+
+    def __init__(self, status, number, description):
+        # Numbers from a status (KG_E_NODISPLAY and the like) read best in hex, as the header has them.
+        shown = f"0x{number & 0xFFFFFFFF:08X}" if number < 0 else str(number)
+        super().__init__(f"error {shown}: {description}" if description else f"status 0x{status & 0xFFFFFFFF:08X}")
+        self.status, self.number, self.description = status, number, description
+
+
+class _Value(ctypes.Union):
+    _fields_ = [("lVal", ctypes.c_int32), ("dblVal", ctypes.c_double), ("boolVal", ctypes.c_int16),
+                ("strVal", ctypes.c_char_p), ("objVal", ctypes.c_void_p)]
+
+
+class _Variant(ctypes.Structure):
+    _anonymous_ = ("u",)
+    _fields_ = [("vt", ctypes.c_uint16), ("u", _Value)]
+
+
+class _ErrorInfo(ctypes.Structure):
+    _fields_ = [("number", ctypes.c_int32), ("description", ctypes.c_char * 1024), ("source", ctypes.c_char * 128)]
+
+
+class _Guid(ctypes.Structure):
+    _fields_ = [("Data1", ctypes.c_uint32), ("Data2", ctypes.c_uint16), ("Data3", ctypes.c_uint16),
+                ("Data4", ctypes.c_uint8 * 8)]
+
+
+_CLSID = _Guid(0x6B2E5C1A, 0x4F3D, 0x4E8B, (ctypes.c_uint8 * 8)(0x9A, 0x7C, 0x2D, 0x1F, 0x0E, 0x3B, 0x5A, 0x64))
+# The class object's table: AddRef, Release, CreateInstance, LockServer.
+_FactoryRelease = ctypes.CFUNCTYPE(ctypes.c_uint32, ctypes.c_void_p)
+_FactoryCreate = ctypes.CFUNCTYPE(ctypes.c_int32, ctypes.c_void_p, ctypes.POINTER(ctypes.c_void_p))
+
+
+def _library_path():
+    if os.environ.get("KARSTGRAPH_LIBRARY"):
+        return os.environ["KARSTGRAPH_LIBRARY"]
+    if not _INSTALLED_LIBRARY.startswith("@"):
+        installed = os.path.join(os.path.dirname(os.path.abspath(__file__)), _INSTALLED_LIBRARY)
+        if os.path.exists(installed):
+            return installed
+    return ctypes.util.find_library("karstgraph") or "libkarstgraph.so.0"
+
+
+def _load():
+    lib = ctypes.CDLL(_library_path())
+    p, i32, err = ctypes.c_void_p, ctypes.c_int32, ctypes.POINTER(_ErrorInfo)
+    for name, args, result in [
+            ("DllGetClassObject", [ctypes.POINTER(_Guid), p, ctypes.POINTER(p)], i32),
+            ("KGRelease", [p], ctypes.c_uint32),
+            ("KGLoadFormFile", [ctypes.c_char_p, ctypes.POINTER(p), err], i32),
+            ("KGInvokeByName", [p, ctypes.c_char_p, ctypes.c_uint16, ctypes.POINTER(_Variant), ctypes.c_uint32,
+                                ctypes.POINTER(_Variant), err], i32),
+            ("KGVariantClear", [ctypes.POINTER(_Variant)], None),
+            ("KGVariantSetString", [ctypes.POINTER(_Variant), ctypes.c_char_p], i32),
+            ("KGVariantSetObject", [ctypes.POINTER(_Variant), p], i32),
+            ("KGSetHostOption", [ctypes.c_char_p, ctypes.c_char_p], i32),
+            ("KGGetLastError", [err], i32),
+            ("KGProcessEvents", [i32], i32),
+            ("KGRunWindows", [], i32),
+            ("KGCloseWindows", [], i32),
+            ("KGExportChart", [ctypes.c_char_p, i32, i32, err], i32)]:
+        f = getattr(lib, name)
+        f.argtypes, f.restype = args, result
+    return lib
+
+
+class KarstGraph:
+    """One cTavixGraph object and the component's windows."""
+
+    def __init__(self):
+        self._lib = _load()
+        factory = ctypes.c_void_p()
+        self._check_last(self._lib.DllGetClassObject(ctypes.byref(_CLSID), None, ctypes.byref(factory)))
+        table = ctypes.cast(factory, ctypes.POINTER(ctypes.POINTER(ctypes.c_void_p)))[0]
+        self._graph = ctypes.c_void_p()
+        status = _FactoryCreate(table[2])(factory, ctypes.byref(self._graph))
+        _FactoryRelease(table[1])(factory)
+        self._check_last(status)
+        self._forms = []
+
+    def close(self):
+        """Lets go of the graph and the forms it loaded (the windows stay until closed)."""
+        for form in self._forms:
+            self._lib.KGRelease(form)
+        self._forms = []
+        if self._graph:
+            self._lib.KGRelease(self._graph)
+            self._graph = ctypes.c_void_p()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def set_host_option(self, key, value):
+        """KGSetHostOption: "settingsFile", "appFolder", "jobsDatabase", "platform" and the rest."""
+        self._check_last(self._lib.KGSetHostOption(key.encode(), None if value is None else str(value).encode()))
+
+    def load_form(self, path):
+        """The test stand's source form from a JSON form file."""
+        form, error = ctypes.c_void_p(), _ErrorInfo()
+        self._check(self._lib.KGLoadFormFile(os.fsencode(path), ctypes.byref(form), ctypes.byref(error)), error)
+        self._forms.append(form)
+        return form
+
+    def set_source_form(self, form):
+        self._invoke("SourceForm", _PROPERTYPUT, [form])
+
+    def request(self, name, *args):
+        """Runs any member by name: the grid requests take lNumSeries and vTotal, the others nothing.
+        Arguments: int, float, str, bool, None (Empty) or a form."""
+        self._invoke(name, _METHOD, list(args))
+
+    def process_events(self, milliseconds=0):
+        """Serves the windows for up to `milliseconds`; True while one is open."""
+        return self._check_last(self._lib.KGProcessEvents(milliseconds)) == S_OK
+
+    def run_windows(self):
+        """Serves the windows until the user has closed them; False when none was open."""
+        return self._check_last(self._lib.KGRunWindows()) == S_OK
+
+    def close_windows(self):
+        return self._check_last(self._lib.KGCloseWindows()) == S_OK
+
+    def export_chart(self, path, width=0, height=0):
+        """Writes the chart on show to a .png, .svg or .pdf file (0 x 0: the window's size)."""
+        error = _ErrorInfo()
+        self._check(self._lib.KGExportChart(os.fsencode(path), width, height, ctypes.byref(error)), error)
+
+    def _invoke(self, name, flags, values):
+        args = (_Variant * max(len(values), 1))()
+        try:
+            for slot, value in zip(args, values):
+                self._set(slot, value)
+            error = _ErrorInfo()
+            self._check(self._lib.KGInvokeByName(self._graph, name.encode(), flags, args, len(values), None,
+                                                 ctypes.byref(error)), error)
+        finally:
+            for slot in args:
+                self._lib.KGVariantClear(ctypes.byref(slot))
+
+    def _set(self, slot, value):
+        if value is None:
+            slot.vt = _VT_EMPTY
+        elif isinstance(value, bool):
+            slot.vt, slot.boolVal = _VT_BOOL, -1 if value else 0
+        elif isinstance(value, int):
+            slot.vt, slot.lVal = _VT_I4, value
+        elif isinstance(value, float):
+            slot.vt, slot.dblVal = _VT_R8, value
+        elif isinstance(value, str):
+            self._lib.KGVariantSetString(ctypes.byref(slot), value.encode())
+        elif isinstance(value, ctypes.c_void_p):
+            self._lib.KGVariantSetObject(ctypes.byref(slot), value)
+        else:
+            raise TypeError(f"no KarstGraph value for {type(value).__name__}")
+
+    @staticmethod
+    def _check(status, error):
+        if status < 0:
+            raise KarstGraphError(status, error.number, error.description.decode(errors="replace"))
+        return status
+
+    def _check_last(self, status):
+        if status < 0:
+            error = _ErrorInfo()
+            self._lib.KGGetLastError(ctypes.byref(error))
+            self._check(status, error)
+        return status

@@ -1,0 +1,86 @@
+/* What the test hosts share: chart grid1 of a form file as a C host does, and check what the
+ * shown chart exports. Only the public header; no Qt in the hosts' own code. */
+#include <stdio.h>
+#include <string.h>
+#include <karstgraph/karstgraph.h>
+
+static int failures = 0;
+
+#define EXPECT(cond, ...)                                          \
+    do {                                                           \
+        if (!(cond)) {                                             \
+            fprintf(stderr, "%s:%d: %s: ", __FILE__, __LINE__, #cond); \
+            fprintf(stderr, __VA_ARGS__);                          \
+            fputc('\n', stderr);                                   \
+            ++failures;                                            \
+        }                                                          \
+    } while (0)
+
+/* A graph with the form's grid1 charted as GenerateChart_HourlyGraph1 (2 series, total 57); returns
+ * the request's status. Settings and help go to `dir`. */
+static int32_t chart(const char* formFile, const char* dir, KGObject** graph, KGErrorInfo* err)
+{
+    char settings[512];
+    void* factory = NULL;
+    KGObject* form = NULL;
+    KGVariant args[2];
+    int32_t hr;
+    snprintf(settings, sizeof settings, "%s/settings.ini", dir);
+    KGSetHostOption("settingsFile", settings);
+    KGSetHostOption("appFolder", dir);
+    hr = DllGetClassObject(&KG_CLSID_cTavixGraph, NULL, &factory);
+    if (KG_SUCCEEDED(hr)) {
+        KGClassFactory* f = (KGClassFactory*)factory;
+        hr = f->vtbl->CreateInstance(f, graph);
+        f->vtbl->Release(f);
+    }
+    if (KG_SUCCEEDED(hr)) hr = KGLoadFormFile(formFile, &form, err);
+    KGVariantInit(&args[0]);
+    KGVariantSetObject(&args[0], form);
+    if (KG_SUCCEEDED(hr)) hr = KGInvoke(*graph, KG_DISPID_SOURCEFORM, KG_DISPATCH_PROPERTYPUT, args, 1, NULL, err);
+    KGVariantClear(&args[0]);
+    KGRelease(form);
+    args[0].vt = KG_VT_I4;
+    args[0].lVal = 2;
+    args[1].vt = KG_VT_R8;
+    args[1].dblVal = 57;
+    if (KG_SUCCEEDED(hr))
+        hr = KGInvoke(*graph, KG_DISPID_GENERATECHART_HOURLYGRAPH1, KG_DISPATCH_METHOD, args, 2, NULL, err);
+    return hr;
+}
+
+static void expectNoDisplay(int32_t hr, const KGErrorInfo* err)
+{
+    EXPECT(hr == KG_E_EXCEPTION && err->number == KG_E_NODISPLAY &&
+               strstr(err->description, "There is no display to show the chart on: ") == err->description,
+           "status 0x%08X, error %d: %s", (unsigned)hr, (int)err->number, err->description);
+}
+
+static size_t readFile(const char* path, char* buffer, size_t size)
+{
+    FILE* f = fopen(path, "rb");
+    size_t n = f ? fread(buffer, 1, size - 1, f) : 0;
+    if (f) fclose(f);
+    buffer[n] = '\0';
+    return n;
+}
+
+/* The window's chart as PNG at the size it is shown, and as SVG with its header: what it paints. */
+static void expectExports(const char* dir)
+{
+    static char data[1 << 20];
+    char path[512];
+    KGErrorInfo err;
+    unsigned width, height;
+    snprintf(path, sizeof path, "%s/shown.png", dir);
+    EXPECT(KGExportChart(path, 0, 0, &err) == KG_S_OK, "%s", err.description);
+    EXPECT(readFile(path, data, sizeof data) > 24 && memcmp(data, "\x89PNG", 4) == 0, "%s is no PNG", path);
+    width = (unsigned char)data[18] << 8 | (unsigned char)data[19];
+    height = (unsigned char)data[22] << 8 | (unsigned char)data[23];
+    EXPECT(width > 100 && height > 50, "the shown chart exported at %ux%u", width, height);
+
+    snprintf(path, sizeof path, "%s/shown.svg", dir);
+    EXPECT(KGExportChart(path, 400, 300, &err) == KG_S_OK, "%s", err.description);
+    readFile(path, data, sizeof data);
+    EXPECT(strstr(data, "Qty of Bookings") != NULL, "%s has no chart header", path);
+}

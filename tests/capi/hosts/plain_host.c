@@ -1,0 +1,47 @@
+/* A host in plain C without an event loop of its own.
+ *   plain_host window FORM DIR      the request makes the window; it paints, the loop helpers return,
+ *                                   and a second thread's calls fail with their own error
+ *   plain_host nodisplay FORM DIR   with no display the request fails and says so */
+#include <pthread.h>
+
+#include "host_common.h"
+
+static KGObject* graph = NULL;
+
+static void* callFromAnotherThread(void* unused)
+{
+    KGErrorInfo err;
+    int32_t hr = KGInvoke(graph, KG_DISPID_GRAPHINITIALIZE, KG_DISPATCH_METHOD, NULL, 0, NULL, &err);
+    (void)unused;
+    EXPECT(hr == KG_E_WRONGTHREAD && strstr(err.description, "another thread") != NULL, "0x%08X %s", (unsigned)hr,
+           err.description);
+    EXPECT(KGExportChart("/nonexistent/x.png", 0, 0, &err) == KG_E_WRONGTHREAD, "%s", err.description);
+    EXPECT(KGProcessEvents(0) == KG_E_WRONGTHREAD, "KGProcessEvents from another thread");
+    EXPECT(KGGetLastError(&err) == KG_S_OK && err.number == KG_E_WRONGTHREAD, "%s", err.description);
+    return NULL;
+}
+
+int main(int argc, char** argv)
+{
+    KGErrorInfo err;
+    int32_t hr;
+    if (argc != 4) return 2;
+    hr = chart(argv[2], argv[3], &graph, &err);
+    if (strcmp(argv[1], "nodisplay") == 0) {
+        expectNoDisplay(hr, &err);
+        EXPECT(KGExportChart("x.png", 0, 0, &err) == KG_E_EXCEPTION && err.number == 91, "%s", err.description);
+        EXPECT(KGProcessEvents(10) == KG_S_FALSE && KGRunWindows() == KG_S_FALSE, "no window, nothing to run");
+    } else {
+        pthread_t other;
+        EXPECT(hr == KG_S_OK, "error %d: %s", (int)err.number, err.description);
+        EXPECT(KGProcessEvents(0) == KG_S_OK && KGProcessEvents(30) == KG_S_OK, "the chart window is open");
+        expectExports(argv[3]);
+        pthread_create(&other, NULL, callFromAnotherThread, NULL);
+        pthread_join(other, NULL);
+        EXPECT(KGCloseWindows() == KG_S_OK, "a window was open");
+        EXPECT(KGProcessEvents(10) == KG_S_FALSE && KGRunWindows() == KG_S_FALSE, "the window closed");
+        EXPECT(KGExportChart("x.png", 0, 0, &err) == KG_E_EXCEPTION && err.number == 91, "%s", err.description);
+    }
+    KGRelease(graph);
+    return failures ? 1 : 0;
+}
