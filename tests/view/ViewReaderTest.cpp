@@ -31,6 +31,7 @@ struct KeyCase {
     const char* tip;  // of the highlight after the keys; "" without one
     int32_t hidden = 0;  // a series switched off in the legend first
     Qt::KeyboardModifiers modifiers = {};
+    bool failed = false;  // a failure shown in place of the chart
 };
 
 class KeyboardTest : public ReaderView, public ::testing::WithParamInterface<KeyCase> {};
@@ -40,6 +41,7 @@ TEST_P(KeyboardTest, StepsThroughTheValuesWithTheirTips)
     const KeyCase& c = GetParam();
     show(c.chartType);
     if (c.hidden) chart->data().setSeriesShown(c.hidden, false);
+    if (c.failed) chart->setFailure(13, "Type mismatch");
     for (int k : c.keys) key(k, c.modifiers);
     EXPECT_EQ(view->highlightText().toStdString(), c.tip);
     if (*c.tip) EXPECT_EQ(QToolTip::text().toStdString(), c.tip);
@@ -59,6 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"escapeDropsIt", kBar, {Qt::Key_Right, Qt::Key_Escape}, ""},
         KeyCase{"resetKeepsIt", kBar, {Qt::Key_Right, Qt::Key_Right, Qt::Key_R}, "Series 1, Feb:  43"},
         KeyCase{"ctrlArrowIsNoStep", kBar, {Qt::Key_Right}, "", 0, Qt::ControlModifier},
+        KeyCase{"nothingUnderAFailure", kBar, {Qt::Key_Right}, "", 0, {}, true},
         KeyCase{"switchedOffIsSkipped", kBar, {Qt::Key_Right, Qt::Key_Down}, "Series 3, Jan:  44", 2},
         KeyCase{"lineMarkers", kPlot, {Qt::Key_End, Qt::Key_Up}, "Series 3, Jun:  19"},
         KeyCase{"pieSlices", kPie, {Qt::Key_Right, Qt::Key_Right}, "Jobs, Closed:  30"},

@@ -233,6 +233,10 @@ void installChartAccessibility()
 
 QString chartDescription(const ChartControl& chart, const ChartLayout& layout)
 {
+    if (const std::optional<DrawFailure>& failure = chart.failure())
+        return QStringLiteral("The chart could not be drawn. Error %1: %2")
+            .arg(failure->number)
+            .arg(QString::fromStdString(failure->description));
     const ChartData& data = chart.data();
     size_t shown = 0, off = 0;
     for (int32_t s = 1; s <= data.seriesCount(); ++s) (data.isSeriesShown(s) ? shown : off) += 1;

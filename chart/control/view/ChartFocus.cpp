@@ -35,6 +35,7 @@ size_t wrap(size_t at, int by, size_t count) { return size_t((int64_t(at) + by +
 std::vector<FocusRow> focusRows(const ChartControl& chart, const ChartLayout& layout)
 {
     std::vector<FocusRow> rows;
+    if (chart.failure()) return rows;  // a failure is shown in place of the values
     const ChartData& data = chart.data();
     if (layout.kind == ChartKind::Pie) {
         // A single pie is named as its tips name it: by the first series label when the point

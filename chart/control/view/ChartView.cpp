@@ -85,7 +85,7 @@ bool ChartView::stepHighlight(int key)
 
 bool ChartView::toggleLegendEntry(QPointF pos)
 {
-    const std::optional<int32_t> series = legendSeriesAt(shownLayout(), pos);
+    const std::optional<int32_t> series = chart_->failure() ? std::nullopt : legendSeriesAt(shownLayout(), pos);
     if (!series) return false;
     ChartData& data = chart_->data();
     data.setSeriesShown(*series, !data.isSeriesShown(*series));
