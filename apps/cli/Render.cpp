@@ -1,6 +1,7 @@
 // karstgraph render: runs one request through the component exactly as a host would (the test
 // stand's source form from a form file, the chart window offscreen) and writes what the window shows.
 #include <QApplication>
+#include <QFontMetrics>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "apps/cli/Commands.h"
+#include "apps/cli/Phases.h"
 #include "apps/cli/RequestRunner.h"
 #include "chart/control/render/ChartExport.h"
 #include "requests/Services.h"
@@ -146,6 +148,7 @@ int runRender(int argc, char** argv)
     char name[] = "karstgraph";
     char* qtArgv[] = {name, nullptr};
     QApplication app(qtArgc, qtArgv);
+    kg::cli::markPhase("application");
 
     kg::teststand::Config stand;
     if (!o.settings.empty()) stand.settingsFile = o.settings;
@@ -159,10 +162,20 @@ int runRender(int argc, char** argv)
     stand.jobsDatabase = !o.jobs.empty() ? o.jobs : kg::teststand::jobsDatabaseOf(form);
 
     kg::cli::installOffscreenComponent(stand);
+    kg::cli::markPhase("form");
+    // The font database is filled at the first text measured; done here so that the phases tell
+    // it apart from the window's own work (the request measures text at once in any case).
+    QFontMetrics(QApplication::font()).height();
+    kg::cli::markPhase("fonts");
     for (const PlannedFailure& f : o.failures) kg::teststand::FaultPlan::failOn(f.operation, f.call);
     const kg::cli::RequestResult result = kg::cli::runRequest(kg::Variant(form), o.call);
+    kg::cli::markPhase("request");
     struct Shutdown {
-        ~Shutdown() { kg::cli::shutdownComponent(); }
+        ~Shutdown()
+        {
+            kg::cli::shutdownComponent();
+            kg::cli::markPhase("unload");
+        }
     } shutdown;
     switch (result.outcome) {
     case kg::cli::Outcome::Failed:

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "apps/cli/Commands.h"
+#include "apps/cli/Phases.h"
 #include "capi/Registration.h"
 #include "requests/cTavixGraph.h"
 #include "core/Error.h"
@@ -111,6 +112,7 @@ int runUnregister(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    kg::cli::markPhase("load");
     if (argc < 2) {
         printUsage(stderr);
         return 2;

@@ -92,7 +92,7 @@ bool isExportFormat(const std::string& path)
     return suffix == QLatin1String("png") || suffix == QLatin1String("svg") || suffix == QLatin1String("pdf");
 }
 
-void exportChart(const ChartControl& chart, const std::string& path, QSize size)
+void exportChart(const ChartControl& chart, const std::string& path, QSize size, void (*phaseDone)(const char*))
 {
     const QString file = QString::fromStdString(path);
     const QString suffix = suffixOf(file);
@@ -105,13 +105,25 @@ void exportChart(const ChartControl& chart, const std::string& path, QSize size)
     // The folder is tried before the painting, so that a wrong path fails at once.
     if (!QFileInfo(QFileInfo(file).absolutePath()).isDir())
         throw Error(errc::PathFileAccess, "Path/File access error: cannot write " + path + ": no such folder");
-    const QByteArray bytes = suffix == QLatin1String("png")   ? encodePng(renderImage(chart, size))
-                             : suffix == QLatin1String("svg") ? svgBytes(chart, size)
-                                                              : pdfBytes(chart, size);
+    auto done = [&](const char* phase) {
+        if (phaseDone) phaseDone(phase);
+    };
+    QByteArray bytes;
+    if (suffix == QLatin1String("png")) {
+        const QImage image = renderImage(chart, size);
+        done("paint");
+        bytes = encodePng(image);
+    } else {
+        // The vector formats paint and encode in one pass.
+        bytes = suffix == QLatin1String("svg") ? svgBytes(chart, size) : pdfBytes(chart, size);
+        done("paint");
+    }
+    done("encode");
     // Unsynced: see files/WholeFile.h for the time an fsync costs here.
     if (const auto failed = files::writeWholeFile(file, bytes, files::Sync::None))
         throw Error(errc::PathFileAccess,
                     "Path/File access error: cannot write " + path + ": " + failed->reason.toStdString());
+    done("write");
 }
 
 }  // namespace kg::control

@@ -23,6 +23,8 @@ bool isExportFormat(const std::string& path);
 // Writes the chart at `size` (pixels at 96 dpi; a PDF page of that size) to `path`. The file
 // appears whole or not at all: it is written beside the target and renamed. An unknown
 // extension is Error 5; a file that cannot be written is Error 75; both name the file.
-void exportChart(const ChartControl& chart, const std::string& path, QSize size);
+// `phaseDone`, when given, is told "paint", "encode" and "write" as each ends (for timing).
+void exportChart(const ChartControl& chart, const std::string& path, QSize size,
+                 void (*phaseDone)(const char* phase) = nullptr);
 
 }  // namespace kg::control
