@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -135,6 +136,25 @@ std::optional<int> parse(int argc, char** argv, Options& o)
     return std::nullopt;
 }
 
+// Ends the process at once, output flushed. Builds with a sanitizer return instead, so that the
+// leak check at exit still runs.
+void quickExit(int status)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    (void)status;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    (void)status;
+#else
+    std::fflush(nullptr);
+    std::_Exit(status);
+#endif
+#else
+    std::fflush(nullptr);
+    std::_Exit(status);
+#endif
+}
+
 }  // namespace
 
 int runRender(int argc, char** argv)
@@ -171,11 +191,15 @@ int runRender(int argc, char** argv)
     const kg::cli::RequestResult result = kg::cli::runRequest(kg::Variant(form), o.call);
     kg::cli::markPhase("request");
     struct Shutdown {
-        ~Shutdown()
+        bool done = false;
+        void now()
         {
+            if (done) return;
+            done = true;
             kg::cli::shutdownComponent();
             kg::cli::markPhase("unload");
         }
+        ~Shutdown() { now(); }
     } shutdown;
     switch (result.outcome) {
     case kg::cli::Outcome::Failed:
@@ -190,5 +214,9 @@ int runRender(int argc, char** argv)
         std::fprintf(stderr, "karstgraph render: %s\n", e.description().c_str());
         return kFailed;
     }
+    // The chart is written and the component has shut down (its settings saved): tearing down
+    // the application object and the libraries keeps nothing, so the process ends here.
+    shutdown.now();
+    quickExit(kWritten);
     return kWritten;
 }
