@@ -1,13 +1,16 @@
 // karstgraph render: runs one request through the component exactly as a host would (the test
 // stand's source form from a form file, the chart window offscreen) and writes what the window shows.
 #include <QApplication>
+#include <QFontMetrics>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "apps/cli/Commands.h"
+#include "apps/cli/Phases.h"
 #include "apps/cli/QuietPlatform.h"
 #include "apps/cli/RequestRunner.h"
 #include "chart/control/render/ChartExport.h"
@@ -134,6 +137,25 @@ std::optional<int> parse(int argc, char** argv, Options& o)
     return std::nullopt;
 }
 
+// Ends the process at once, output flushed. Builds with a sanitizer return instead, so that the
+// leak check at exit still runs.
+void quickExit(int status)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    (void)status;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    (void)status;
+#else
+    std::fflush(nullptr);
+    std::_Exit(status);
+#endif
+#else
+    std::fflush(nullptr);
+    std::_Exit(status);
+#endif
+}
+
 }  // namespace
 
 int runRender(int argc, char** argv)
@@ -148,6 +170,7 @@ int runRender(int argc, char** argv)
     char* qtArgv[] = {name, nullptr};
     kg::cli::quietPlatformChatter();
     QApplication app(qtArgc, qtArgv);
+    kg::cli::markPhase("application");
 
     kg::teststand::Config stand;
     if (!o.settings.empty()) stand.settingsFile = o.settings;
@@ -161,10 +184,24 @@ int runRender(int argc, char** argv)
     stand.jobsDatabase = !o.jobs.empty() ? o.jobs : kg::teststand::jobsDatabaseOf(form);
 
     kg::cli::installOffscreenComponent(stand);
+    kg::cli::markPhase("form");
+    // The font database is filled at the first text measured; done here so that the phases tell
+    // it apart from the window's own work (the request measures text at once in any case).
+    QFontMetrics(QApplication::font()).height();
+    kg::cli::markPhase("fonts");
     for (const PlannedFailure& f : o.failures) kg::teststand::FaultPlan::failOn(f.operation, f.call);
     const kg::cli::RequestResult result = kg::cli::runRequest(kg::Variant(form), o.call);
+    kg::cli::markPhase("request");
     struct Shutdown {
-        ~Shutdown() { kg::cli::shutdownComponent(); }
+        bool done = false;
+        void now()
+        {
+            if (done) return;
+            done = true;
+            kg::cli::shutdownComponent();
+            kg::cli::markPhase("unload");
+        }
+        ~Shutdown() { now(); }
     } shutdown;
     switch (result.outcome) {
     case kg::cli::Outcome::Failed:
@@ -179,5 +216,9 @@ int runRender(int argc, char** argv)
         std::fprintf(stderr, "karstgraph render: %s\n", e.description().c_str());
         return kFailed;
     }
+    // The chart is written and the component has shut down (its settings saved): tearing down
+    // the application object and the libraries keeps nothing, so the process ends here.
+    shutdown.now();
+    quickExit(kWritten);
     return kWritten;
 }

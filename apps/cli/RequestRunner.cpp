@@ -1,5 +1,7 @@
 #include "apps/cli/RequestRunner.h"
 
+#include "apps/cli/Phases.h"
+
 #include <QApplication>
 #include <QWidget>
 #include <cstring>
@@ -94,7 +96,7 @@ RequestResult runRequest(const Variant& form, const RequestCall& c)
 
 void writeShownChart(const std::string& path, QSize size)
 {
-    control::exportChart(modMain::chartWindow().Chart1(), path, size);
+    control::exportChart(modMain::chartWindow().Chart1(), path, size, 1, markPhase);
 }
 
 }  // namespace kg::cli

@@ -99,7 +99,8 @@ bool isExportFormat(const std::string& path)
            suffix == QLatin1String("csv");
 }
 
-void exportChart(const ChartControl& chart, const std::string& path, QSize size, int scale)
+void exportChart(const ChartControl& chart, const std::string& path, QSize size, int scale,
+                 void (*phaseDone)(const char*))
 {
     const QString file = QString::fromStdString(path);
     const QString suffix = suffixOf(file);
@@ -112,14 +113,27 @@ void exportChart(const ChartControl& chart, const std::string& path, QSize size,
     // The folder is tried before the painting, so that a wrong path fails at once.
     if (!QFileInfo(QFileInfo(file).absolutePath()).isDir())
         throw Error(errc::PathFileAccess, "Path/File access error: cannot write " + path + ": no such folder");
-    const QByteArray bytes = suffix == QLatin1String("png")   ? encodePng(renderImage(chart, size, scale))
-                             : suffix == QLatin1String("svg") ? svgBytes(chart, size)
-                             : suffix == QLatin1String("csv") ? delimitedText(chartedTable(chart), QLatin1Char(',')).toUtf8()
-                                                              : pdfBytes(chart, size);
+    auto done = [&](const char* phase) {
+        if (phaseDone) phaseDone(phase);
+    };
+    QByteArray bytes;
+    if (suffix == QLatin1String("png")) {
+        const QImage image = renderImage(chart, size, scale);
+        done("paint");
+        bytes = encodePng(image);
+    } else {
+        // The vector formats and the table paint or write in one pass.
+        bytes = suffix == QLatin1String("svg")   ? svgBytes(chart, size)
+                : suffix == QLatin1String("csv") ? delimitedText(chartedTable(chart), QLatin1Char(',')).toUtf8()
+                                                 : pdfBytes(chart, size);
+        done("paint");
+    }
+    done("encode");
     // Unsynced: see files/WholeFile.h for the time an fsync costs here.
     if (const auto failed = files::writeWholeFile(file, bytes, files::Sync::None))
         throw Error(errc::PathFileAccess,
                     "Path/File access error: cannot write " + path + ": " + failed->reason.toStdString());
+    done("write");
 }
 
 }  // namespace kg::control
