@@ -48,4 +48,9 @@ bool differsFromEmptyText(const Variant& value);
 // returned unchanged; Null raises Error 94. A date pattern formats a Date (or a number as a date serial).
 std::string formatPattern(const Variant& value, std::string_view pattern);
 
+// A text quoted for a message: in double quotes, cut after its first kMostQuoted bytes (and its
+// length told), so that a bad value of any size gives a message of a few lines.
+constexpr size_t kMostQuoted = 100;
+std::string quoted(std::string_view text);
+
 }  // namespace kg

@@ -97,6 +97,7 @@ struct RenderCase {
     QStringList options;
     int exitCode;
     const char* says;  // on standard error
+    bool chartEvenSo = false;  // written though the run failed
 };
 
 class Render : public Gallery, public ::testing::WithParamInterface<RenderCase> {};
@@ -116,7 +117,7 @@ TEST_P(Render, FailsAsPlannedOrCharts)
     const QString err = QString::fromUtf8(p.readAllStandardError());
     EXPECT_EQ(p.exitCode(), c.exitCode) << err.toStdString();
     EXPECT_TRUE(err.contains(c.says)) << err.toStdString();
-    EXPECT_EQ(QFile::exists(out), c.exitCode == 0);
+    EXPECT_EQ(QFile::exists(out), c.exitCode == 0 || c.chartEvenSo);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,7 +131,11 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{"callNeverMade", {"--fail", "Grid.textmatrix:1000000"}, 0, ""},
         RenderCase{"noCallNumber", {"--fail", "Grid.textmatrix"}, 2, "--fail takes OPERATION:N"},
         RenderCase{"callZero", {"--fail", "Grid.textmatrix:0"}, 2, "--fail takes OPERATION:N"},
-        RenderCase{"noKind", {"--fail", "textmatrix:3"}, 2, "--fail takes OPERATION:N"}),
+        RenderCase{"noKind", {"--fail", "textmatrix:3"}, 2, "--fail takes OPERATION:N"},
+        RenderCase{"noSuchOperation", {"--fail", "Grid.textmatrx:1"}, 2, "the operations are"},
+        // The chart window's placement is saved as it closes, after the chart is written.
+        RenderCase{"placementNotSaved", {"--fail", "AppServices.SaveFormState:1"}, 1,
+                   "Injected failure of AppServices.SaveFormState (call 1)", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
