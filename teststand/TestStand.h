@@ -50,6 +50,9 @@ struct Config {
 Ref<host::HostObjectFactory> makeFactory(Config cfg = {});
 
 // The source form of a JSON form file; Error naming the file, member and row for a malformed one.
+// `path` is bytes, as the file system names it. A file larger than kMostFormBytes, or a device,
+// FIFO or folder in its place, is refused (Error 75) before anything is read.
+constexpr long long kMostFormBytes = 32LL << 20;
 Ref<Object> loadFormFile(const std::string& path);
 Ref<Object> loadFormJson(const std::string& jsonText, const std::string& nameForErrors);
 // The form's "jobsDatabase", made absolute against the form file's folder; empty when it has none

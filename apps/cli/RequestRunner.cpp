@@ -34,8 +34,9 @@ void installOffscreenComponent(const teststand::Config& stand)
     services().prompter = std::move(prompter);
 }
 
-void shutdownComponent()
+std::vector<std::string> shutdownComponent()
 {
+    g_prompter->messages.clear();
     // A window left open would outlive the application object; close it as a user would
     // (the chart window deletes itself on close).
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -43,6 +44,9 @@ void shutdownComponent()
     modMain::releaseSharedObjects();
     modMain::gvSourceForm = Variant();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::vector<std::string> shown(g_prompter->messages.begin(), g_prompter->messages.end());
+    g_prompter->messages.clear();
+    return shown;
 }
 
 bool isRequestName(const std::string& name)

@@ -97,6 +97,7 @@ struct RenderCase {
     QStringList options;
     int exitCode;
     const char* says;  // on standard error when it fails
+    bool chartEvenSo = false;  // written though the run failed
 };
 
 class Render : public Gallery, public ::testing::WithParamInterface<RenderCase> {};
@@ -120,7 +121,7 @@ TEST_P(Render, FailsAsPlannedOrCharts)
         EXPECT_FALSE(err.contains("fail", Qt::CaseInsensitive)) << err.toStdString();
     else
         EXPECT_TRUE(err.contains(c.says)) << err.toStdString();
-    EXPECT_EQ(QFile::exists(out), c.exitCode == 0);
+    EXPECT_EQ(QFile::exists(out), c.exitCode == 0 || c.chartEvenSo);
     EXPECT_FALSE(err.contains("This plugin does not support")) << err.toStdString();  // offscreen chatter
 }
 
@@ -135,7 +136,11 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{"callNeverMade", {"--fail", "Grid.textmatrix:1000000"}, 0, nullptr},
         RenderCase{"noCallNumber", {"--fail", "Grid.textmatrix"}, 2, "--fail takes OPERATION:N"},
         RenderCase{"callZero", {"--fail", "Grid.textmatrix:0"}, 2, "--fail takes OPERATION:N"},
-        RenderCase{"noKind", {"--fail", "textmatrix:3"}, 2, "--fail takes OPERATION:N"}),
+        RenderCase{"noKind", {"--fail", "textmatrix:3"}, 2, "--fail takes OPERATION:N"},
+        RenderCase{"noSuchOperation", {"--fail", "Grid.textmatrx:1"}, 2, "the operations are"},
+        // The chart window's placement is saved as it closes, after the chart is written.
+        RenderCase{"placementNotSaved", {"--fail", "AppServices.SaveFormState:1"}, 1,
+                   "Injected failure of AppServices.SaveFormState (call 1)", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

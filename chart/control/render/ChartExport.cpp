@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <filesystem>
 
 #include "chart/control/render/ChartDataTable.h"
 #include "chart/control/render/ChartPainter.h"
@@ -110,8 +111,11 @@ void exportChart(const ChartControl& chart, const std::string& path, QSize size,
                                  " (use .png, .svg, .pdf or .csv)");
     }
     checkSize(size);
-    // The folder is tried before the painting, so that a wrong path fails at once.
-    if (!QFileInfo(QFileInfo(file).absolutePath()).isDir())
+    // The folder is tried before the painting, so that a wrong path fails at once. The path goes
+    // to the file system as the bytes given.
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
         throw Error(errc::PathFileAccess, "Path/File access error: cannot write " + path + ": no such folder");
     auto done = [&](const char* phase) {
         if (phaseDone) phaseDone(phase);
@@ -130,7 +134,7 @@ void exportChart(const ChartControl& chart, const std::string& path, QSize size,
     }
     done("encode");
     // Unsynced: see files/WholeFile.h for the time an fsync costs here.
-    if (const auto failed = files::writeWholeFile(file, bytes, files::Sync::None))
+    if (const auto failed = files::writeWholeFile(path, bytes, files::Sync::None))
         throw Error(errc::PathFileAccess,
                     "Path/File access error: cannot write " + path + ": " + failed->reason.toStdString());
     done("write");
