@@ -1,12 +1,17 @@
-// The job status request over 100 000 jobs, 20 000 of them in the range: the whole request
-// headless, and its parts (the host's query, the request without painting, one paint).
+// The job status request over 10^5, 10^6 and 2 x 10^6 jobs in range: the whole request headless
+// (time, and the process's peak memory while it runs), the host's query alone, and one paint.
+// Each size also checks the chart's counts against the same counts taken in SQL.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <fstream>
+#include <map>
+#include <sqlite3.h>
 
 #include "chart/control/render/ChartExport.h"
+#include "core/Error.h"
 #include "requests/Services.h"
 #include "requests/cTavixGraph.h"
 #include "requests/modMain.h"
@@ -17,72 +22,163 @@ namespace {
 
 using namespace kg;
 
-struct Stand {
-    Ref<Object> form;
-    Stand()
-    {
-        const std::string folder = QDir::tempPath().toStdString() + "/kg-bench-jobs";
-        QDir().mkpath(QString::fromStdString(folder));
-        teststand::SampleJobsSpec spec;
-        spec.count = 100000;
-        writeSampleJobs(folder + "/jobs.db", spec);
-        teststand::Config cfg;
-        cfg.jobsDatabase = folder + "/jobs.db";
-        cfg.settingsFile = folder + "/settings.ini";
-        cfg.appFolder = folder;
-        // 100 000 jobs spread evenly over 2026: 73 days hold 20 000 of them.
-        std::string list;
-        for (const std::string& c : teststand::jobStatusCaptions()) list += (list.empty() ? "\"" : ", \"") + c + "\"";
-        form = teststand::loadFormJson(
-            "{\"dtpFromDate\": \"2026-03-01\", \"dtpToDate\": \"2026-05-12\", \"cboFields\": {\"1\": [" + list + "]}}",
-            "bench form");
-        services().hostObjects = teststand::makeFactory(cfg);
-    }
-};
-
-Stand& stand()
+std::string folder()
 {
-    static Stand s;
-    return s;
+    const std::string f = QDir::tempPath().toStdString() + "/kg-bench-jobs";
+    QDir().mkpath(QString::fromStdString(f));
+    return f;
 }
 
-void runRequest()
+// One SQL value of the database; -1 when it cannot be read.
+int64_t sqlNumber(const std::string& path, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    int64_t n = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            n = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return n;
+}
+
+// `count` jobs spread over 2026, all in the range the form asks for; written once and kept.
+std::string database(int64_t count)
+{
+    const std::string path = folder() + "/jobs-" + std::to_string(count) + ".db";
+    if (sqlNumber(path, "SELECT count(*) FROM jobs") != count) {
+        teststand::SampleJobsSpec spec;
+        spec.count = count;
+        teststand::writeSampleJobs(path, spec);
+    }
+    return path;
+}
+
+// The thirteen counts of the chart, taken in SQL: numbers as the host's texts read ("" and NULL as 0).
+std::vector<int64_t> sqlCounts(const std::string& path)
+{
+    const char* n = "coalesce(CAST(%s AS REAL), 0)";
+    auto num = [&](const char* f) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, n, f);
+        return std::string(buf);
+    };
+    const std::vector<std::string> tests = {
+        "f26 = 'Unconfirmed'", "f26 = 'Unscheduled'", "f26 = 'Cancelled'", "f26 = 'Postponed'",
+        "f26 = 'Confirmed'",   num("f44") + " = 1",   num("f64") + " = 1", num("f59") + " = 1",
+        num("f45") + " = 1",   num("f52") + " = 1",   num("f64") + " = 0 AND " + num("f46") + " = 1",
+        num("f64") + " = 1 AND " + num("f46") + " = 1", "f26 = 'Imported'"};
+    std::vector<int64_t> out;
+    for (const std::string& t : tests) out.push_back(sqlNumber(path, "SELECT count(*) FROM jobs WHERE " + t));
+    return out;
+}
+
+Ref<Object> form(const std::string& from, const std::string& to)
+{
+    std::string list;
+    for (const std::string& c : teststand::jobStatusCaptions()) list += (list.empty() ? "\"" : ", \"") + c + "\"";
+    return teststand::loadFormJson("{\"dtpFromDate\": \"" + from + "\", \"dtpToDate\": \"" + to +
+                                       "\", \"cboFields\": {\"1\": [" + list + "]}}",
+                                   "bench form");
+}
+
+void useDatabase(const std::string& path)
+{
+    teststand::Config cfg;
+    cfg.jobsDatabase = path;
+    cfg.settingsFile = folder() + "/settings.ini";
+    cfg.appFolder = folder();
+    services().hostObjects = teststand::makeFactory(cfg);
+}
+
+void runRequest(const Ref<Object>& sourceForm)
 {
     auto graph = makeRef<cTavixGraph>();
-    graph->SourceForm(Variant(stand().form));
+    graph->SourceForm(Variant(sourceForm));
     Args none;
     graph->invoke(KG_DISPID_GENERATECHART_JOBSTATUSREPORT, kMethod, none);
 }
 
+// The process's peak resident memory is counted again from now (Linux: clear_refs 5).
+void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+double peakMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
 void BM_JobStatusRequest(benchmark::State& state)
 {
-    stand();
-    for (auto _ : state) runRequest();
+    const std::string path = database(state.range(0));
+    useDatabase(path);
+    const Ref<Object> sourceForm = form("2026-01-01", "2026-12-31");
+    double peak = 0;
+    for (auto _ : state) {
+        resetPeakMemory();
+        try {
+            runRequest(sourceForm);
+        } catch (const Error& e) {
+            state.SkipWithError(("the request failed: " + e.description()).c_str());
+            return;
+        }
+        peak = std::max(peak, peakMegabytes());
+    }
+    state.counters["peak_MB"] = peak;
+    state.counters["jobs"] = double(state.range(0));
+    const std::vector<int64_t> expected = sqlCounts(path);
+    for (size_t k = 0; k < expected.size(); ++k) {
+        const Variant& cell = modMain::gvArray.at(1, int32_t(k + 1));
+        const int64_t counted = cell.isEmpty() ? 0 : int64_t(cell.type() == VarType::Integer ? cell.integer()
+                                                             : cell.type() == VarType::Long  ? cell.longValue()
+                                                                                             : cell.dbl());
+        if (counted != expected[k]) {
+            state.SkipWithError(("point " + std::to_string(k + 1) + " counts " + std::to_string(counted) +
+                                 ", SQL counts " + std::to_string(expected[k]))
+                                    .c_str());
+            return;
+        }
+    }
 }
-BENCHMARK(BM_JobStatusRequest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JobStatusRequest)->Arg(100000)->Arg(1000000)->Arg(2000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_JobQueryOnly(benchmark::State& state)
 {
-    stand();
+    useDatabase(database(state.range(0)));
     Variant jobs(services().hostObjects->create(host::HostClass::JobData));
     int32_t rows = 0;
+    double peak = 0;
     for (auto _ : state) {
-        Args from{Variant::date(46082)}, to{Variant::date(46154)};  // 2026-03-01, 2026-05-12
+        resetPeakMemory();
+        Args from{Variant::date(46023)}, to{Variant::date(46387)};  // 2026-01-01, 2026-12-31
         call(jobs, "SetFromDate", from);
         call(jobs, "SetToDate", to);
         Args q{Variant(int32_t(255)), std::string()};
         call(jobs, "GetJobQuery", q);
         Args fetch{q[1], Variant(), Variant(int32_t(0)), std::string(), Variant(int32_t(0))};
-        call(jobs, "FetchJobRows", fetch);
+        try {
+            call(jobs, "FetchJobRows", fetch);
+        } catch (const Error& e) {
+            state.SkipWithError(("the fetch failed: " + e.description()).c_str());
+            return;
+        }
         rows = fetch[4].longValue();
+        peak = std::max(peak, peakMegabytes());
     }
     state.counters["rows"] = rows;
+    state.counters["peak_MB"] = peak;
 }
-BENCHMARK(BM_JobQueryOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JobQueryOnly)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_JobStatusPaint(benchmark::State& state)
 {
-    runRequest();
+    useDatabase(database(100000));
+    runRequest(form("2026-03-01", "2026-05-12"));
     for (auto _ : state) {
         QImage image = control::renderImage(modMain::gfChart->Chart1(), QSize(800, 600));
         benchmark::DoNotOptimize(image.bits());

@@ -27,57 +27,100 @@ void addOne(Variant& cell)
     }
 }
 
-// The host's cell conversions, late-bound, with their dispatch ids kept for the row loop.
+// The host's cell conversions, late-bound. Each dispatch id is looked up once a request and the
+// argument lists are kept from call to call; a cell goes to the host by reference (moved into the
+// argument and back, as a by-reference argument is written back), so a call copies no text and
+// makes nothing, and a million rows cost only the calls themselves.
 class CellTexts {
 public:
-    explicit CellTexts(const Variant& appServices) : services_(appServices) {}
-
-    std::string statusText(const Variant& cell)
+    explicit CellTexts(const Variant& appServices) : services_(appServices)
     {
-        Args a{Variant(int32_t(0)), Variant(int32_t(0)), cell, std::string()};
-        invoke("CellToText", toTextId_, a);
-        return toText(a[3]);
+        if (!services_.isObject() || !services_.object()) throw Error::objectNotSet("goAppServices");
     }
-    double number(const Variant& cell)
+
+    const std::string& statusText(Variant& cell)
     {
-        Args a{Variant(int32_t(1)), cell, std::string()};
-        invoke("CellToNumberText", toNumberId_, a);
-        return readNumber(toText(a[2]));
+        textArgs_[0] = int32_t(0);
+        textArgs_[1] = int32_t(0);
+        textArgs_[3] = std::string();
+        call("CellToText", toTextId_, textArgs_, 2, cell);
+        return textOf(textArgs_[3]);
+    }
+    double number(Variant& cell)
+    {
+        numberArgs_[0] = int32_t(1);
+        numberArgs_[2] = std::string();
+        call("CellToNumberText", toNumberId_, numberArgs_, 1, cell);
+        return readNumber(textOf(numberArgs_[2]));
     }
 
 private:
-    void invoke(const char* member, DispId& id, Args& a)
+    void call(const char* member, DispId& id, Args& a, size_t cellSlot, Variant& cell)
     {
-        if (!services_.isObject() || !services_.object()) throw Error::objectNotSet("goAppServices");
         if (id == INT32_MIN) id = services_.object()->idOfName(member);
+        a[cellSlot] = std::move(cell);
+        struct PutBack {
+            Variant& from;
+            Variant& to;
+            ~PutBack() { to = std::move(from); }
+        } putBack{a[cellSlot], cell};
         services_.object()->invoke(id, kMethod, a);
+    }
+    // The text the host gave back; anything else converted as CStr would.
+    const std::string& textOf(const Variant& v)
+    {
+        if (v.isString()) return v.str();
+        other_ = toText(v);
+        return other_;
     }
     Variant services_;
     DispId toTextId_ = INT32_MIN, toNumberId_ = INT32_MIN;
+    Args textArgs_ = Args(4), numberArgs_ = Args(3);
+    std::string other_;
 };
 
-void countRow(CellTexts& texts, const VariantArray& rows, int32_t r, VariantArray& table)
-{
-    const Variant& status = rows.at(26, r);
-    auto field = [&](int32_t f) { return texts.number(rows.at(f, r)); };
-    auto hit = [&](int32_t point) { addOne(table.at(1, point)); };
-    if (texts.statusText(status) == "Unconfirmed") hit(1);
-    if (texts.statusText(status) == "Unscheduled") hit(2);
-    if (texts.statusText(status) == "Cancelled") hit(3);
-    if (texts.statusText(status) == "Postponed") hit(4);
-    if (texts.statusText(status) == "Confirmed") hit(5);
-    if (field(44) == 1) hit(6);
-    if (field(64) == 1) hit(7);
-    if (field(59) == 1) hit(8);
-    if (field(45) == 1) hit(9);
-    if (field(52) == 1) hit(10);
-    // Both halves are read (no short-circuit), as the host expects each field number to be asked for.
-    const bool cleared = field(64) == 0, flagged = field(46) == 1;
-    if (cleared && flagged) hit(11);
-    const bool closed = field(64) == 1, flaggedAgain = field(46) == 1;
-    if (closed && flaggedAgain) hit(12);
-    if (texts.statusText(status) == "Imported") hit(13);
-}
+// The thirteen tests of one job row, in point order.
+class RowCounter {
+public:
+    RowCounter(CellTexts& texts, VariantArray& rows, VariantArray& table) : texts_(texts), rows_(rows), table_(table) {}
+
+    void count(int32_t r)
+    {
+        Variant& status = cell(26, r);
+        auto field = [&](int32_t f) { return texts_.number(cell(f, r)); };
+        auto hit = [&](int32_t point) { addOne(table_.at(1, point)); };
+        if (texts_.statusText(status) == "Unconfirmed") hit(1);
+        if (texts_.statusText(status) == "Unscheduled") hit(2);
+        if (texts_.statusText(status) == "Cancelled") hit(3);
+        if (texts_.statusText(status) == "Postponed") hit(4);
+        if (texts_.statusText(status) == "Confirmed") hit(5);
+        if (field(44) == 1) hit(6);
+        if (field(64) == 1) hit(7);
+        if (field(59) == 1) hit(8);
+        if (field(45) == 1) hit(9);
+        if (field(52) == 1) hit(10);
+        // Both halves are read (no short-circuit), as the host expects each field number to be asked for.
+        const bool cleared = field(64) == 0, flagged = field(46) == 1;
+        if (cleared && flagged) hit(11);
+        const bool closed = field(64) == 1, flaggedAgain = field(46) == 1;
+        if (closed && flaggedAgain) hit(12);
+        if (texts_.statusText(status) == "Imported") hit(13);
+    }
+
+private:
+    // A field the query did not fill is Empty; the host gets an Empty of our own for it, so that
+    // the table never makes that column.
+    Variant& cell(int32_t f, int32_t r)
+    {
+        if (Variant* made = rows_.cellIfMade(f, r)) return *made;
+        unfilled_ = Variant();
+        return unfilled_;
+    }
+    CellTexts& texts_;
+    VariantArray& rows_;
+    VariantArray& table_;
+    Variant unfilled_;
+};
 
 }  // namespace
 
@@ -109,10 +152,10 @@ bool DrawJobStatus(BuildContext& context, const Variant& jobData, const Variant&
         return false;
     }
     if (!fetch[1].isArray()) throw Error::typeMismatch("FetchJobRows returned no table of job rows");
-    const VariantArray& rows = fetch[1].array();
+    VariantArray& rows = fetch[1].array();
     CellTexts texts(appServices);
-    VariantArray& table = context.table();
-    for (int32_t r = 0; r < count; ++r) countRow(texts, rows, r, table);
+    RowCounter counter(texts, rows, context.table());
+    for (int32_t r = 0; r < count; ++r) counter.count(r);
     showChart(context, false);
     return true;
 }

@@ -1,7 +1,7 @@
 #include "capi/Registration.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 
 #include "core/Error.h"
 #include "files/IniDocument.h"
@@ -43,11 +43,15 @@ Error accessError(const std::string& file, const std::string& what)
     return Error(errc::PathFileAccess, "Path/File access error: registration file \"" + file + "\" " + what);
 }
 
+// A registration file holds a few sections; this much is room for any number of hand-made ones.
+constexpr qint64 kMostRegistrationBytes = 4 << 20;
+
 IniDocument read(const std::string& file)
 {
     QByteArray text;
-    if (const auto reason = files::readWholeFile(QString::fromStdString(file), text))
-        throw accessError(file, "cannot be read: " + reason->toStdString());
+    const auto failed = files::readWholeFile(file, kMostRegistrationBytes, text);
+    if (failed && failed->kind != files::ReadFailure::Missing)
+        throw accessError(file, "cannot be read: " + failed->reason.toStdString());
     return IniDocument::parse(text, IniDocument::Syntax::Lines);
 }
 
@@ -55,12 +59,10 @@ IniDocument read(const std::string& file)
 // part, also after a power cut.
 void write(const std::string& file, const IniDocument& doc)
 {
-    const QString path = QString::fromStdString(file);
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
-        throw accessError(file, "cannot be written: its folder \"" + folder.toStdString() + "\" cannot be created");
-    static const char* const steps[] = {"open", "write", "sync", "rename"};  // by WriteFailure::Step
-    if (const auto failed = files::writeWholeFile(path, doc.serialize(), files::Sync::ToDisk))
+    if (const auto why = files::makeFoldersFor(file))
+        throw accessError(file, "cannot be written: its folder cannot be created: " + why->toStdString());
+    static const char* const steps[] = {"open", "write", "sync", "rename", "refused"};  // by WriteFailure::Step
+    if (const auto failed = files::writeWholeFile(file, doc.serialize(), files::Sync::ToDisk))
         throw accessError(file, std::string("cannot be written (") + steps[failed->step] +
                                     "): " + failed->reason.toStdString());
 }
@@ -94,11 +96,12 @@ int hexValue(char c)
 
 std::string registryFilePath()
 {
-    const QString own = qEnvironmentVariable("KARSTGRAPH_REGISTRY");
+    // Bytes as the environment holds them: a path need not be UTF-8.
+    const QByteArray own = qgetenv("KARSTGRAPH_REGISTRY");
     if (!own.isEmpty()) return own.toStdString();
     // A relative XDG_CONFIG_HOME is to be ignored, as the base directory rules say.
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty() || QDir::isRelativePath(config)) config = QDir::homePath() + "/.config";
+    QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    if (!config.startsWith('/')) config = QFile::encodeName(QDir::homePath()) + "/.config";
     return (config + "/karstgraph/registry.ini").toStdString();
 }
 

@@ -24,14 +24,6 @@
 
 namespace kg {
 
-// A text quoted for a message, cut short when it is long.
-std::string quoted(std::string_view text)
-{
-    constexpr size_t kMaxShown = 60;
-    if (text.size() <= kMaxShown) return "\"" + std::string(text) + "\"";
-    return "\"" + std::string(text.substr(0, kMaxShown)) + "...\"";
-}
-
 namespace {
 
 // ---- 1. Fifteen-digit decimal form ---------------------------------------------------------
@@ -591,6 +583,15 @@ std::string formatPattern(const Variant& value, std::string_view pattern)
     }
     if (kind == Pattern::Date) return formatDmy(number, regionalFormat().dateSeparator);
     return formatNumber(number, kind);
+}
+
+std::string quoted(std::string_view text)
+{
+    if (text.size() <= kMostQuoted) return "\"" + std::string(text) + "\"";
+    // Cut before a character, not inside one.
+    size_t cut = kMostQuoted;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return "\"" + std::string(text.substr(0, cut)) + "\"... (" + std::to_string(text.size()) + " bytes)";
 }
 
 }  // namespace kg

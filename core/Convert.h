@@ -42,8 +42,6 @@ std::string toText(const Variant& value);
 // and false for Null (the comparison gives Null, which is not True).
 bool differsFromEmptyText(const Variant& value);
 
-// A text quoted for a message, cut short when it is long.
-std::string quoted(std::string_view text);
 
 // Formatting by pattern, for the patterns the component uses: "$0.00", "0" and "DD/MM/YYYY".
 // Numbers round halves away from zero on their 15-digit decimal form (2.675 -> "$2.68",
@@ -51,5 +49,10 @@ std::string quoted(std::string_view text);
 // returned unchanged; Null raises Error 94. A date pattern formats a Date (or a number as a date serial).
 // The currency separator and the date separator are the user's (core/Regional.h).
 std::string formatPattern(const Variant& value, std::string_view pattern);
+
+// A text quoted for a message: in double quotes, cut after its first kMostQuoted bytes (and its
+// length told), so that a bad value of any size gives a message of a few lines.
+constexpr size_t kMostQuoted = 100;
+std::string quoted(std::string_view text);
 
 }  // namespace kg

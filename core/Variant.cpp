@@ -22,8 +22,21 @@ const char* typeName(VarType t)
     return "Unknown";
 }
 
-Variant::Variant(std::string s) : type_(VarType::String) { u_.s = new std::string(std::move(s)); }
-Variant::Variant(const char* s) : type_(VarType::String) { u_.s = new std::string(s); }
+Variant::Variant(std::string s) : type_(VarType::String)
+{
+    u_.s = nullptr;
+    if (!s.empty()) {
+        u_.s = new Text;
+        u_.s->text = std::move(s);
+    }
+}
+
+const std::string& Variant::emptyText()
+{
+    static const std::string empty;
+    return empty;
+}
+Variant::Variant(const char* s) : Variant(std::string(s)) {}
 Variant::Variant(Ref<Object> o) : type_(VarType::Object)
 {
     u_.o = o.get();
@@ -49,7 +62,9 @@ Variant Variant::date(double serial)
 void Variant::release() noexcept
 {
     switch (type_) {
-    case VarType::String: delete u_.s; break;
+    case VarType::String:
+        if (u_.s && --u_.s->refs == 0) delete u_.s;
+        break;
     case VarType::Object:
         if (u_.o) u_.o->release();
         break;
@@ -62,7 +77,10 @@ void Variant::release() noexcept
 void Variant::copyFrom(const Variant& o)
 {
     switch (o.type_) {
-    case VarType::String: u_.s = new std::string(*o.u_.s); break;
+    case VarType::String:
+        u_.s = o.u_.s;
+        if (u_.s) ++u_.s->refs;
+        break;
     case VarType::Object:
         u_.o = o.u_.o;
         if (u_.o) u_.o->addRef();
@@ -106,7 +124,31 @@ bool Variant::isNumeric() const
     }
 }
 
+namespace {
+// A table that large cannot be meant: refuse it before allocating. Cells are counted as they are
+// made; the declared size may be larger, for columns that are never written cost nothing but
+// their slot.
+constexpr int64_t kMaxCells = int64_t(1) << 26;
+constexpr int64_t kMaxDeclaredCells = int64_t(1) << 31;
+
+Error tooLarge(int64_t n0, int64_t n1)
+{
+    return Error(errc::OutOfMemory, "Out of memory: array of " + std::to_string(n0) + " x " + std::to_string(n1) + " cells");
+}
+}  // namespace
+
 VariantArray::VariantArray(int32_t lo0, int32_t hi0, int32_t lo1, int32_t hi1) { allocate(lo0, hi0, lo1, hi1); }
+
+VariantArray::VariantArray(const VariantArray& o) = default;
+
+VariantArray& VariantArray::operator=(const VariantArray& o)
+{
+    if (this != &o) {
+        VariantArray copy(o);
+        *this = std::move(copy);
+    }
+    return *this;
+}
 
 void VariantArray::redim(int32_t hi0, int32_t hi1) { allocate(0, hi0, 0, hi1); }
 
@@ -117,30 +159,70 @@ void VariantArray::allocate(int32_t lo0, int32_t hi0, int32_t lo1, int32_t hi1)
     if (n0 < 1 || n1 < 1) throw Error::subscript("array bounds " + std::to_string(lo0) + " To " +
                                                  std::to_string(hi0) + ", " + std::to_string(lo1) + " To " +
                                                  std::to_string(hi1));
-    // A table that large cannot be meant: refuse it before allocating.
-    constexpr int64_t maxCells = int64_t(1) << 26;
-    if (n0 > maxCells || n1 > maxCells || n0 * n1 > maxCells)  // each extent first: the product can overflow
-        throw Error(errc::OutOfMemory,
-                    "Out of memory: array of " + std::to_string(n0) + " x " + std::to_string(n1) + " cells");
-    std::vector<Variant> cells(static_cast<size_t>(n0 * n1));
-    cells_.swap(cells);
+    if (n0 > kMaxCells || n1 > kMaxCells || n0 * n1 > kMaxDeclaredCells)  // each extent first: the product can overflow
+        throw tooLarge(n0, n1);
+    std::vector<std::vector<Variant>> columns(static_cast<size_t>(n0));
+    columns_.swap(columns);
     lo0_ = lo0;
     lo1_ = lo1;
     n0_ = int32_t(n0);
     n1_ = int32_t(n1);
+    madeCells_ = 0;
 }
 
-size_t VariantArray::index(int32_t i, int32_t j) const
+void VariantArray::checkBounds(int64_t a, int64_t b, int32_t i, int32_t j) const
 {
-    const int64_t a = int64_t(i) - lo0_, b = int64_t(j) - lo1_;
     if (a < 0 || a >= n0_ || b < 0 || b >= n1_)
         throw Error::subscript("(" + std::to_string(i) + ", " + std::to_string(j) + ")");
-    // The first index runs fastest, as the automation layer lays arrays out: a job row's 65 fields
-    // and a point's series sit together.
-    return size_t(a) + size_t(b) * size_t(n0_);
 }
 
-Variant& VariantArray::at(int32_t i, int32_t j) { return cells_[index(i, j)]; }
-const Variant& VariantArray::at(int32_t i, int32_t j) const { return cells_[index(i, j)]; }
+std::vector<Variant>& VariantArray::column(size_t a)
+{
+    std::vector<Variant>& c = columns_[a];
+    if (c.empty()) {
+        if (madeCells_ + n1_ > kMaxCells) throw tooLarge(n0_, n1_);
+        c.resize(size_t(n1_));
+        madeCells_ += n1_;
+    }
+    return c;
+}
+
+Variant& VariantArray::at(int32_t i, int32_t j)
+{
+    const int64_t a = int64_t(i) - lo0_, b = int64_t(j) - lo1_;
+    checkBounds(a, b, i, j);
+    return column(size_t(a))[size_t(b)];
+}
+
+const Variant& VariantArray::at(int32_t i, int32_t j) const
+{
+    static const Variant empty;
+    const int64_t a = int64_t(i) - lo0_, b = int64_t(j) - lo1_;
+    checkBounds(a, b, i, j);
+    const std::vector<Variant>& c = columns_[size_t(a)];
+    return c.empty() ? empty : c[size_t(b)];
+}
+
+Variant* VariantArray::cellIfMade(int32_t i, int32_t j)
+{
+    const int64_t a = int64_t(i) - lo0_, b = int64_t(j) - lo1_;
+    checkBounds(a, b, i, j);
+    std::vector<Variant>& c = columns_[size_t(a)];
+    return c.empty() ? nullptr : &c[size_t(b)];
+}
+
+void VariantArray::setColumn(int32_t i, std::vector<Variant> cells)
+{
+    const int64_t a = int64_t(i) - lo0_;
+    checkBounds(a, 0, i, lo1_);
+    if (cells.size() != size_t(n1_))
+        throw Error::subscript("column " + std::to_string(i) + " of " + std::to_string(cells.size()) + " cells, not " +
+                               std::to_string(n1_));
+    std::vector<Variant>& c = columns_[size_t(a)];
+    const int64_t made = madeCells_ - int64_t(c.size()) + n1_;
+    if (made > kMaxCells) throw tooLarge(n0_, n1_);
+    c = std::move(cells);
+    madeCells_ = made;
+}
 
 }  // namespace kg

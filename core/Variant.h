@@ -66,12 +66,23 @@ public:
     int32_t longValue() const { return u_.i4; }
     double dbl() const { return u_.d; }
     double dateSerial() const { return u_.d; }
-    const std::string& str() const { return *u_.s; }
+    const std::string& str() const { return u_.s ? u_.s->text : emptyText(); }
     Object* object() const { return u_.o; }  // null for Nothing
     const VariantArray& array() const { return *u_.a; }
     VariantArray& array() { return *u_.a; }
 
 private:
+    // A text is never changed once made, so copies share it: copying a text value (into an
+    // argument, out of a job table) counts a reference and allocates nothing. The empty text is
+    // no Text at all (null), so the commonest text costs nothing to make, copy or drop. The count
+    // is a plain one: values stay on the one thread that runs the component (its shared state is
+    // global), and a job chart copies texts tens of millions of times.
+    static const std::string& emptyText();
+    struct Text {
+        uint32_t refs = 1;
+        std::string text;
+    };
+
     // Sixteen bytes a value: the value tables hold a great many of them.
     bool ownsHeap() const { return type_ == VarType::String || type_ == VarType::Object || type_ == VarType::Array; }
     void release() noexcept;
@@ -83,18 +94,25 @@ private:
         int16_t i2;
         int32_t i4;
         double d;
-        std::string* s;
+        Text* s;
         Object* o;
         VariantArray* a;
     } u_;
 };
 
 // A two-dimensional array of Variants, both dimensions from their lower bound (0 for the value table).
+// Stored by column (one column per first index), each column made at its first write: a column
+// never written answers Empty and takes no memory, so a table of job rows costs only the fields
+// its query filled.
 class VariantArray {
 public:
     VariantArray() = default;
     // Dimensions lo0..hi0 by lo1..hi1; an upper bound below its lower bound is a subscript error.
     VariantArray(int32_t lo0, int32_t hi0, int32_t lo1, int32_t hi1);
+    VariantArray(const VariantArray& o);
+    VariantArray(VariantArray&&) noexcept = default;
+    VariantArray& operator=(const VariantArray& o);
+    VariantArray& operator=(VariantArray&&) noexcept = default;
 
     // Re-dimension to 0..hi0 by 0..hi1, discarding the contents (all cells Empty).
     void redim(int32_t hi0, int32_t hi1);
@@ -103,17 +121,27 @@ public:
     int32_t upper(int dim) const { return dim == 0 ? lo0_ + n0_ - 1 : lo1_ + n1_ - 1; }
     int32_t count(int dim) const { return dim == 0 ? n0_ : n1_; }
 
-    // Bounds-checked access: Error 9 (subscript out of range) outside the bounds.
+    // Bounds-checked access: Error 9 (subscript out of range) outside the bounds. Writing access
+    // makes the cell's column; Error 7 when the cells made would pass the limit.
     Variant& at(int32_t i, int32_t j);
     const Variant& at(int32_t i, int32_t j) const;
+
+    // The cell when its column has been made; nullptr for a cell of a column never written (Empty).
+    Variant* cellIfMade(int32_t i, int32_t j);
+
+    // Column i, whole: `cells` must hold count(1) values (lower(1) first). Replaces what it held.
+    void setColumn(int32_t i, std::vector<Variant> cells);
 
     bool operator==(const VariantArray&) const = delete;
 
 private:
     void allocate(int32_t lo0, int32_t hi0, int32_t lo1, int32_t hi1);
-    size_t index(int32_t i, int32_t j) const;
+    void checkBounds(int64_t a, int64_t b, int32_t i, int32_t j) const;
+    std::vector<Variant>& column(size_t a);
     int32_t lo0_ = 0, n0_ = 0, lo1_ = 0, n1_ = 0;
-    std::vector<Variant> cells_;
+    int64_t madeCells_ = 0;
+    // An empty vector is a column never written.
+    std::vector<std::vector<Variant>> columns_;
 };
 
 }  // namespace kg

@@ -1,5 +1,7 @@
 #include "files/IniDocument.h"
 
+#include <algorithm>
+
 #include "core/Dispatch.h"
 
 namespace kg::files {
@@ -25,92 +27,83 @@ std::optional<QByteArray> headerName(QByteArrayView line)
     return trimmed(QByteArrayView(t).sliced(1, t.size() - 2));
 }
 
-void parseLines(QByteArrayView all, std::vector<IniDocument::Section>& sections)
+// The length of the line end at `at`: "\n", "\r\n" and, with `loneReturn`, "\r"; 0 for none.
+qsizetype lineEndAt(QByteArrayView all, qsizetype at, bool loneReturn)
+{
+    if (all[at] == '\n') return 1;
+    if (all[at] != '\r') return 0;
+    if (at + 1 < all.size() && all[at + 1] == '\n') return 2;
+    return loneReturn ? 1 : 0;
+}
+
+// Each line of `all` to `take`, with its line end.
+template <class Take>
+void splitLines(QByteArrayView all, bool loneReturn, Take take)
 {
     qsizetype start = 0;
     while (start < all.size()) {
-        qsizetype end = all.indexOf('\n', start);
-        if (end < 0) end = all.size();
-        QByteArrayView line = all.sliced(start, end - start);
-        if (line.endsWith('\r')) line.chop(1);
-        start = end + 1;
-        const std::optional<QByteArray> name = headerName(line);
-        if (name) sections.push_back({*name, {}});
-        sections.back().lines.push_back({line.toByteArray(), name ? -1 : line.indexOf('=')});
+        qsizetype end = start, endLength = 0;
+        while (end < all.size() && (endLength = lineEndAt(all, end, loneReturn)) == 0) ++end;
+        IniDocument::Line line{all.sliced(start, end - start).toByteArray()};
+        line.end = all.sliced(end, endLength).toByteArray();
+        line.unended = endLength == 0;
+        take(line);
+        start = end + endLength;
     }
+}
+
+void parseLines(QByteArrayView all, std::vector<IniDocument::Section>& sections)
+{
+    splitLines(all, false, [&](IniDocument::Line& line) {
+        const std::optional<QByteArray> name = headerName(line.text);
+        if (name) sections.push_back({*name, {}});
+        line.equals = name ? -1 : line.text.indexOf('=');
+        sections.back().lines.push_back(line);
+    });
 }
 
 // --- Syntax::IniFormat ---------------------------------------------------------------------------
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool isSpecial(char c) { return c == '\n' || c == '\r' || c == '"' || c == ';' || c == '=' || c == '\\'; }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-struct Span {
-    qsizetype start = 0;
-    qsizetype length = 0;
-    qsizetype equals = -1;  // position of the first = outside quotes, or -1
-};
-
-// One logical line, as IniFormat reads it: a quoted value or an escaped line end continues the
-// line, a ; outside quotes starts a comment, blank lines are skipped.
-bool nextLine(QByteArrayView data, qsizetype& pos, Span& line)
+// Where the key of an IniFormat line ends and where a comment after its value starts; a line
+// whose quote is left open is no key line.
+void scanKeyLine(IniDocument::Line& line)
 {
-    const qsizetype n = data.size();
+    const QByteArray& t = line.text;
     bool inQuotes = false;
-    line.equals = -1;
-    qsizetype start = pos;
-    while (start < n && isBlank(data[start])) ++start;
-    qsizetype i = start;
-    while (i < n) {
-        const char ch = data[i++];
-        if (!isSpecial(ch)) continue;
-        if (ch == '=') {
-            if (!inQuotes && line.equals == -1) line.equals = i - 1;
-        } else if (ch == '\n' || ch == '\r') {
-            if (i == start + 1) {
-                ++start;
-            } else if (!inQuotes) {
-                --i;
-                break;
-            }
-        } else if (ch == '\\') {
-            if (i < n) {
-                const char escaped = data[i++];
-                if (i < n) {
-                    const char next = data[i];
-                    if ((escaped == '\n' && next == '\r') || (escaped == '\r' && next == '\n')) ++i;
-                }
-            }
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char ch = t[i];
+        if (ch == '\\') {
+            ++i;
         } else if (ch == '"') {
             inQuotes = !inQuotes;
-        } else if (i == start + 1) {  // ';' opening the line: a comment line
-            while (i < n && data[i] != '\n' && data[i] != '\r') ++i;
-            start = i;
-        } else if (!inQuotes) {  // ';' after a value: the rest of the line is a comment
-            --i;
+        } else if (!inQuotes && ch == '=' && line.equals == -1) {
+            line.equals = i;
+        } else if (!inQuotes && ch == ';') {
+            line.valueEnd = i;
             break;
         }
     }
-    pos = i;
-    line.start = start;
-    line.length = i - start;
-    return line.length > 0;
+    if (inQuotes) line.equals = -1;
+    if (line.valueEnd != -1 && line.equals > line.valueEnd) line.equals = -1;
 }
 
 void parseIniFormat(QByteArrayView data, std::vector<IniDocument::Section>& sections)
 {
-    qsizetype pos = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    Span span;
-    while (nextLine(data, pos, span)) {
-        const QByteArrayView text = data.sliced(span.start, span.length);
-        if (text.front() == '[') {
+    splitLines(data, true, [&](IniDocument::Line& line) {
+        qsizetype first = 0;
+        while (first < line.text.size() && isBlank(line.text[first])) ++first;
+        if (first < line.text.size() && line.text[first] == '[') {
+            const QByteArrayView text = QByteArrayView(line.text).sliced(first);
             const qsizetype close = text.indexOf(']');
             const QByteArrayView name = text.sliced(1, (close == -1 ? text.size() : close) - 1);
             sections.push_back({name.trimmed().toByteArray(), {}});
+        } else if (first < line.text.size() && line.text[first] != ';') {
+            scanKeyLine(line);
         }
-        sections.back().lines.push_back(
-            {text.toByteArray(), text.front() == '[' || span.equals == -1 ? -1 : span.equals - span.start});
-    }
+        sections.back().lines.push_back(line);
+    });
 }
 
 }  // namespace
@@ -130,18 +123,32 @@ IniDocument::Section& IniDocument::Section::appendBlank()
 IniDocument IniDocument::parse(QByteArrayView bytes, Syntax syntax)
 {
     IniDocument doc(syntax);
-    if (syntax == Syntax::Lines)
+    if (syntax == Syntax::Lines) {
         parseLines(bytes, doc.sections_);
-    else
-        parseIniFormat(bytes, doc.sections_);
+    } else {
+        if (bytes.startsWith("\xEF\xBB\xBF")) doc.byteOrderMark_ = bytes.first(3).toByteArray();
+        parseIniFormat(bytes.sliced(doc.byteOrderMark_.size()), doc.sections_);
+    }
+    for (const Section& s : doc.sections_)
+        for (const Line& line : s.lines)
+            if (!line.end.isEmpty()) {
+                doc.lineEnd_ = line.end;
+                return doc;
+            }
     return doc;
 }
 
 QByteArray IniDocument::serialize() const
 {
-    QByteArray out;
+    const Line* last = nullptr;
     for (const Section& s : sections_)
-        for (const Line& line : s.lines) out += line.text + '\n';
+        if (!s.lines.isEmpty()) last = &s.lines.back();
+    QByteArray out = byteOrderMark_;
+    for (const Section& s : sections_)
+        for (const Line& line : s.lines) {
+            out += line.text;
+            out += !line.end.isEmpty() ? line.end : line.unended && &line == last ? QByteArray() : lineEnd_;
+        }
     return out;
 }
 
@@ -162,14 +169,19 @@ IniDocument::Section* IniDocument::find(QByteArrayView name)
 QByteArray IniDocument::key(const Line& line) const
 {
     if (syntax_ == Syntax::Lines) return trimmed(QByteArrayView(line.text).first(line.equals));
-    qsizetype end = line.equals;
-    while (end > 0 && (line.text[end - 1] == ' ' || line.text[end - 1] == '\t')) --end;
-    return line.text.first(end);
+    qsizetype begin = 0, end = line.equals;
+    while (begin < end && isBlank(line.text[begin])) ++begin;
+    while (end > begin && isBlank(line.text[end - 1])) --end;
+    return line.text.sliced(begin, end - begin);
 }
+
+namespace {
+qsizetype valueEnd(const IniDocument::Line& line) { return line.valueEnd == -1 ? line.text.size() : line.valueEnd; }
+}  // namespace
 
 QByteArray IniDocument::value(const Line& line) const
 {
-    const QByteArrayView raw = QByteArrayView(line.text).sliced(line.equals + 1);
+    const QByteArrayView raw = QByteArrayView(line.text).sliced(line.equals + 1, valueEnd(line) - line.equals - 1);
     return syntax_ == Syntax::Lines ? trimmed(raw) : raw.toByteArray();
 }
 
@@ -193,14 +205,23 @@ IniDocument::Section& IniDocument::appendSection(const QByteArray& name)
     return sections_.back();
 }
 
-void IniDocument::setValue(Section& section, const QByteArray& key, const QByteArray& value)
+void IniDocument::setValue(Line& line, const QByteArray& value)
 {
-    for (Line& line : section.lines)
-        if (line.equals >= 0 && sameName(this->key(line), key)) {
-            line = {key + '=' + value, key.size()};
-            return;
-        }
-    section.append(key, value);
+    qsizetype begin = line.equals + 1, end = valueEnd(line);
+    while (begin < end && isBlank(line.text[begin])) ++begin;
+    while (end > begin && isBlank(line.text[end - 1])) --end;
+    line.text = line.text.first(begin) + value + line.text.sliced(end);
+    line.valueEnd = line.valueEnd == -1 ? -1 : line.valueEnd + value.size() - (end - begin);
+}
+
+void IniDocument::insertKey(Section& section, const QByteArray& key, const QByteArray& value)
+{
+    // Without a key line: after the header and the lines right below it.
+    qsizetype after = -1;
+    while (after + 1 < section.lines.size() && !trimmed(section.lines[after + 1].text).isEmpty()) ++after;
+    for (qsizetype i = 0; i < section.lines.size(); ++i)
+        if (section.lines[i].equals >= 0) after = std::max(after, i);
+    section.lines.insert(after + 1, Line{key + '=' + value, key.size()});
 }
 
 void IniDocument::removeSection(size_t index)

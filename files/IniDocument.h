@@ -1,6 +1,7 @@
 #pragma once
 // An INI file as sections of lines: read from a file's bytes, looked up, changed and written back,
-// each line not changed written as it was read.
+// each line not changed written as it was read, with its line end (and a byte order mark kept):
+// what the document does not understand is never lost.
 //
 //   IniDocument doc = IniDocument::parse(bytes, IniDocument::Syntax::Lines);
 //   if (IniDocument::Section* s = doc.find("ProgID\\Other.Chart")) { auto clsid = doc.value(*s, "CLSID"); }
@@ -24,16 +25,20 @@ public:
         // splits at its first =, key and value trimmed; lines starting ; or # are comments. Names
         // and keys match regardless of case. The registration file's: hand-edited by others, kept.
         Lines,
-        // QSettings' IniFormat: a quoted value or an escaped line end continues the line, ; starts
-        // a comment (after a value, too), a line starting [ names a section up to its ], a key line
-        // splits at its first = outside quotes; a UTF-8 byte order mark at the start is skipped.
-        // Names and keys match as written. Comments and blank lines are not kept.
+        // QSettings' IniFormat, one line at a time: ; starts a comment (after a value, too), a line
+        // starting [ names a section up to its ], a key line splits at its first = outside quotes;
+        // a UTF-8 byte order mark at the start is kept apart. Names and keys match as written.
+        // A line ends at its line end even inside quotes or after a \: a line left with an open
+        // quote is no key line, and never takes the lines after it into its value.
         IniFormat,
     };
 
     struct Line {
-        QByteArray text;        // as written, without the line end
-        qsizetype equals = -1;  // where the key ends; -1 for a line without a key
+        QByteArray text;          // as written, without the line end
+        qsizetype equals = -1;    // where the key ends; -1 for a line without a key
+        qsizetype valueEnd = -1;  // where a comment after the value starts; -1: at the end
+        QByteArray end = {};      // the line end read; empty for a line added: the document's
+        bool unended = false;     // the file's last line read without one: none while it stays last
     };
     struct Section {
         QByteArray name;    // between the brackets; empty for the lines before the first header
@@ -45,7 +50,7 @@ public:
 
     explicit IniDocument(Syntax syntax) : syntax_(syntax), sections_(1) {}
     static IniDocument parse(QByteArrayView bytes, Syntax syntax);
-    // Every line followed by "\n".
+    // The bytes read, with the changes made; an added line ends as the first line read did.
     QByteArray serialize() const;
 
     // sections()[0] holds the lines before the first header.
@@ -64,8 +69,12 @@ public:
 
     // A named section at the end, its header "[name]".
     Section& appendSection(const QByteArray& name);
-    // Replaces the first line of `key` in `section`, else appends one.
-    void setValue(Section& section, const QByteArray& key, const QByteArray& value);
+    // Puts `value` in place of the line's value; the key, the blanks around the value and a
+    // comment after it stay as written.
+    void setValue(Line& line, const QByteArray& value);
+    // A key line after the section's last key line (or, with none, its last line that is not
+    // blank), so that blank lines and comments before the next section stay there.
+    void insertKey(Section& section, const QByteArray& key, const QByteArray& value);
     // Drops a named section but not the comments in it: they may well introduce the section that
     // follows, so they stay with the section before.
     void removeSection(size_t index);
@@ -74,6 +83,8 @@ private:
     bool sameName(QByteArrayView a, QByteArrayView b) const;
 
     Syntax syntax_;
+    QByteArray byteOrderMark_;
+    QByteArray lineEnd_ = "\n";
     std::vector<Section> sections_;
 };
 

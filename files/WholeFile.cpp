@@ -4,21 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace kg::files {
 
 namespace {
 
-WriteFailure failure(WriteFailure::Step step, int error)
-{
-    return {step, QString::fromLocal8Bit(std::strerror(error))};
-}
+QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+WriteFailure failure(WriteFailure::Step step, int error) { return {step, systemReason(error)}; }
 
 bool writeAll(int fd, const char* data, size_t size)
 {
@@ -32,47 +31,82 @@ bool writeAll(int fd, const char* data, size_t size)
     return true;
 }
 
-// A hidden name beside the target that no other writer uses.
-QByteArray temporaryName(const QFileInfo& target)
+std::string folderOf(const std::string& path)
 {
-    const QString name = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.') +
-                         QString::number(QRandomGenerator::global()->generate64(), 36);
-    return QFile::encodeName(name);
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The file a link leads to (followed as far as it goes, not resolved to a canonical path, so a
-// link to a file not there yet still names it).
-QFileInfo linkedFile(QFileInfo file)
+// A hidden name beside the target that no other writer uses, within the folder's name limit:
+// a long name is cut, since the random part alone keeps it apart.
+std::string temporaryName(const std::string& target)
 {
-    for (int depth = 128; depth > 0 && file.isSymLink(); --depth) file.setFile(file.symLinkTarget());
-    return file;
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    std::string name = target.substr(folder.size());
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, ".%llx", static_cast<unsigned long long>(QRandomGenerator::global()->generate64()));
+    long most = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    if (most <= 0) most = NAME_MAX;
+    const size_t room = size_t(most) - 1 - std::strlen(suffix);
+    if (name.size() > room) name.resize(room);
+    return folder + "." + name + suffix;
 }
+
+// The file a link leads to, followed as far as it goes (not resolved to a canonical path, so a
+// link to a file not there yet still names it).
+std::string linkedFile(std::string path)
+{
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(path.c_str(), target, sizeof target);
+        if (n <= 0 || size_t(n) >= sizeof target) return path;
+        const std::string to(target, size_t(n));
+        path = to.front() == '/' ? to : folderOf(path) + "/" + to;
+    }
+    return path;
+}
+
+const char* kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "a special file";
+}
+
+QString notRegular(mode_t mode) { return QStringLiteral("it is %1, not a regular file").arg(QLatin1String(kindOf(mode))); }
 
 }  // namespace
 
-std::optional<WriteFailure> writeWholeFile(const QString& path, const QByteArray& bytes, Sync sync)
+std::optional<WriteFailure> writeWholeFile(const std::string& path, const QByteArray& bytes, Sync sync)
 {
-    QFileInfo target(path);
-    if (sync == Sync::ToDisk) {
-        target = linkedFile(target);
-        if (target.exists() && !target.isWritable())
-            return WriteFailure{WriteFailure::Open, QStringLiteral("Existing file %1 is not writable").arg(path)};
-    }
-    const QByteArray to = QFile::encodeName(target.absoluteFilePath());
-    QByteArray from;
+    const std::string to = linkedFile(path);
+    struct stat old {};
+    const bool exists = ::stat(to.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) return WriteFailure{WriteFailure::Refused, notRegular(old.st_mode)};
+    // Without a write bit even root leaves the file alone: its owner made it read-only.
+    if (exists && (::access(to.c_str(), W_OK) != 0 || (old.st_mode & 0222) == 0))
+        return WriteFailure{WriteFailure::Refused, QStringLiteral("it is read-only")};
+
+    std::string from;
     int fd = -1;
     for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-        from = temporaryName(target);
+        from = temporaryName(to);
         // Created as a new file would be (the user's file mask applies), never over another one.
-        fd = ::open(from.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::open(from.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) return failure(WriteFailure::Open, errno);
-    struct stat old {};
-    if (::stat(to.constData(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);  // keeps its mode
+    if (exists) ::fchmod(fd, old.st_mode & 07777);  // keeps its mode
     // The temporary file goes, whatever failed; errno is taken before anything can change it.
     const auto discard = [&](WriteFailure::Step step, int error) {
-        ::unlink(from.constData());
+        ::unlink(from.c_str());
         return failure(step, error);
     };
     const auto closeAndDiscard = [&](WriteFailure::Step step, int error) {
@@ -82,19 +116,70 @@ std::optional<WriteFailure> writeWholeFile(const QString& path, const QByteArray
     if (!writeAll(fd, bytes.constData(), size_t(bytes.size()))) return closeAndDiscard(WriteFailure::Write, errno);
     if (sync == Sync::ToDisk && ::fsync(fd) != 0) return closeAndDiscard(WriteFailure::Sync, errno);
     if (::close(fd) != 0) return discard(WriteFailure::Write, errno);
-    if (std::rename(from.constData(), to.constData()) != 0) return discard(WriteFailure::Rename, errno);
+    if (std::rename(from.c_str(), to.c_str()) != 0) return discard(WriteFailure::Rename, errno);
     return std::nullopt;
 }
 
-std::optional<QString> readWholeFile(const QString& path, QByteArray& bytes)
+std::optional<ReadFailure> readWholeFile(const std::string& path, qint64 limit, QByteArray& bytes)
 {
     bytes.clear();
-    QFile file(path);
-    if (!file.exists()) return std::nullopt;
-    if (!file.open(QIODevice::ReadOnly)) return file.errorString();
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return file.errorString();
+    struct stat st {};
+    // Looked at before it is opened: opening a device may already do something.
+    if (::stat(path.c_str(), &st) != 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) return ReadFailure{ReadFailure::Missing, QStringLiteral("it does not exist")};
+        return ReadFailure{ReadFailure::System, systemReason(error)};
+    }
+    if (!S_ISREG(st.st_mode)) return ReadFailure{ReadFailure::NotRegular, notRegular(st.st_mode)};
+    // Non-blocking, so a FIFO put in its place since cannot hold the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return ReadFailure{ReadFailure::System, systemReason(errno)};
+    const auto fail = [&](ReadFailure failure) {
+        ::close(fd);
+        bytes.clear();
+        return failure;
+    };
+    if (::fstat(fd, &st) != 0) return fail({ReadFailure::System, systemReason(errno)});
+    if (!S_ISREG(st.st_mode)) return fail({ReadFailure::NotRegular, notRegular(st.st_mode)});
+    const auto tooLarge = [&] {
+        return fail({ReadFailure::TooLarge, QStringLiteral("it is larger than the limit of %1 bytes").arg(limit)});
+    };
+    if (st.st_size > limit) return tooLarge();
+    // One byte more than the limit is asked for, so a file that grew since is seen to be too large.
+    bytes.resize(qsizetype(st.st_size) + 1);
+    qsizetype got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (got > limit) return tooLarge();
+            bytes.resize(std::min<qint64>(limit + 1, bytes.size() * 2 + 4096));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail({ReadFailure::System, systemReason(errno)});
+        if (n == 0) break;
+        got += n;
+    }
+    ::close(fd);
+    if (got > limit) return tooLarge();
+    bytes.resize(got);
     return std::nullopt;
+}
+
+std::optional<QString> makeFoldersFor(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(path).parent_path();
+    std::error_code ec;
+    if (folder.empty() || fs::is_directory(folder, ec)) return std::nullopt;
+    fs::create_directories(folder, ec);
+    if (ec) return QString::fromLocal8Bit(ec.message().c_str());
+    return std::nullopt;
+}
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace kg::files

@@ -1,13 +1,14 @@
 // The settings file on any text: the test stand's INI reader, InitChart reading the stored chart
 // style through the settings object, and the style dialog loading it (and, for some inputs,
 // storing its choice with OK). Every refusal is kg::Error; a style read gives a chart type the
-// control knows and 3-D angles the dialog can show; writing a file keeps every other entry as it
-// was read (the reader and the writer agree on every text).
+// control knows and 3-D angles the dialog can show; writing a key keeps every other byte of the
+// file and every other entry, and reads back as written.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <iterator>
 #include <map>
 
 #include "chart/c2dChart.h"
@@ -48,19 +49,42 @@ std::map<std::string, std::string> asTexts(const rawini::Entries& entries)
     return texts;
 }
 
-// The writer and the reader agree: what is read from a file, written and read again is the same.
-void checkRoundTrip(const QByteArray& text)
+// Writing one key changes that key's line, or adds lines at one place, and nothing else: every
+// other byte stays as it was, every other entry reads as before, and the key reads back as written.
+void checkLosslessWrite(const QByteArray& text)
 {
-    const rawini::Entries entries = rawini::entriesOf(text);
-    const QByteArray written = rawini::fileTextOf(entries);
-    const auto read = asTexts(entries), back = asTexts(rawini::entriesOf(written));
-    if (back == read) return;
-    for (const auto& [key, value] : read) {
-        const auto b = back.find(key);
-        require(b != back.end(), "the entry \"" + key + "\" is lost by a write; written:\n" + written.toStdString());
-        require(b->second == value, "the entry \"" + key + "\" = \"" + value + "\" reads back as \"" + b->second + "\"");
+    static const QString keys[] = {"Tavix/2dCharts/Style", "Tavix/2dCharts/Rotation", "General/x", "Style",
+                                   "Other/a b/c", QString::fromUtf8("Tavix/Grüße")};
+    static const QString values[] = {"Pie", "", " 10", "a;b,c", "say \"hi\"", "line\nbreak", "@x", QString::fromUtf8("€")};
+    const size_t pick = std::hash<std::string>{}(text.toStdString());
+    const QString key = keys[pick % std::size(keys)], value = values[pick / std::size(keys) % std::size(values)];
+    const rawini::Entries before = rawini::entriesOf(text);
+    const QByteArray written = rawini::withEntries(text, {{key, value}});
+
+    auto expected = asTexts(before);
+    expected[key.toStdString()] = value.toStdString();
+    const auto after = asTexts(rawini::entriesOf(written));
+    if (after != expected) {
+        for (const auto& [k, v] : expected) {
+            const auto a = after.find(k);
+            require(a != after.end(), "the entry \"" + k + "\" is lost by a write; written:\n" + written.toStdString());
+            require(a->second == v, "the entry \"" + k + "\" = \"" + v + "\" reads back as \"" + a->second + "\"");
+        }
+        kg::fuzz::fail("a write adds entries; written:\n" + written.toStdString());
     }
-    kg::fuzz::fail("a write adds entries; written:\n" + written.toStdString());
+    if (before.contains(key) && before.value(key) == value)
+        require(written == text, "a write of the value stored changed the file");
+
+    // What differs: bytes taken out and put in between the same beginning and end.
+    const qsizetype n = text.size(), m = written.size();
+    qsizetype head = 0, tail = 0;
+    while (head < n && head < m && text[head] == written[head]) ++head;
+    while (tail < n - head && tail < m - head && text[n - 1 - tail] == written[m - 1 - tail]) ++tail;
+    const QByteArrayView out = QByteArrayView(text).sliced(head, n - head - tail);
+    const QByteArrayView in = QByteArrayView(written).sliced(head, m - head - tail);
+    const auto oneLine = [](QByteArrayView b) { return !b.contains('\n') && !b.contains('\r'); };
+    require(out.isEmpty() || (oneLine(out) && oneLine(in)),
+            "a write changed more than its key's line; written:\n" + written.toStdString());
 }
 
 bool knownChartType(int16_t t)
@@ -115,7 +139,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray text(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    checkRoundTrip(text);
+    checkLosslessWrite(text);
 
     {
         QFile f(QString::fromStdString(settingsPath()));

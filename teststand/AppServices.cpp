@@ -47,16 +47,6 @@ void appendToLog(const std::string& path, const std::string& line)
                      f.errorString().toLocal8Bit().constData());
 }
 
-// A job cell as text: nothing for Null and Empty, texts as they are, numbers without the sign blank.
-std::string cellText(const Variant& cell, const std::string& where)
-{
-    if (cell.isNull() || cell.isEmpty()) return {};
-    if (cell.isString()) return cell.str();
-    if (cell.isObject() || cell.isArray())
-        throw Error::typeMismatch(where + ": the cell is a " + typeName(cell.type()) + ", not a value");
-    return toText(cell);
-}
-
 class AppServicesObject final : public StandObject {
 public:
     enum : DispId {
@@ -100,11 +90,11 @@ protected:
             break;
         case kCellToText:
             expectArgs(args, 4, member);
-            args[3] = cellText(args[2], where(id));
+            args[3] = cellText(args[2], id);
             break;
         case kCellToNumberText:
             expectArgs(args, 3, member);
-            args[2] = cellText(args[1], where(id));
+            args[2] = cellText(args[1], id);
             break;
         case kReportShellError:
             expectArgs(args, 1, member);
@@ -131,8 +121,22 @@ protected:
     }
 
 private:
+    // A job cell as text: nothing for Null and Empty, texts as they are (shared, not copied), numbers
+    // without the sign blank. Nothing is made for the common cells, as a job chart asks for millions.
+    Variant cellText(const Variant& cell, DispId id) const
+    {
+        if (cell.isNull() || cell.isEmpty()) return std::string();
+        if (cell.isString()) return cell;
+        int32_t whole = -1;
+        if (wholeArg(cell, whole) && whole >= 0 && whole <= 9) return digits_[whole];
+        if (cell.isObject() || cell.isArray())
+            throw Error::typeMismatch(where(id) + ": the cell is a " + typeName(cell.type()) + ", not a value");
+        return toText(cell);
+    }
+
     Config cfg_;
     SettingsFile settings_;
+    const Variant digits_[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 // List.List; Factory.<class> (Factory.Settings) for the creation of a host object.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kg::teststand {
 
@@ -21,6 +22,8 @@ public:
     // "Injected failure of <op> (call n)") when it is the planned one.
     // Without any plan this is one atomic load.
     static void check(std::string_view kind, std::string_view member);
+    // Every operation a plan can name, sorted: a plan for another one would never fail.
+    static std::vector<std::string> operations();
 };
 
 }  // namespace kg::teststand

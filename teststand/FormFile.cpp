@@ -1,10 +1,9 @@
 // Loading a form file: the whole JSON document is checked and turned into the form's objects at
 // once, so a malformed file is refused before any request reads from it.
 #include <cmath>
+#include <filesystem>
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,6 +12,7 @@
 #include "core/Regional.h"
 #include "core/Date.h"
 #include "core/Error.h"
+#include "files/WholeFile.h"
 #include "teststand/SourceForm.h"
 #include "teststand/TestStand.h"
 
@@ -22,7 +22,8 @@ namespace {
 
 class FormReader {
 public:
-    FormReader(std::string name, QString folder) : name_(std::move(name)), folder_(std::move(folder)) {}
+    // `folder` (bytes, as the file system names it) is where a relative jobsDatabase is found.
+    FormReader(std::string name, std::filesystem::path folder) : name_(std::move(name)), folder_(std::move(folder)) {}
 
     FormData read(const QByteArray& json)
     {
@@ -46,7 +47,9 @@ public:
             const QJsonValue db = top.value(QLatin1String("jobsDatabase"));
             if (!db.isString() || db.toString().isEmpty())
                 fail("jobsDatabase", "must be the name of the database file");
-            form.jobsDatabase = QDir::cleanPath(QDir(folder_).absoluteFilePath(db.toString())).toStdString();
+            // The name is text; the file system gets its bytes, and the folder's as they were given.
+            const std::filesystem::path name = QFile::encodeName(db.toString()).toStdString();
+            form.jobsDatabase = (folder_ / name).lexically_normal().string();
         }
         return form;
     }
@@ -100,8 +103,8 @@ private:
         GridData d;
         d.rows = static_cast<int32_t>(rows.size());
         d.cols = rows.isEmpty() || !rows.at(0).isArray() ? 0 : static_cast<int32_t>(rows.at(0).toArray().size());
-        d.texts.reserve(static_cast<size_t>(d.rows) * static_cast<size_t>(d.cols));
-        d.values.reserve(d.texts.capacity());
+        // Nothing is reserved from the counts: they are only checked row by row below, and the
+        // first row alone could ask for more than the whole file holds.
         for (int32_t r = 0; r < d.rows; ++r) {
             const std::string row = member + ", row " + std::to_string(r);
             const QJsonValue rowValue = rows.at(r);
@@ -144,7 +147,7 @@ private:
         const std::optional<double> serial =
             value.isString() ? parseIsoDate(value.toString().toStdString()) : std::nullopt;
         if (!serial) {
-            const std::string shown = value.isString() ? "\"" + value.toString().toStdString() + "\"" : kindOf(value);
+            const std::string shown = value.isString() ? kg::quoted(value.toString().toStdString()) : kindOf(value);
             fail(member, "must be a date written YYYY-MM-DD, not " + shown);
         }
         return *serial;
@@ -160,7 +163,8 @@ private:
         for (auto it = byIndex.begin(); it != byIndex.end(); ++it) {
             bool ok = false;
             const int32_t index = it.key().toInt(&ok);
-            const std::string at = member + "(" + it.key().toStdString() + ")";
+            const std::string key = it.key().toStdString();
+            const std::string at = member + "(" + (key.size() > kMostQuoted ? kg::quoted(key) : key) + ")";
             if (!ok || index < 0) fail(at, "must be indexed by a whole number from 0");
             if (!it.value().isArray()) fail(at, std::string("must be a list of entries, not ") + kindOf(it.value()));
             const QJsonArray entries = it.value().toArray();
@@ -179,31 +183,29 @@ private:
     }
 
     std::string name_;
-    QString folder_;
+    std::filesystem::path folder_;
 };
 
 }  // namespace
 
 Ref<Object> loadFormJson(const std::string& jsonText, const std::string& nameForErrors)
 {
-    FormReader reader(nameForErrors, QDir::currentPath());
+    FormReader reader(nameForErrors, std::filesystem::current_path());
     return makeForm(reader.read(QByteArray::fromStdString(jsonText)), "SourceForm");
 }
 
 Ref<Object> loadFormFile(const std::string& path)
 {
-    const QString file = QString::fromStdString(path);
-    const QFileInfo info(file);
-    if (!info.exists())
-        throw Error(errc::FileNotFound, "File not found: form file \"" + path + "\" does not exist", "Form");
-    QFile f(file);
-    if (info.isDir() || !f.open(QIODevice::ReadOnly))
-        throw Error(errc::PathFileAccess, "Path/File access error: form file \"" + path + "\" cannot be read", "Form");
-    const QByteArray json = f.readAll();
-    if (f.error() != QFileDevice::NoError)
+    QByteArray json;
+    if (const auto failed = files::readWholeFile(path, kMostFormBytes, json)) {
+        if (failed->kind == files::ReadFailure::Missing)
+            throw Error(errc::FileNotFound, "File not found: form file \"" + path + "\" does not exist", "Form");
         throw Error(errc::PathFileAccess,
-                    "Path/File access error: form file \"" + path + "\": " + f.errorString().toStdString(), "Form");
-    FormReader reader(path, info.absolutePath());
+                    "Path/File access error: form file \"" + path + "\" cannot be read: " + failed->reason.toStdString(),
+                    "Form");
+    }
+    std::error_code ec;
+    FormReader reader(path, std::filesystem::absolute(path, ec).parent_path());
     return makeForm(reader.read(json), "SourceForm");
 }
 

@@ -1,11 +1,16 @@
 // goJobData: the jobs between two dates from an SQLite database. The database opens at the first
 // FetchJobRows, so a missing or unreadable file fails the request that needs it, naming the file.
+// It is opened read-only without creating anything beside it, and each fetch runs under a budget
+// (JobQueryBudget): a query that would run without end fails with what it ran out of.
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #include <sqlite3.h>
 
@@ -18,10 +23,14 @@ namespace kg::teststand {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr int32_t kFieldCount = 65;  // fields 0..64; field n holds column fN
 constexpr int32_t kJobQueryOption = 255;
 // Both ends inclusive; dates are stored and bound as YYYY-MM-DD, so text order is date order.
 constexpr const char* kJobQuery = "SELECT * FROM jobs WHERE job_date BETWEEN ?1 AND ?2 ORDER BY job_date, id";
+// How many virtual machine steps pass between two looks at the clock and the working memory.
+constexpr int kStepsPerCheck = 4096;
 
 struct CloseDb {
     void operator()(sqlite3* db) const { sqlite3_close(db); }
@@ -44,22 +53,53 @@ int32_t fieldOfColumn(const char* name)
     return n < kFieldCount ? n : -1;
 }
 
-Variant cellValue(sqlite3_stmt* stmt, int col)
-{
-    switch (sqlite3_column_type(stmt, col)) {
-    case SQLITE_INTEGER: {
-        const sqlite3_int64 n = sqlite3_column_int64(stmt, col);
-        if (n >= INT32_MIN && n <= INT32_MAX) return static_cast<int32_t>(n);
-        return static_cast<double>(n);
+// A column of job cells as it is read. A job column holds a few texts many times over ("0", "1",
+// a status): each repeat shares the text already made, so a million rows take a million cells and
+// not a million strings.
+class ColumnReader {
+public:
+    void add(sqlite3_stmt* stmt, int col)
+    {
+        switch (sqlite3_column_type(stmt, col)) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 n = sqlite3_column_int64(stmt, col);
+            if (n >= INT32_MIN && n <= INT32_MAX) cells.emplace_back(static_cast<int32_t>(n));
+            else cells.emplace_back(static_cast<double>(n));
+            break;
+        }
+        case SQLITE_FLOAT: cells.emplace_back(sqlite3_column_double(stmt, col)); break;
+        case SQLITE_NULL: cells.push_back(Variant::null()); break;
+        default: {  // text, and a blob read as its bytes
+            const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, col));
+            const std::string_view text(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt, col)));
+            cells.push_back(shared(text));
+            break;
+        }
+        }
     }
-    case SQLITE_FLOAT: return sqlite3_column_double(stmt, col);
-    case SQLITE_NULL: return Variant::null();
-    default: {  // text, and a blob read as its bytes
-        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, col));
-        return std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt, col)));
+    std::vector<Variant> cells;
+
+private:
+    static constexpr size_t kMostShared = 256;
+    static constexpr size_t kLongestShared = 64;
+    Variant shared(std::string_view text)
+    {
+        if (text.empty()) return std::string();
+        if (text.size() == 1) {  // the flags: "0", "1"
+            Variant& made = oneByte_[static_cast<unsigned char>(text[0])];
+            if (!made.isString()) made = std::string(text);
+            return made;
+        }
+        if (text.size() > kLongestShared) return std::string(text);
+        if (auto it = texts_.find(text); it != texts_.end()) return it->second;
+        Variant made{std::string(text)};
+        // A column of many different texts (names, notes) stops sharing: it would not pay.
+        if (texts_.size() < kMostShared) texts_.emplace(made.str(), made);
+        return made;
     }
-    }
-}
+    std::unordered_map<std::string_view, Variant> texts_;  // keys view the texts of the values
+    Variant oneByte_[256];
+};
 
 class JobDataObject final : public StandObject {
 public:
@@ -71,7 +111,8 @@ public:
                        {"SetToDate", kSetToDate},
                        {"GetJobQuery", kGetJobQuery},
                        {"FetchJobRows", kFetchJobRows}}),
-          path_(cfg.jobsDatabase)
+          path_(cfg.jobsDatabase),
+          budget_(cfg.jobQueryBudget)
     {
     }
 
@@ -128,22 +169,102 @@ private:
         throw Error::host(hosterr::JobData, "The jobs database \"" + path_ + "\" " + problem, "JobData");
     }
 
+    // "file:" and the path with every byte outside the plain ones escaped, so that no character of
+    // the name is read as part of the URI.
+    static std::string uriOf(const std::string& path)
+    {
+        static const char hex[] = "0123456789ABCDEF";
+        std::string uri = "file:";
+        for (unsigned char c : path) {
+            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '-' ||
+                c == '_' || c == '.' || c == '~') {
+                uri += char(c);
+            } else {
+                uri += '%';
+                uri += hex[c >> 4];
+                uri += hex[c & 15];
+            }
+        }
+        return uri;
+    }
+
+    // Bytes 18 and 19 of the header are 2 in a database in write-ahead-log mode.
+    bool inWalMode() const
+    {
+        std::ifstream in(path_, std::ios::binary);
+        char header[20] = {};
+        return in.read(header, sizeof header) && header[18] == 2 && header[19] == 2;
+    }
+
+    static bool nonEmptyFile(const std::string& path)
+    {
+        std::error_code ec;
+        const auto size = fs::file_size(path, ec);
+        return !ec && size > 0;
+    }
+
+    // Opened read-only, never creating a file beside the database. A database in WAL mode that
+    // nothing holds open (no -shm file) and whose log is empty or gone holds all its jobs in the
+    // file itself: it is read as immutable, so no -wal or -shm file is made. One in use, or with
+    // jobs still in its log, is read through its -wal and -shm files; where they cannot be used
+    // (a read-only folder without the -shm file) the message says so.
     sqlite3* database()
     {
         if (db_) return db_.get();
         if (path_.empty())
             throw Error::host(hosterr::JobData, "No jobs database is configured for the job data", "JobData");
         std::error_code ec;
-        if (!std::filesystem::exists(path_, ec))
+        if (!fs::exists(path_, ec))
             throw Error(errc::FileNotFound, "File not found: the jobs database \"" + path_ + "\" does not exist",
                         "JobData");
+        if (!fs::is_regular_file(path_, ec)) fail("cannot be opened: it is not a file");
+        const bool wal = inWalMode();
+        const bool shm = fs::exists(path_ + "-shm", ec), logged = nonEmptyFile(path_ + "-wal");
+        const bool immutable = wal && !shm && !logged;
         sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+        const int rc = sqlite3_open_v2((uriOf(path_) + (immutable ? "?immutable=1" : "?mode=ro")).c_str(), &raw,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         Db db(raw);
         if (rc != SQLITE_OK) fail(std::string("cannot be opened: ") + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
         sqlite3_busy_timeout(db.get(), 2000);
+        // Nothing written through this connection, and sorts kept in memory (under the budget)
+        // rather than in files of the temporary folder.
+        sqlite3_exec(db.get(), "PRAGMA query_only=1; PRAGMA temp_store=MEMORY;", nullptr, nullptr, nullptr);
+        if (wal && !immutable) {
+            // Reading the schema is the first use of the log; a log that cannot be used fails here.
+            const int check = sqlite3_exec(db.get(), "SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr);
+            if (check != SQLITE_OK)
+                fail(std::string("is in WAL mode and its log cannot be read") +
+                     (shm ? "" : " (jobs are still in \"" + path_ + "-wal\", and the folder does not allow the \"-shm\" "
+                                 "file SQLite needs to read them: open the database once where it can be written)") +
+                     ": " + sqlite3_errmsg(db.get()));
+        }
         db_ = std::move(db);
         return db_.get();
+    }
+
+    // What the progress handler watches while a query runs.
+    struct Watch {
+        enum Limit { None, Time, Memory };
+        std::chrono::steady_clock::time_point deadline;
+        sqlite3_int64 memoryLimit = 0;  // of SQLite's memory in use; 0: not watched
+        Limit ranOut = None;
+    };
+
+    static int onProgress(void* data)
+    {
+        auto* w = static_cast<Watch*>(data);
+        if (std::chrono::steady_clock::now() > w->deadline) w->ranOut = Watch::Time;
+        else if (w->memoryLimit && sqlite3_memory_used() > w->memoryLimit) w->ranOut = Watch::Memory;
+        return w->ranOut != Watch::None;
+    }
+
+    [[noreturn]] void failOverBudget(Watch::Limit ranOut) const
+    {
+        fail("cannot be read: the job query ran out of its budget of " +
+             (ranOut == Watch::Time ? std::to_string(budget_.milliseconds) + " ms"
+                                    : std::to_string(budget_.memoryMegabytes) + " MB of working memory") +
+             " (is \"jobs\" a view without end?)");
     }
 
     Variant fetch(const std::string& query, int32_t& count)
@@ -166,39 +287,46 @@ private:
         if (params >= 1) sqlite3_bind_text(stmt.get(), 1, from_->c_str(), -1, SQLITE_TRANSIENT);
         if (params >= 2) sqlite3_bind_text(stmt.get(), 2, to_->c_str(), -1, SQLITE_TRANSIENT);
 
-        const int columns = sqlite3_column_count(stmt.get());
-        std::vector<int32_t> fieldOf(static_cast<size_t>(columns));
-        for (int c = 0; c < columns; ++c) fieldOf[static_cast<size_t>(c)] = fieldOfColumn(sqlite3_column_name(stmt.get(), c));
+        // One column of cells per field the query fills (the last result column of a field wins);
+        // the other fields take no memory and read as Empty.
+        int column[kFieldCount];
+        std::fill(std::begin(column), std::end(column), -1);
+        for (int c = 0, n = sqlite3_column_count(stmt.get()); c < n; ++c)
+            if (const int32_t f = fieldOfColumn(sqlite3_column_name(stmt.get(), c)); f >= 0) column[f] = c;
+        std::vector<std::pair<int32_t, ColumnReader>> used;  // (field, its cells)
+        for (int32_t f = 0; f < kFieldCount; ++f)
+            if (column[f] >= 0) used.emplace_back(f, ColumnReader());
 
-        // Only the columns that fill a field are kept while stepping; the table is made once.
-        std::vector<std::pair<int32_t, int>> used;  // (field, column)
-        for (int c = 0; c < columns; ++c)
-            if (fieldOf[static_cast<size_t>(c)] >= 0) used.emplace_back(fieldOf[static_cast<size_t>(c)], c);
-        std::vector<Variant> cells;
+        Watch watch;
+        watch.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(budget_.milliseconds);
+        if (budget_.memoryMegabytes > 0)
+            watch.memoryLimit = sqlite3_memory_used() + sqlite3_int64(budget_.memoryMegabytes) * 1024 * 1024;
+        sqlite3_progress_handler(db, kStepsPerCheck, onProgress, &watch);
+        struct Unwatch {
+            sqlite3* db;
+            ~Unwatch() { sqlite3_progress_handler(db, 0, nullptr, nullptr); }
+        } unwatch{db};
+
+        int64_t rows = 0;
         int rc;
-        while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW)
-            for (const auto& [field, column] : used) cells.push_back(cellValue(stmt.get(), column));
+        while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+            if (++rows > budget_.rows)
+                fail("cannot be read: the job query gives more than " + std::to_string(budget_.rows) +
+                     " rows, the most a job query may give");
+            for (auto& [field, cells] : used) cells.add(stmt.get(), column[field]);
+        }
+        if (rc == SQLITE_INTERRUPT && watch.ranOut != Watch::None) failOverBudget(watch.ranOut);
         if (rc != SQLITE_DONE) fail(std::string("cannot be read: ") + sqlite3_errmsg(db));
 
-        const size_t perRow = used.size();
-        count = perRow ? static_cast<int32_t>(cells.size() / perRow) : 0;
-        if (!perRow) {
-            // No column fills a field: count the rows alone.
-            sqlite3_reset(stmt.get());
-            while (sqlite3_step(stmt.get()) == SQLITE_ROW) ++count;
-        }
+        count = static_cast<int32_t>(rows);
         if (count == 0) return {};
         VariantArray table(0, kFieldCount - 1, 0, count - 1);
-        const Variant null = Variant::null();
-        for (int32_t r = 0; r < count; ++r) {
-            for (int32_t f = 0; f < kFieldCount; ++f) table.at(f, r) = null;
-            for (size_t u = 0; u < perRow; ++u)
-                table.at(used[u].first, r) = std::move(cells[size_t(r) * perRow + u]);
-        }
+        for (auto& [field, cells] : used) table.setColumn(field, std::move(cells.cells));
         return Variant(std::move(table));
     }
 
     std::string path_;
+    JobQueryBudget budget_;
     std::optional<std::string> from_, to_;
     Db db_;
 };

@@ -1,6 +1,7 @@
 #include "teststand/RawIni.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 
 #include "files/IniDocument.h"
 
@@ -210,56 +211,88 @@ QString unescapeKey(const QByteArray& raw)
     return out;
 }
 
-Entries entriesOf(QByteArrayView fileText)
+namespace {
+
+using files::IniDocument;
+
+// What a section's keys are under: "" for [General] and the lines before the first header.
+QString ownerOf(const IniDocument& doc, const IniDocument::Section& s)
 {
-    const files::IniDocument doc = files::IniDocument::parse(fileText, files::IniDocument::Syntax::IniFormat);
-    Entries map;
-    for (const files::IniDocument::Section& s : doc.sections()) {
-        QString section;  // "" for [General], else "Name/"
-        if (&s != &doc.sections().front()) {  // the lines before the first header have none
-            if (qstricmp(s.name.constData(), "general") != 0) {
-                section = qstricmp(s.name.constData(), "%general") == 0 ? QStringLiteral("General") : unescapeKey(s.name);
-                section += QLatin1Char('/');
-            }
-        }
-        for (const files::IniDocument::Line& line : s.lines) {
-            if (line.equals == -1) continue;  // neither a section nor a key: skipped, as IniFormat does
-            const QString key = normalizedKey(section + unescapeKey(doc.key(line)));
+    if (&s == &doc.sections().front() || qstricmp(s.name.constData(), "general") == 0) return {};
+    return qstricmp(s.name.constData(), "%general") == 0 ? QStringLiteral("General") : unescapeKey(s.name);
+}
+
+// Each key line that stores a value, in file order, with its whole key and its text.
+template <class Take>
+void forEachEntry(IniDocument& doc, Take take)
+{
+    for (IniDocument::Section& s : doc.sections()) {
+        const QString owner = ownerOf(doc, s);
+        const QString prefix = owner.isEmpty() ? QString() : owner + QLatin1Char('/');
+        for (IniDocument::Line& line : s.lines) {
+            if (line.equals == -1) continue;  // neither a section nor a key: kept, but not read
+            const QString key = normalizedKey(prefix + unescapeKey(doc.key(line)));
             bool stored = false;
             const QString value = unescapeValue(doc.value(line), &stored);
-            if (stored && !key.isEmpty()) map.insert(key, value);
+            if (stored && !key.isEmpty()) take(key, value, line);
         }
     }
+}
+
+// A section name as IniFormat writes it. One named like IniFormat's keyless [General] in any
+// case gets its first letter escaped, or it would read back as keys without a section.
+QByteArray sectionName(const QString& owner)
+{
+    if (owner.isEmpty()) return "General";
+    if (owner == QLatin1String("General")) return "%General";
+    const QByteArray name = escapeKey(owner);
+    if (owner.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0)
+        return QByteArray("%") + QByteArray::number(owner.at(0).unicode(), 16).toUpper() + name.mid(1);
+    return name;
+}
+
+void store(IniDocument& doc, const QString& wholeKey, const QString& text)
+{
+    const QString key = normalizedKey(wholeKey);
+    // The line the value is read from is the last one of its key.
+    IniDocument::Line* found = nullptr;
+    QString stored;
+    forEachEntry(doc, [&](const QString& k, const QString& v, IniDocument::Line& line) {
+        if (k == key) found = &line, stored = v;
+    });
+    if (found) {
+        if (stored != text) doc.setValue(*found, escapeValue(text));
+        return;
+    }
+    const qsizetype slash = key.indexOf(QLatin1Char('/'));
+    const QString owner = slash < 0 ? QString() : key.left(slash);
+    IniDocument::Section* section = nullptr;
+    for (size_t i = 1; i < doc.sections().size(); ++i)
+        if (ownerOf(doc, doc.sections()[i]) == owner) section = &doc.sections()[i];
+    if (!section) {
+        // A blank line before it keeps the sections apart.
+        const std::vector<IniDocument::Section>& all = doc.sections();
+        const auto last = std::find_if(all.rbegin(), all.rend(), [](const auto& s) { return !s.lines.isEmpty(); });
+        if (last != all.rend() && !last->lines.back().text.trimmed().isEmpty()) doc.sections().back().appendBlank();
+        section = &doc.appendSection(sectionName(owner));
+    }
+    doc.insertKey(*section, escapeKey(key.mid(slash + 1)), escapeValue(text));
+}
+
+}  // namespace
+
+Entries entriesOf(QByteArrayView fileText)
+{
+    IniDocument doc = IniDocument::parse(fileText, IniDocument::Syntax::IniFormat);
+    Entries map;
+    forEachEntry(doc, [&](const QString& key, const QString& value, const IniDocument::Line&) { map.insert(key, value); });
     return map;
 }
 
-QByteArray fileTextOf(const Entries& map)
+QByteArray withEntries(QByteArrayView fileText, const std::vector<std::pair<QString, QString>>& entries)
 {
-    // Sections in order, the keys without a section first (IniFormat's [General]).
-    QMap<QString, Entries> sections;
-    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-        const qsizetype slash = it.key().indexOf(QLatin1Char('/'));
-        if (slash < 0)
-            sections[QString()].insert(it.key(), it.value());
-        else
-            sections[it.key().left(slash)].insert(it.key().mid(slash + 1), it.value());
-    }
-    files::IniDocument doc(files::IniDocument::Syntax::IniFormat);
-    for (auto it = sections.constBegin(); it != sections.constEnd(); ++it) {
-        if (doc.sections().size() > 1) doc.sections().back().appendBlank();
-        // A section named like IniFormat's keyless [General] in any case gets its first letter
-        // escaped, or it would read back as keys without a section.
-        QByteArray name = escapeKey(it.key());
-        if (it.key().isNull())
-            name = "General";
-        else if (it.key() == QLatin1String("General"))
-            name = "%General";
-        else if (it.key().compare(QLatin1String("general"), Qt::CaseInsensitive) == 0)
-            name = QByteArray("%") + QByteArray::number(it.key().at(0).unicode(), 16).toUpper() + name.mid(1);
-        files::IniDocument::Section& section = doc.appendSection(name);
-        for (auto entry = it.value().constBegin(); entry != it.value().constEnd(); ++entry)
-            doc.setValue(section, escapeKey(entry.key()), escapeValue(entry.value()));
-    }
+    IniDocument doc = IniDocument::parse(fileText, IniDocument::Syntax::IniFormat);
+    for (const auto& [key, text] : entries) store(doc, key, text);
     return doc.serialize();
 }
 

@@ -6,12 +6,14 @@
 // back as the list (1, 5), its text cannot be had, and the next write turns it into "1, 5". This
 // codec keeps IniFormat's sections, keys and escapes (our files stay readable by IniFormat and
 // hand-editable, and our writes quote a comma as IniFormat does), but reads a comma outside quotes
-// as text, with the blanks around it. Comments in a hand-edited file do not survive a write, as
-// with IniFormat.
+// as text, with the blanks around it. Unlike IniFormat, a write changes only the lines of the keys
+// written: comments, blank lines, lines it cannot read and the bytes of other keys stay.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QMap>
 #include <QString>
+#include <utility>
+#include <vector>
 
 namespace kg::teststand::rawini {
 
@@ -36,6 +38,9 @@ QString unescapeKey(const QByteArray& raw);
 
 // The whole file, keys as "Section/Key/..." (top-level keys without a section come from [General]).
 Entries entriesOf(QByteArrayView fileText);
-QByteArray fileTextOf(const Entries& entries);
+// The file with `entries` stored: a key's value is changed in the line it is read from, a new key
+// goes after the last key of its section (a new section at the end); every other byte stays.
+// The same bytes when every value is stored already.
+QByteArray withEntries(QByteArrayView fileText, const std::vector<std::pair<QString, QString>>& entries);
 
 }  // namespace kg::teststand::rawini

@@ -1,9 +1,13 @@
 #include "teststand/SettingsFile.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <climits>
 #include <QLockFile>
 
+#include "core/Convert.h"
 #include "core/Error.h"
 #include "files/WholeFile.h"
 #include "teststand/RawIni.h"
@@ -18,14 +22,46 @@ namespace {
     throw Error::host(hosterr::Settings, description, "Settings");
 }
 
-// The file's entries; none for a file that does not exist yet.
-rawini::Entries readEntries(const std::string& path)
+// The file's bytes; none for a file that does not exist yet.
+QByteArray readText(const std::string& path)
 {
     QByteArray text;
-    if (const auto reason = files::readWholeFile(QString::fromStdString(path), text))
-        fail("The settings file \"" + path + "\" cannot be read: " + reason->toStdString());
-    return rawini::entriesOf(text);
+    const auto failed = files::readWholeFile(path, kMostSettingsBytes, text);
+    if (failed && failed->kind != files::ReadFailure::Missing)
+        fail("The settings file \"" + path + "\" cannot be read: " + failed->reason.toStdString());
+    return text;
 }
+
+// The lock beside the file, as QSettings takes it: QLockFile on "<name>.lock", the name cut so
+// that it stays within the name limit (with room for what QLockFile adds while it takes over a
+// stale lock). QLockFile takes a text, so a folder whose path is not UTF-8 is reached through a
+// descriptor of it.
+class Lock {
+public:
+    explicit Lock(const std::string& path)
+    {
+        const size_t slash = path.rfind('/') + 1;  // 0 without a folder
+        const std::string folder = path.substr(0, slash), name = path.substr(slash, NAME_MAX - 16) + ".lock";
+        QString at = QFile::decodeName(QByteArray::fromStdString(folder));
+        if (QFile::encodeName(at).toStdString() != folder) {
+            folder_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            at = QStringLiteral("/proc/self/fd/%1/").arg(folder_);
+        }
+        lock_.emplace(at + QFile::decodeName(QByteArray::fromStdString(name)));
+    }
+    ~Lock()
+    {
+        lock_.reset();
+        if (folder_ >= 0) ::close(folder_);
+    }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+    QLockFile* operator->() { return &*lock_; }
+
+private:
+    int folder_ = -1;
+    std::optional<QLockFile> lock_;
+};
 
 }  // namespace
 
@@ -33,7 +69,7 @@ SettingsFile::SettingsFile(std::string path) : path_(std::move(path)) {}
 
 std::optional<std::string> SettingsFile::read(const std::string& key) const
 {
-    const rawini::Entries entries = readEntries(path_);
+    const rawini::Entries entries = rawini::entriesOf(readText(path_));
     auto it = entries.constFind(rawini::fromUtf8Text(key));
     if (it == entries.constEnd()) return std::nullopt;
     return it.value().toStdString();
@@ -41,25 +77,33 @@ std::optional<std::string> SettingsFile::read(const std::string& key) const
 
 void SettingsFile::write(const std::vector<std::pair<std::string, std::string>>& entries) const
 {
-    const QString file = QString::fromStdString(path_);
     std::string names;
-    for (const auto& e : entries) names += (names.empty() ? "" : ", ") + e.first;
+    std::vector<std::pair<QString, QString>> texts;
+    for (const auto& [key, value] : entries) {
+        names += (names.empty() ? "" : ", ") + key;
+        texts.emplace_back(rawini::fromUtf8Text(key), rawini::fromUtf8Text(value));
+    }
     auto cannotWrite = [&](const QString& why) {
         fail("The settings file \"" + path_ + "\" cannot be written (" + names + "): " + why.toStdString());
     };
+    // A write that changes nothing leaves the file alone, so it can stay read-only and keep its time.
+    {
+        const QByteArray before = readText(path_);
+        if (rawini::withEntries(before, texts) == before) return;
+    }
 
-    if (!QDir().mkpath(QFileInfo(file).absolutePath())) cannotWrite(QStringLiteral("its folder cannot be made"));
-    QLockFile lock(file + QStringLiteral(".lock"));
-    if (!lock.tryLock(5000))
-        cannotWrite(lock.error() == QLockFile::LockFailedError ? QStringLiteral("another program holds its lock")
+    if (const auto why = files::makeFoldersFor(path_)) cannotWrite(QStringLiteral("its folder cannot be made: ") + *why);
+    Lock lock(path_);
+    if (!lock->tryLock(5000))
+        cannotWrite(lock->error() == QLockFile::LockFailedError ? QStringLiteral("another program holds its lock")
                                                                : QStringLiteral("its folder is not writable"));
 
     // Read under the lock, so a write of another program in between is kept. A file that cannot
     // be read is not written: the write would drop what it holds.
-    rawini::Entries all = readEntries(path_);
-    for (const auto& [key, value] : entries) all.insert(rawini::fromUtf8Text(key), rawini::fromUtf8Text(value));
-
-    if (const auto failed = files::writeWholeFile(file, rawini::fileTextOf(all), files::Sync::ToDisk))
+    const QByteArray before = readText(path_);
+    const QByteArray after = rawini::withEntries(before, texts);
+    if (after == before) return;
+    if (const auto failed = files::writeWholeFile(path_, after, files::Sync::ToDisk))
         cannotWrite(failed->step == files::WriteFailure::Write
                         ? QStringLiteral("not all of it could be written; the disk may be full")
                         : failed->reason);
@@ -70,8 +114,8 @@ std::string settingsKey(std::initializer_list<std::pair<const char*, std::string
     std::string key;
     for (const auto& [name, text] : parts) {
         if (text.empty() || text.find_first_of("/\\") != std::string::npos)
-            throw Error::invalidCall(what + ": the " + name + " \"" + text +
-                                     "\" must be a non-empty name without / or \\");
+            throw Error::invalidCall(what + ": the " + name + " " + kg::quoted(text) +
+                                     " must be a non-empty name without / or \\");
         if (!key.empty()) key += '/';
         key += text;
     }

@@ -8,7 +8,9 @@
 // reads the file, and every write is one locked, atomic replacement of the file, as QSettings
 // makes it (QLockFile beside the file, then files/WholeFile.h synced to disk and renamed), with
 // every byte checked as written: a write that fails raises an error and leaves the previous file
-// exactly as it was.
+// exactly as it was. A write changes only the lines of its keys (teststand/RawIni.h), and a write
+// that changes no value does not touch the file. The path is bytes, as the file system names it.
+#include <QtGlobal>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -16,6 +18,10 @@
 #include <vector>
 
 namespace kg::teststand {
+
+// A settings file is read only up to this size: a larger one (or a device, FIFO or folder in its
+// place) is an error, not a wait without end.
+constexpr qint64 kMostSettingsBytes = 4 << 20;
 
 class SettingsFile {
 public:

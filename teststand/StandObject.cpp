@@ -38,6 +38,13 @@ const char* StandObject::memberName(DispId id) const
     return nullptr;
 }
 
+std::vector<std::string> StandObject::operations() const
+{
+    std::vector<std::string> out;
+    for (const MemberInfo& m : members_) out.push_back(std::string(kind_) + "." + m.name);
+    return out;
+}
+
 std::string StandObject::where(DispId id) const
 {
     const char* member = memberName(id);

@@ -15,6 +15,8 @@ public:
     // As TableObject's, with an ASCII-only fold: grids are read cell by cell by name.
     DispId idOfName(std::string_view name) const override;
     std::string objectName() const override { return name_; }
+    // "<kind>.<member>" for each member: the operations a fault plan can name.
+    std::vector<std::string> operations() const;
 
 protected:
     // `kind` names the object in planned failures ("Grid"), `name` in messages ("grid1").

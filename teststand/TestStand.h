@@ -26,6 +26,15 @@ namespace kg::teststand {
 // stderr.
 using ShellErrorReporter = std::function<void(int32_t code, const std::string& text)>;
 
+// What one fetch of job rows may take before it fails with the job data's error, naming what ran
+// out: rows, time, and SQLite's working memory (its sorts, which are kept in memory, never in the
+// temporary folder). A table of job rows takes about 16 bytes a filled field a row.
+struct JobQueryBudget {
+    int32_t rows = 5000000;
+    int32_t milliseconds = 60000;
+    int32_t memoryMegabytes = 512;  // 0: not watched
+};
+
 struct Config {
     std::string settingsFile;   // empty: the user's file, $XDG_CONFIG_HOME/karstgraph/settings.ini
     std::string settingsOwner = "Tavix";
@@ -33,6 +42,7 @@ struct Config {
     std::string eventLogFile;   // empty: no event log file
     bool eventLogToStderr = false;
     std::string jobsDatabase;   // the job data's database file
+    JobQueryBudget jobQueryBudget;
     ShellErrorReporter shellErrorReporter;  // empty: stderr
 };
 
@@ -40,6 +50,9 @@ struct Config {
 Ref<host::HostObjectFactory> makeFactory(Config cfg = {});
 
 // The source form of a JSON form file; Error naming the file, member and row for a malformed one.
+// `path` is bytes, as the file system names it. A file larger than kMostFormBytes, or a device,
+// FIFO or folder in its place, is refused (Error 75) before anything is read.
+constexpr long long kMostFormBytes = 32LL << 20;
 Ref<Object> loadFormFile(const std::string& path);
 Ref<Object> loadFormJson(const std::string& jsonText, const std::string& nameForErrors);
 // The form's "jobsDatabase", made absolute against the form file's folder; empty when it has none

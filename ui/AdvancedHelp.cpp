@@ -1,12 +1,13 @@
 #include "ui/AdvancedHelp.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
 #include "requests/Services.h"
 #include "requests/modMain.h"
 #include "core/Convert.h"
+#include "files/WholeFile.h"
 
 namespace kg::ui {
 
@@ -20,8 +21,9 @@ constexpr const char* kHelpFile = "chartctl.hlp";
 HelpOpener desktopOpener(std::string program)
 {
     return [program = std::move(program)](const std::string& path) {
-        const QString file = QString::fromStdString(path);
-        if (!QFileInfo(file).isFile()) return kShellFileNotFound;
+        // Only a regular file is handed on: a folder, device or FIFO is no help file.
+        if (!files::isRegularFile(path)) return kShellFileNotFound;
+        const QString file = QFile::decodeName(QByteArray::fromStdString(path));
         const QString executable = QStandardPaths::findExecutable(QString::fromStdString(program));
         if (executable.isEmpty()) return kShellNoAssociation;
         // No shell in between: the path reaches the opener as one argument, blanks and all.

@@ -1,8 +1,9 @@
 // karstgraph gallery: every chart the demo offers, drawn from the bundled sample data through the
 // component exactly as the windows show them, written as PNG, SVG and PDF with an index.html.
 #include <QApplication>
-#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+#include <filesystem>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@
 #include "teststand/TestStand.h"
 
 namespace {
+
+// The sample database and form are a few hundred kilobytes.
+constexpr qint64 kMostSampleBytes = 64 << 20;
 
 struct Style {
     const char* type = "Bar";  // as stored: Plot, Bar, Area, Pie
@@ -120,9 +124,20 @@ void writeIndex(const std::string& folder, const std::vector<Entry>& entries)
     }
     page += "</body></html>\n";
     const std::string path = folder + "/index.html";
-    if (const auto failure = kg::files::writeWholeFile(QString::fromStdString(path),
-                                                       QByteArray::fromStdString(page), kg::files::Sync::None))
+    if (const auto failure = kg::files::writeWholeFile(path, QByteArray::fromStdString(page), kg::files::Sync::None))
         throw kg::Error(kg::errc::PathFileAccess, "Cannot write " + path + ": " + failure->reason.toStdString());
+}
+
+// A copy of `from` at `to`, whole or not at all.
+void publish(const std::string& from, const std::string& to)
+{
+    QByteArray bytes;
+    if (const auto failed = kg::files::readWholeFile(from, kMostSampleBytes, bytes))
+        throw kg::Error(kg::errc::PathFileAccess, "Cannot read " + from + ": " + failed->reason.toStdString());
+    std::optional<QString> why = kg::files::makeFoldersFor(to);
+    if (!why)
+        if (const auto failed = kg::files::writeWholeFile(to, bytes, kg::files::Sync::None)) why = failed->reason;
+    if (why) throw kg::Error(kg::errc::PathFileAccess, "Cannot write " + to + ": " + why->toStdString());
 }
 
 }  // namespace
@@ -143,7 +158,8 @@ int runGallery(int argc, char** argv)
         std::fprintf(stderr, "usage: karstgraph gallery OUTDIR [--size WxH]\n");
         return 2;
     }
-    const std::string folder = QDir(QString::fromLocal8Bit(argv[0])).absolutePath().toStdString();
+    std::error_code ec;
+    const std::string folder = std::filesystem::absolute(argv[0], ec).lexically_normal().string();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     char name[] = "karstgraph";
@@ -151,15 +167,23 @@ int runGallery(int argc, char** argv)
     kg::cli::quietPlatformChatter();
     QApplication app(qtArgc, qtArgv);
 
+    // The run draws from sample data and style settings of its own, so that runs into one folder
+    // at once never draw one chart in another's style; the sample data is then put beside the
+    // charts file by whole file.
+    QTemporaryDir own;
     kg::teststand::SampleData sample;
     kg::Ref<kg::Object> form;
     kg::teststand::Config stand;
     try {
-        sample = kg::teststand::writeSampleData(folder + "/sample");
-        stand.settingsFile = folder + "/sample/settings.ini";
-        QFile::remove(QString::fromStdString(stand.settingsFile));
+        if (!own.isValid())
+            throw kg::Error(kg::errc::PathFileAccess, "Cannot make a temporary folder: " + own.errorString().toStdString());
+        const std::string work = QFile::encodeName(own.path()).toStdString();
+        sample = kg::teststand::writeSampleData(work + "/sample");
+        stand.settingsFile = work + "/settings.ini";
         stand.jobsDatabase = sample.database;
         form = kg::teststand::loadFormFile(sample.form);
+        publish(sample.form, folder + "/sample/form.json");
+        publish(sample.database, folder + "/sample/tavix.db");
     } catch (const kg::Error& e) {
         std::fprintf(stderr, "karstgraph gallery: %s\n", e.description().c_str());
         return 1;

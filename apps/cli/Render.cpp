@@ -1,13 +1,17 @@
 // karstgraph render: runs one request through the component exactly as a host would (the test
 // stand's source form from a form file, the chart window offscreen) and writes what the window shows.
 #include <QApplication>
+#include <QFontMetrics>
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "apps/cli/Commands.h"
+#include "apps/cli/Phases.h"
 #include "apps/cli/QuietPlatform.h"
 #include "apps/cli/RequestRunner.h"
 #include "chart/control/render/ChartExport.h"
@@ -33,8 +37,9 @@ const char* const kUsageText =
     "  --jobs    the jobs database (default: the form file's \"jobsDatabase\")\n"
     "  --fail    the host fails the N-th call of OPERATION, e.g. Grid.textmatrix:3 or Settings.WriteSetting:1\n"
     "            (repeatable; operations as kind.member: AppServices, Settings, JobData, Form, Grid,\n"
-    "            Picker, List, Factory)\n"
-    "exit status: 0 chart written, 1 request failed, 2 bad usage or input, 3 a message instead of a chart\n";
+    "            Picker, List, Factory; an unknown one is refused with the list)\n"
+    "exit status: 0 chart written, 1 request failed (or the chart window's settings could not be saved),\n"
+    "             2 bad usage or input, 3 a message instead of a chart\n";
 
 struct PlannedFailure {
     std::string operation;
@@ -56,11 +61,29 @@ int usage(const std::string& problem)
 }
 
 template <class T>
-bool parseWhole(const char* text, T& out)
+bool parseWhole(std::string_view text, T& out)
 {
-    const char* end = text + std::strlen(text);
-    auto [p, ec] = std::from_chars(text, end, out);
-    return ec == std::errc() && p == end;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && p == text.data() + text.size();
+}
+
+// "WxH", each side a whole number in range; a side too large for any integer is out of range too.
+bool parseSize(const char* text, int& width, int& height)
+{
+    const std::string_view v(text);
+    const size_t x = v.find('x');
+    return x != std::string_view::npos && parseWhole(v.substr(0, x), width) && parseWhole(v.substr(x + 1), height) &&
+           width >= 16 && height >= 16 && width <= 16384 && height <= 16384;
+}
+
+// Exit status 2 unless `operation` is one a plan can make fail: a misspelt one would inject nothing.
+std::optional<int> checkOperation(const std::string& operation)
+{
+    const std::vector<std::string> known = kg::teststand::FaultPlan::operations();
+    if (std::find(known.begin(), known.end(), operation) != known.end()) return std::nullopt;
+    std::string list;
+    for (const std::string& name : known) list += (list.empty() ? "" : ", ") + name;
+    return usage("--fail names no operation of the test stand: " + kg::quoted(operation) + "; the operations are " + list);
 }
 
 // Returns an exit status when the arguments are unusable.
@@ -70,7 +93,10 @@ std::optional<int> parse(int argc, char** argv, Options& o)
     for (int i = 0; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (a == "-o" || a == "--output") {
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsageText, stdout);
+            return 0;
+        } else if (a == "-o" || a == "--output") {
             const char* v = value();
             if (!v) return usage("-o needs a file name");
             o.output = v;
@@ -88,7 +114,7 @@ std::optional<int> parse(int argc, char** argv, Options& o)
                 try {
                     o.call.total = kg::Variant(kg::toDouble(kg::Variant(v)));
                 } catch (const kg::Error&) {
-                    return usage(std::string("--total is not a number: ") + v);
+                    return usage("--total is not a number: " + kg::quoted(v));
                 }
             }
         } else if (a == "--choice") {
@@ -107,14 +133,12 @@ std::optional<int> parse(int argc, char** argv, Options& o)
             int n = 0;
             if (!colon || colon == v || !std::strchr(v, '.') || !parseWhole(colon + 1, n) || n < 1)
                 return usage("--fail takes OPERATION:N, e.g. Grid.textmatrix:3, with N from 1");
+            if (auto status = checkOperation(std::string(v, colon))) return status;
             o.failures.push_back({std::string(v, colon), n});
         } else if (a == "--size") {
             const char* v = value();
             int w = 0, h = 0;
-            char x = 0, rest = 0;
-            if (!v || std::sscanf(v, "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 16 || h < 16 ||
-                w > 16384 || h > 16384)
-                return usage("--size takes WxH, each from 16 to 16384 pixels");
+            if (!v || !parseSize(v, w, h)) return usage("--size takes WxH, each from 16 to 16384 pixels");
             o.width = w;
             o.height = h;
         } else if (a == "--scale") {
@@ -124,23 +148,42 @@ std::optional<int> parse(int argc, char** argv, Options& o)
                 return usage("--scale takes a whole number from 1 to " + std::to_string(kg::control::kMostExportScale));
             o.scale = n;
         } else if (!a.empty() && a[0] == '-') {
-            return usage("unknown option " + a);
+            return usage("unknown option " + kg::quoted(a));
         } else if (positional == 0) {
             o.form = a, ++positional;
         } else if (positional == 1) {
             o.call.request = a, ++positional;
         } else {
-            return usage("unexpected argument " + a);
+            return usage("unexpected argument " + kg::quoted(a));
         }
     }
     if (o.form.empty() || o.call.request.empty()) return usage("a form file and a request are needed");
     if (o.output.empty()) return usage("-o OUT.png|OUT.svg|OUT.pdf|OUT.csv is needed");
     if (!kg::control::isExportFormat(o.output))
-        return usage("the output must end in .png, .svg, .pdf or .csv: " + o.output);
-    if (!kg::cli::isRequestName(o.call.request)) return usage("unknown request " + o.call.request);
+        return usage("the output must end in .png, .svg, .pdf or .csv: " + kg::quoted(o.output));
+    if (!kg::cli::isRequestName(o.call.request)) return usage("unknown request " + kg::quoted(o.call.request));
     if (kg::cli::isMeasureRequest(o.call.request) && !o.call.choice)
         return usage(o.call.request + " needs --choice N for its data choice");
     return std::nullopt;
+}
+
+// Ends the process at once, output flushed. Builds with a sanitizer return instead, so that the
+// leak check at exit still runs.
+void quickExit(int status)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    (void)status;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    (void)status;
+#else
+    std::fflush(nullptr);
+    std::_Exit(status);
+#endif
+#else
+    std::fflush(nullptr);
+    std::_Exit(status);
+#endif
 }
 
 }  // namespace
@@ -157,6 +200,7 @@ int runRender(int argc, char** argv)
     char* qtArgv[] = {name, nullptr};
     kg::cli::quietPlatformChatter();
     QApplication app(qtArgc, qtArgv);
+    kg::cli::markPhase("application");
 
     kg::teststand::Config stand;
     if (!o.settings.empty()) stand.settingsFile = o.settings;
@@ -170,23 +214,41 @@ int runRender(int argc, char** argv)
     stand.jobsDatabase = !o.jobs.empty() ? o.jobs : kg::teststand::jobsDatabaseOf(form);
 
     kg::cli::installOffscreenComponent(stand);
+    kg::cli::markPhase("form");
+    // The font database is filled at the first text measured; done here so that the phases tell
+    // it apart from the window's own work (the request measures text at once in any case).
+    QFontMetrics(QApplication::font()).height();
+    kg::cli::markPhase("fonts");
     for (const PlannedFailure& f : o.failures) kg::teststand::FaultPlan::failOn(f.operation, f.call);
     const kg::cli::RequestResult result = kg::cli::runRequest(kg::Variant(form), o.call);
-    struct Shutdown {
-        ~Shutdown() { kg::cli::shutdownComponent(); }
-    } shutdown;
+    kg::cli::markPhase("request");
+    int status = kWritten;
     switch (result.outcome) {
     case kg::cli::Outcome::Failed:
         std::fprintf(stderr, "karstgraph render: %s failed: %s\n", o.call.request.c_str(), result.text.c_str());
-        return kFailed;
-    case kg::cli::Outcome::Message: std::fprintf(stderr, "%s\n", result.text.c_str()); return kMessage;
-    case kg::cli::Outcome::Drawn: break;
+        status = kFailed;
+        break;
+    case kg::cli::Outcome::Message:
+        std::fprintf(stderr, "%s\n", result.text.c_str());
+        status = kMessage;
+        break;
+    case kg::cli::Outcome::Drawn:
+        try {
+            kg::cli::writeShownChart(o.output, QSize(o.width, o.height), o.scale);
+        } catch (const kg::Error& e) {
+            std::fprintf(stderr, "karstgraph render: %s\n", e.description().c_str());
+            status = kFailed;
+        }
     }
-    try {
-        kg::cli::writeShownChart(o.output, QSize(o.width, o.height), o.scale);
-    } catch (const kg::Error& e) {
-        std::fprintf(stderr, "karstgraph render: %s\n", e.description().c_str());
-        return kFailed;
+    // Closing the chart window saves its placement: a placement that could not be saved is a
+    // failure of the run, though the chart was written.
+    for (const std::string& message : kg::cli::shutdownComponent()) {
+        std::fprintf(stderr, "karstgraph render: closing the chart window: %s\n", message.c_str());
+        if (status == kWritten) status = kFailed;
     }
-    return kWritten;
+    kg::cli::markPhase("unload");
+    // The component has shut down (its settings saved or the failure said): tearing down the
+    // application object and the libraries keeps nothing, so the process ends here.
+    quickExit(status);
+    return status;
 }

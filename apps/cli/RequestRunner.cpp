@@ -1,5 +1,7 @@
 #include "apps/cli/RequestRunner.h"
 
+#include "apps/cli/Phases.h"
+
 #include <QApplication>
 #include <QWidget>
 #include <cstring>
@@ -32,8 +34,9 @@ void installOffscreenComponent(const teststand::Config& stand)
     services().prompter = std::move(prompter);
 }
 
-void shutdownComponent()
+std::vector<std::string> shutdownComponent()
 {
+    g_prompter->messages.clear();
     // A window left open would outlive the application object; close it as a user would
     // (the chart window deletes itself on close).
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -41,6 +44,9 @@ void shutdownComponent()
     modMain::releaseSharedObjects();
     modMain::gvSourceForm = Variant();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::vector<std::string> shown(g_prompter->messages.begin(), g_prompter->messages.end());
+    g_prompter->messages.clear();
+    return shown;
 }
 
 bool isRequestName(const std::string& name)
@@ -94,7 +100,7 @@ RequestResult runRequest(const Variant& form, const RequestCall& c)
 
 void writeShownChart(const std::string& path, QSize size, int scale)
 {
-    control::exportChart(modMain::chartWindow().Chart1(), path, size, scale);
+    control::exportChart(modMain::chartWindow().Chart1(), path, size, scale, markPhase);
 }
 
 }  // namespace kg::cli

@@ -5,6 +5,7 @@
 #include <QSize>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Variant.h"
 #include "teststand/TestStand.h"
@@ -28,8 +29,9 @@ struct RequestResult {
 // Once per process, before the first request: a QApplication must exist. The host objects are
 // the test stand's, made with `stand`.
 void installOffscreenComponent(const teststand::Config& stand);
-// Before the application object goes: unloads the chart window and releases what the component holds.
-void shutdownComponent();
+// Before the application object goes: unloads the chart window and releases what the component
+// holds. The messages shown while closing (a placement that could not be saved), if any.
+std::vector<std::string> shutdownComponent();
 
 bool isRequestName(const std::string& name);
 bool takesGridArguments(const std::string& request);

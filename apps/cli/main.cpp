@@ -7,6 +7,7 @@
 
 #include "apps/cli/Commands.h"
 #include "capi/RegionalFormats.h"
+#include "apps/cli/Phases.h"
 #include "capi/Registration.h"
 #include "requests/cTavixGraph.h"
 #include "core/Error.h"
@@ -112,6 +113,7 @@ int runUnregister(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    kg::cli::markPhase("load");
     // Totals, text cells and date ranges follow the user's regional formats, as in a host.
     kg::capi::useSystemRegionalFormat();
     if (argc < 2) {

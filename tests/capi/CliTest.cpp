@@ -82,7 +82,7 @@ TEST_F(CliTest, WhatTheToolRegistersAHostCanCreate)
 
 struct UsageCase {
     const char* name;
-    const char* arguments;
+    std::string arguments;
     int status;
     const char* mentions;
 };
@@ -94,7 +94,10 @@ TEST_P(CliUsageTest, ExitsWithItsStatus)
     const ToolRun r = run(GetParam().arguments);
     EXPECT_EQ(r.status, GetParam().status) << r.output;
     EXPECT_NE(r.output.find(GetParam().mentions), std::string::npos) << r.output;
+    EXPECT_LT(r.output.size(), 4000u) << "a bad argument is repeated whole";
 }
+
+const std::string kRender = "render form.json GenerateChart_HourlyGraph1 -o out.png ";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliUsageTest,
@@ -104,7 +107,13 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"RegisterWithAMissingLibrary", "register --library /nonexistent/libkarstgraph.so", 1,
                                 "/nonexistent/libkarstgraph.so"},
                       UsageCase{"RegisterWithAStrayArgument", "register now", 2, "unexpected argument"},
-                      UsageCase{"DescribeWithAnArgument", "describe all", 2, "usage: karstgraph describe"}),
+                      UsageCase{"DescribeWithAnArgument", "describe all", 2, "usage: karstgraph describe"},
+                      UsageCase{"RenderHelp", "render --help", 0, "usage: karstgraph render"},
+                      UsageCase{"RenderSizeBeyondAnyInteger", kRender + "--size 4294967312x600", 2, "--size takes WxH"},
+                      UsageCase{"RenderFailOfNoOperation", kRender + "--fail Bogus.Op:1", 2,
+                                "the operations are AppServices."},
+                      UsageCase{"RenderLongRequestQuotedShort", "render form.json " + std::string(10000, 'X') + " -o o.png",
+                                2, "(10000 bytes)"}),
     byName);
 
 }  // namespace

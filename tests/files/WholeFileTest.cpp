@@ -1,12 +1,16 @@
 // The whole-file writer, synced or not: the file appears whole, as an ordinary file would, or not
-// at all, and an older file stays as it was.
+// at all, and an older file stays as it was; only a regular file is replaced. The bounded reader.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <climits>
+#include <filesystem>
+#include <set>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "files/WholeFile.h"
 #include "support/FileSizeLimit.h"
@@ -20,27 +24,37 @@ QByteArray bytesOf(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-mode_t modeOf(const QString& path)
+mode_t modeOf(const std::string& path)
 {
     struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode : 0;
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
 }
 
-// A scratch folder holding the folder "taken" and the file "keep" ("old").
+// A scratch folder holding the folder "taken", the FIFO "pipe" and the file "keep" ("old").
 struct Scratch : QTemporaryDir {
     explicit Scratch(mode_t keepMode)
     {
         QDir(path()).mkdir("taken");
+        ::mkfifo(at("pipe").c_str(), 0644);
         QFile keep(filePath("keep"));
         if (keep.open(QIODevice::WriteOnly)) keep.write("old");
         ::chmod(QFile::encodeName(keep.fileName()).constData(), keepMode);
     }
-    QStringList entries() const { return QDir(path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
+    // By bytes: QDir leaves out a name that is not UTF-8.
+    std::set<std::string> entries() const
+    {
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(at(""))) names.insert(e.path().filename().string());
+        return names;
+    }
+    std::string at(const std::string& name) const { return QFile::encodeName(path()).toStdString() + "/" + name; }
 };
+
+const std::string kLongestName(NAME_MAX, 'n');
 
 struct WriteCase {
     const char* name;
-    const char* file;                           // inside the scratch folder
+    std::string file;                           // inside the scratch folder
     mode_t keepMode;                            // of "keep"
     rlim_t sizeLimit;                           // 0: none; else as a full disk
     std::optional<WriteFailure::Step> failure;  // nothing: written
@@ -52,21 +66,22 @@ TEST_P(WholeFileTest, WritesTheWholeFileOrLeavesTheFolderAsItWas)
 {
     const auto& [c, sync] = GetParam();
     Scratch dir(c.keepMode);
-    const QString path = dir.filePath(c.file);
-    QStringList expected = dir.entries();
-    if (!c.failure && !expected.contains(c.file)) expected.append(c.file), expected.sort();
+    const std::string path = dir.at(c.file);
+    std::set<std::string> expected = dir.entries();
+    if (!c.failure) expected.insert(c.file);
     std::optional<test::FileSizeLimit> limit;
     if (c.sizeLimit) limit.emplace(c.sizeLimit);
     const std::optional<WriteFailure> failed = writeWholeFile(path, QByteArray(1000, 'x'), sync);
     limit.reset();
     EXPECT_EQ(dir.entries(), expected) << "a file or a temporary one left behind";
     EXPECT_EQ(failed ? std::optional(failed->step) : std::nullopt, c.failure);
-    EXPECT_EQ(bytesOf(dir.filePath("keep")), QString(c.file) == "keep" && !c.failure ? QByteArray(1000, 'x') : "old");
+    EXPECT_EQ(bytesOf(dir.filePath("keep")), c.file == "keep" && !c.failure ? QByteArray(1000, 'x') : "old");
+    EXPECT_TRUE(S_ISFIFO(modeOf(dir.at("pipe")))) << "the FIFO was replaced";
     // A new file is readable as the user's file mask allows (not owner-only like a temporary
     // file); a replaced file keeps the mode it had.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    if (!c.failure) EXPECT_EQ(modeOf(path) & 07777, QString(c.file) == "keep" ? c.keepMode : (0666 & ~mask));
+    if (!c.failure) EXPECT_EQ(modeOf(path) & 07777, c.file == "keep" ? c.keepMode : (0666 & ~mask));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -75,24 +90,58 @@ INSTANTIATE_TEST_SUITE_P(
                                      WriteCase{"replacedPrivateFile", "keep", 0600, 0, std::nullopt},
                                      WriteCase{"replacedSharedFile", "keep", 0664, 0, std::nullopt},
                                      WriteCase{"fullDisk", "keep", 0644, 48, WriteFailure::Write},
-                                     WriteCase{"folderInTheWay", "taken", 0644, 0, WriteFailure::Rename},
-                                     WriteCase{"missingFolder", "no/such/folder/new", 0644, 0, WriteFailure::Open}),
+                                     WriteCase{"readOnlyFile", "keep", 0444, 0, WriteFailure::Refused},
+                                     WriteCase{"folderInTheWay", "taken", 0644, 0, WriteFailure::Refused},
+                                     WriteCase{"fifoInTheWay", "pipe", 0644, 0, WriteFailure::Refused},
+                                     WriteCase{"missingFolder", "no/such/folder/new", 0644, 0, WriteFailure::Open},
+                                     WriteCase{"nameNotUtf8", "caf\xE9.png", 0644, 0, std::nullopt},
+                                     WriteCase{"longestName", kLongestName, 0644, 0, std::nullopt}),
                      testing::Values(Sync::ToDisk, Sync::None)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == Sync::ToDisk ? "Synced" : "");
     });
 
-// The synced write goes through a link to its file, as QSaveFile did; an export replaces the link.
-TEST(WholeFileLinkTest, SyncedWriteFollowsALink)
+// A write goes through a link to its file (also a chain of relative links); the links stay.
+TEST(WholeFileLinkTest, WriteFollowsALink)
 {
     for (const Sync sync : {Sync::ToDisk, Sync::None}) {
         Scratch dir(0644);
         ASSERT_TRUE(QFile::link("keep", dir.filePath("link")));
-        ASSERT_FALSE(writeWholeFile(dir.filePath("link"), "new", sync));
-        EXPECT_EQ(S_ISLNK(modeOf(dir.filePath("link"))), sync == Sync::ToDisk);
-        EXPECT_EQ(bytesOf(dir.filePath("keep")), sync == Sync::ToDisk ? "new" : "old");
+        ASSERT_TRUE(QFile::link("link", dir.filePath("link2")));
+        ASSERT_FALSE(writeWholeFile(dir.at("link2"), "new", sync));
+        EXPECT_TRUE(S_ISLNK(modeOf(dir.at("link"))) && S_ISLNK(modeOf(dir.at("link2"))));
+        EXPECT_EQ(bytesOf(dir.filePath("keep")), "new");
     }
 }
+
+struct ReadCase {
+    const char* name;
+    const char* file;
+    qint64 limit;
+    std::optional<ReadFailure::Kind> failure;
+};
+
+class WholeFileReadTest : public testing::TestWithParam<ReadCase> {};
+
+// Nothing but a regular file within the limit is read; a FIFO is refused at once, not waited on.
+TEST_P(WholeFileReadTest, ReadsARegularFileWithinTheLimit)
+{
+    const ReadCase& c = GetParam();
+    Scratch dir(0644);
+    QByteArray bytes("stale");
+    const std::optional<ReadFailure> failed = readWholeFile(dir.at(c.file), c.limit, bytes);
+    EXPECT_EQ(failed ? std::optional(failed->kind) : std::nullopt, c.failure);
+    EXPECT_EQ(bytes, c.failure ? QByteArray() : QByteArray("old"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WholeFileReadTest,
+                         testing::Values(ReadCase{"file", "keep", 3, std::nullopt},
+                                         ReadCase{"overTheLimit", "keep", 2, ReadFailure::TooLarge},
+                                         ReadCase{"folder", "taken", 100, ReadFailure::NotRegular},
+                                         ReadCase{"fifo", "pipe", 100, ReadFailure::NotRegular},
+                                         ReadCase{"missing", "none", 100, ReadFailure::Missing},
+                                         ReadCase{"missingFolder", "keep/none", 100, ReadFailure::Missing}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kg::files

@@ -97,7 +97,8 @@ struct RenderCase {
     QStringList options;
     int exitCode;
     const char* says;  // on standard error when it fails
-    QSize size{800, 600};  // of the picture written
+    bool chartEvenSo = false;  // written though the run failed
+    QSize size{800, 600};      // of the picture written
 };
 
 class Render : public Gallery, public ::testing::WithParamInterface<RenderCase> {};
@@ -121,7 +122,7 @@ TEST_P(Render, FailsAsPlannedOrCharts)
         EXPECT_FALSE(err.contains("fail", Qt::CaseInsensitive)) << err.toStdString();
     else
         EXPECT_TRUE(err.contains(c.says)) << err.toStdString();
-    EXPECT_EQ(QFile::exists(out), c.exitCode == 0);
+    EXPECT_EQ(QFile::exists(out), c.exitCode == 0 || c.chartEvenSo);
     if (c.exitCode == 0) EXPECT_EQ(QImage(out).size(), c.size);
     EXPECT_FALSE(err.contains("This plugin does not support")) << err.toStdString();  // offscreen chatter
 }
@@ -138,8 +139,12 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{"noCallNumber", {"--fail", "Grid.textmatrix"}, 2, "--fail takes OPERATION:N"},
         RenderCase{"callZero", {"--fail", "Grid.textmatrix:0"}, 2, "--fail takes OPERATION:N"},
         RenderCase{"noKind", {"--fail", "textmatrix:3"}, 2, "--fail takes OPERATION:N"},
+        RenderCase{"noSuchOperation", {"--fail", "Grid.textmatrx:1"}, 2, "the operations are"},
+        // The chart window's placement is saved as it closes, after the chart is written.
+        RenderCase{"placementNotSaved", {"--fail", "AppServices.SaveFormState:1"}, 1,
+                   "Injected failure of AppServices.SaveFormState (call 1)", true},
         // Twice the pixels of the size asked for, with the same layout.
-        RenderCase{"scaleTwo", {"--size", "450x249", "--scale", "2"}, 0, nullptr, {900, 498}},
+        RenderCase{"scaleTwo", {"--size", "450x249", "--scale", "2"}, 0, nullptr, false, {900, 498}},
         RenderCase{"scaleTooLarge", {"--scale", "5"}, 2, "--scale takes a whole number from 1 to 4"},
         RenderCase{"scaledPastTheLargestSide", {"--size", "9000x100", "--scale", "2"}, 1, "18000x200"}),
     [](const auto& info) { return std::string(info.param.name); });

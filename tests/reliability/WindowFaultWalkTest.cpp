@@ -225,7 +225,7 @@ TEST_P(WindowWalk, EveryFailurePointIsReportedAndLeavesAWorkingComponent)
         ++report.points;
         prepareCommand();
         if (HasFatalFailure()) return;
-        const QByteArray settingsBefore = test::fileBytes(settingsFile_);
+        QByteArray settingsBefore = test::fileBytes(settingsFile_);
         const QStringList folderBefore = test::filesBeside(settingsFile_);
         std::string failure;
         std::string expected = p.injectedText();
@@ -236,6 +236,13 @@ TEST_P(WindowWalk, EveryFailurePointIsReportedAndLeavesAWorkingComponent)
             services->printToPdf = pdf_.toStdString();
             expected = "Printer error: cannot print to the PDF file " + missing;
         } else if (p.operation == kDiskFull.operation) {
+            // A write that changes no value writes nothing: the values the command stores are
+            // taken out first, so that it has to write them.
+            settingsBefore = "[Tavix]\n";
+            QFile stale(settingsFile_);
+            if (!stale.open(QIODevice::WriteOnly) || stale.write(settingsBefore) != settingsBefore.size())
+                report.add(p, "cannot reset the settings file");
+            stale.close();
             {
                 DiskFull full(settingsFile_);
                 failure = runCommand();

@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
@@ -55,10 +57,11 @@ protected:
         exec(path_, std::string(kSchema) + kJobs);
         useDatabase(path_);
     }
-    void useDatabase(const std::string& path)
+    void useDatabase(const std::string& path, JobQueryBudget budget = {})
     {
         Config cfg;
         cfg.jobsDatabase = path;
+        cfg.jobQueryBudget = budget;
         jobs_ = Variant(makeFactory(cfg)->create(host::HostClass::JobData));
     }
 
@@ -138,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"toTextIsBound", day("2026-01-31"), Variant("2026-01-31'; DROP TABLE jobs; --"), {"last"}}),
     test::RowName{});
 
-TEST_F(JobData, RowsHaveSixtyFiveFieldsWithNullWhereNoColumn)
+TEST_F(JobData, RowsHaveSixtyFiveFieldsEmptyWhereNoColumn)
 {
     int32_t count = 0;
     const Variant rows = fetch(day("2026-01-01"), day("2026-01-01"), count);
@@ -148,7 +151,7 @@ TEST_F(JobData, RowsHaveSixtyFiveFieldsWithNullWhereNoColumn)
     EXPECT_EQ((std::array<int32_t, 4>{a.lower(0), a.upper(0), a.lower(1), a.upper(1)}),
               (std::array<int32_t, 4>{0, 64, 0, 0}));
     for (int32_t f : {0, 1, 2, 25, 27, 43, 47, 51, 53, 58, 60, 63})
-        EXPECT_TRUE(a.at(f, 0).isNull()) << "field " << f;
+        EXPECT_TRUE(a.at(f, 0).isEmpty()) << "field " << f;
     EXPECT_EQ(a.at(26, 0).str(), "first");
     EXPECT_EQ(a.at(44, 0).type(), VarType::Long);
     EXPECT_EQ(a.at(44, 0).longValue(), 1);
@@ -159,7 +162,7 @@ TEST_F(JobData, RowsHaveSixtyFiveFieldsWithNullWhereNoColumn)
     EXPECT_EQ(a.at(64, 0).str(), "");
 }
 
-TEST_F(JobData, TableWithoutSomeColumnsGivesNullForThem)
+TEST_F(JobData, TableWithoutSomeColumnsGivesEmptyForThem)
 {
     const std::string path = dir_.filePath("few.db").toStdString();
     exec(path, "CREATE TABLE jobs(id INTEGER PRIMARY KEY, job_date TEXT NOT NULL, f26 TEXT, notes TEXT);"
@@ -169,7 +172,7 @@ TEST_F(JobData, TableWithoutSomeColumnsGivesNullForThem)
     const Variant rows = fetch(day("2026-01-01"), day("2026-01-31"), count);
     ASSERT_EQ(count, 1);
     EXPECT_EQ(rows.array().at(26, 0).str(), "Confirmed");
-    for (int32_t f : {44, 45, 46, 52, 59, 64}) EXPECT_TRUE(rows.array().at(f, 0).isNull()) << "field " << f;
+    for (int32_t f : {44, 45, 46, 52, 59, 64}) EXPECT_TRUE(rows.array().at(f, 0).isEmpty()) << "field " << f;
 }
 
 TEST_F(JobData, QueryThatWritesIsRefused)
@@ -231,6 +234,53 @@ INSTANTIATE_TEST_SUITE_P(
         BadDatabaseCase{"notConfigured", [](const QTemporaryDir&) { return std::string(); }, kJobDataError,
                         "No jobs database"}),
     test::RowName{});
+
+struct BudgetCase : test::Named {
+    const char* jobs;  // the body of the view "jobs"
+    JobQueryBudget budget;
+    const char* naming;
+};
+
+class JobQueryBudgetRunsOut : public JobData, public testing::WithParamInterface<BudgetCase> {};
+
+// A crafted database must not hold the tool for ever, nor fill the temporary folder with its sort.
+TEST_P(JobQueryBudgetRunsOut, FailsNamingWhatRanOut)
+{
+    const std::string path = dir_.filePath("crafted.db").toStdString();
+    exec(path, std::string("CREATE VIEW jobs AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) ") +
+                   GetParam().jobs + ";");
+    useDatabase(path, GetParam().budget);
+    const Error e = fetchError("2026-01-01", "2026-01-31");
+    EXPECT_EQ(e.number(), kJobDataError);
+    EXPECT_NE(e.description().find(GetParam().naming), std::string::npos) << e.description();
+    EXPECT_NE(e.description().find(path), std::string::npos) << e.description();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, JobQueryBudgetRunsOut,
+    testing::Values(
+        BudgetCase{"endlessSort", "SELECT n AS id, '2026-01-05' AS job_date, 'Confirmed' AS f26 FROM r",
+                   {5000000, 20000, 16}, "budget of 16 MB of working memory"},
+        BudgetCase{"endlessWithoutRows", "SELECT n AS id, '2026-01-05' AS job_date FROM r WHERE n < 0",
+                   {5000000, 300, 16}, "budget of 300 ms"},
+        BudgetCase{"moreRowsThanAllowed", "SELECT n AS id, '2026-01-05' AS job_date FROM r LIMIT 4",
+                   {3, 20000, 16}, "more than 3 rows"}),
+    test::RowName{});
+
+// A database in WAL mode is read as it stands: no -wal or -shm file is made beside it, so a
+// read-only folder (for a user other than root) reads it too.
+TEST_F(JobData, WalDatabaseIsReadWithoutFilesBesideIt)
+{
+    QTemporaryDir walDir(test::tempTemplate("jobs-wal"));
+    const std::string path = walDir.filePath("wal.db").toStdString();
+    exec(path, std::string("PRAGMA journal_mode=WAL;") + kSchema + kJobs);
+    QFile::setPermissions(walDir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    useDatabase(path);
+    EXPECT_EQ(statuses(day("2026-01-01"), day("2026-01-31")), (std::vector<std::string>{"first", "middle", "last"}));
+    jobs_ = Variant();  // closes the database
+    EXPECT_EQ(QDir(walDir.path()).entryList(QDir::Files), QStringList{"wal.db"});
+    QFile::setPermissions(walDir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
 
 TEST_F(JobData, WrongArgumentCountsAreRefused)
 {

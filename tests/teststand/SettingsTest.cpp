@@ -229,7 +229,9 @@ TEST(RawIni, EveryOwnerAndTextRoundTripsBesideTheOthers)
              {"Tavix", feff + "b"}, {"Tavix", "\t" + feff + "b"}}) {
         const rawini::Entries entries{{"Neighbour/2dCharts/Style", "Area"}, {owner + "/2dCharts/Style", value},
                                       {"Other/2dCharts/Style", "Bar"}};
-        EXPECT_EQ(rawini::entriesOf(rawini::fileTextOf(entries)), entries) << owner.toStdString();
+        std::vector<std::pair<QString, QString>> list;
+        for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) list.emplace_back(it.key(), it.value());
+        EXPECT_EQ(rawini::entriesOf(rawini::withEntries("", list)), entries) << owner.toStdString();
     }
 }
 

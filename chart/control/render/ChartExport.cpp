@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <filesystem>
 
 #include "chart/control/render/ChartDataTable.h"
 #include "chart/control/render/ChartPainter.h"
@@ -99,7 +100,8 @@ bool isExportFormat(const std::string& path)
            suffix == QLatin1String("csv");
 }
 
-void exportChart(const ChartControl& chart, const std::string& path, QSize size, int scale)
+void exportChart(const ChartControl& chart, const std::string& path, QSize size, int scale,
+                 void (*phaseDone)(const char*))
 {
     const QString file = QString::fromStdString(path);
     const QString suffix = suffixOf(file);
@@ -109,17 +111,33 @@ void exportChart(const ChartControl& chart, const std::string& path, QSize size,
                                  " (use .png, .svg, .pdf or .csv)");
     }
     checkSize(size);
-    // The folder is tried before the painting, so that a wrong path fails at once.
-    if (!QFileInfo(QFileInfo(file).absolutePath()).isDir())
+    // The folder is tried before the painting, so that a wrong path fails at once. The path goes
+    // to the file system as the bytes given.
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
         throw Error(errc::PathFileAccess, "Path/File access error: cannot write " + path + ": no such folder");
-    const QByteArray bytes = suffix == QLatin1String("png")   ? encodePng(renderImage(chart, size, scale))
-                             : suffix == QLatin1String("svg") ? svgBytes(chart, size)
-                             : suffix == QLatin1String("csv") ? delimitedText(chartedTable(chart), QLatin1Char(',')).toUtf8()
-                                                              : pdfBytes(chart, size);
+    auto done = [&](const char* phase) {
+        if (phaseDone) phaseDone(phase);
+    };
+    QByteArray bytes;
+    if (suffix == QLatin1String("png")) {
+        const QImage image = renderImage(chart, size, scale);
+        done("paint");
+        bytes = encodePng(image);
+    } else {
+        // The vector formats and the table paint or write in one pass.
+        bytes = suffix == QLatin1String("svg")   ? svgBytes(chart, size)
+                : suffix == QLatin1String("csv") ? delimitedText(chartedTable(chart), QLatin1Char(',')).toUtf8()
+                                                 : pdfBytes(chart, size);
+        done("paint");
+    }
+    done("encode");
     // Unsynced: see files/WholeFile.h for the time an fsync costs here.
-    if (const auto failed = files::writeWholeFile(file, bytes, files::Sync::None))
+    if (const auto failed = files::writeWholeFile(path, bytes, files::Sync::None))
         throw Error(errc::PathFileAccess,
                     "Path/File access error: cannot write " + path + ": " + failed->reason.toStdString());
+    done("write");
 }
 
 }  // namespace kg::control

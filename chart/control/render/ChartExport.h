@@ -30,6 +30,8 @@ bool isExportFormat(const std::string& path);
 // `scale` times the pixels, SVG and PDF being sharp at any scale. The file
 // appears whole or not at all: it is written beside the target and renamed. An unknown
 // extension is Error 5; a file that cannot be written is Error 75; both name the file.
-void exportChart(const ChartControl& chart, const std::string& path, QSize size, int scale = 1);
+// `phaseDone`, when given, is told "paint", "encode" and "write" as each ends (for timing).
+void exportChart(const ChartControl& chart, const std::string& path, QSize size, int scale = 1,
+                 void (*phaseDone)(const char* phase) = nullptr);
 
 }  // namespace kg::control

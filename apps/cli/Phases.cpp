@@ -1,0 +1,18 @@
+#include "apps/cli/Phases.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace kg::cli {
+
+void markPhase(const char* name)
+{
+    static const bool wanted = std::getenv("KARSTGRAPH_PHASES") != nullptr;
+    if (!wanted) return;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::fprintf(stderr, "karstgraph phase %s %lld\n", name, static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+}
+
+}  // namespace kg::cli

@@ -1,0 +1,267 @@
+// Files as a hostile user hands them over: settings written among comments, broken lines and bytes
+// that are not UTF-8; devices, FIFOs, sockets and folders in a file's place; links, read-only
+// files, a full disk, names that are not UTF-8 or of 255 bytes; eight writers at once; a form
+// built to make the loader ask for more memory than there is. Nothing on disk is lost or replaced
+// that should not be, and every refusal says what was wrong.
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <optional>
+
+#include "files/WholeFile.h"
+#include "teststand/HostTestSupport.h"
+#include "teststand/SettingsFile.h"
+#include "teststand/TestStand.h"
+
+namespace kg {
+namespace {
+
+using teststand::SettingsFile;
+const std::string kRotation = "Tavix/2dCharts/Rotation";
+
+struct Folder : QTemporaryDir {
+    Folder() : QTemporaryDir(test::tempTemplate("hostile")) {}
+    std::string at(const std::string& name) const { return QFile::encodeName(path()).toStdString() + "/" + name; }
+};
+
+QByteArray bytesAt(const std::string& path)
+{
+    QByteArray bytes;
+    files::readWholeFile(path, 64 << 20, bytes);
+    return bytes;
+}
+
+void put(const std::string& path, QByteArrayView bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0) << path;
+    ASSERT_EQ(::write(fd, bytes.data(), size_t(bytes.size())), bytes.size());
+    ::close(fd);
+}
+
+struct stat statOf(const std::string& path)
+{
+    struct stat st {};
+    ::lstat(path.c_str(), &st);
+    return st;
+}
+
+// ---- A write changes its key's line and nothing else ----------------------------------------------
+
+struct KeepCase : test::Named {
+    QByteArray before;  // null: no file
+    std::string value;  // written to kRotation
+    QByteArray after;
+};
+
+class SettingsKeepEveryByte : public testing::TestWithParam<KeepCase> {};
+
+TEST_P(SettingsKeepEveryByte, AcrossAWrite)
+{
+    const KeepCase& c = GetParam();
+    Folder dir;
+    const std::string path = dir.at("settings.ini");
+    if (!c.before.isNull()) put(path, c.before);
+    const timespec hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ::utimensat(AT_FDCWD, path.c_str(), hourAgo, 0);
+    SettingsFile(path).write({{kRotation, c.value}});
+    EXPECT_EQ(bytesAt(path), c.after);
+    EXPECT_EQ(SettingsFile(path).read(kRotation), c.value);
+    if (c.after == c.before) EXPECT_EQ(statOf(path).st_mtim.tv_sec, hourAgo[1].tv_sec) << "rewritten unchanged";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsKeepEveryByte,
+    testing::Values(
+        KeepCase{"commentsCrlfBomAndOtherBytes",
+                 "\xEF\xBB\xBF; top\r\n[Tavix]\r\n2dCharts\\Rotation = 10 ; degrees\r\n\r\n[Zeta]\r\nno key here\r\nx=caf\xE9",
+                 "20",
+                 "\xEF\xBB\xBF; top\r\n[Tavix]\r\n2dCharts\\Rotation = 20 ; degrees\r\n\r\n[Zeta]\r\nno key here\r\nx=caf\xE9"},
+        // An open quote is a line of its own: it takes neither the key below nor [Zeta].
+        KeepCase{"openQuote", "[Tavix]\n2dCharts\\View3D=\"1\n2dCharts\\Rotation=20\n\n[Zeta]\nImportant=keep me\n", "30",
+                 "[Tavix]\n2dCharts\\View3D=\"1\n2dCharts\\Rotation=30\n\n[Zeta]\nImportant=keep me\n"},
+        KeepCase{"newKeyBeforeTheNextSectionsComment", "[Tavix]\nA=1\n\n; about Zeta\n[Zeta]\n", "20",
+                 "[Tavix]\nA=1\n2dCharts\\Rotation=20\n\n; about Zeta\n[Zeta]\n"},
+        KeepCase{"newSectionAfterALastLineWithoutEnd", "[Zeta]\nx=1", "20", "[Zeta]\nx=1\n\n[Tavix]\n2dCharts\\Rotation=20\n"},
+        KeepCase{"theLineReadIsTheOneChanged", "[Tavix]\n2dCharts\\Rotation=1\n[Tavix]\n2dCharts\\Rotation=2\n", "3",
+                 "[Tavix]\n2dCharts\\Rotation=1\n[Tavix]\n2dCharts\\Rotation=3\n"},
+        KeepCase{"sameValueWritesNothing", "[Tavix]\n2dCharts\\Rotation=20 ; same\n", "20",
+                 "[Tavix]\n2dCharts\\Rotation=20 ; same\n"},
+        KeepCase{"noFile", QByteArray(), "a;b", "[Tavix]\n2dCharts\\Rotation=\"a;b\"\n"}),
+    test::RowName{});
+
+// ---- Special files, links, read-only files, a full disk, odd names ---------------------------------
+
+// A FIFO, a socket, a folder and (where the machine lets us make one) a device in the file's
+// place: settings and forms refuse them naming what they are, and the node stays as it was.
+TEST(SpecialFiles, AreRefusedAndLeftAsTheyAre)
+{
+    Folder dir;
+    const std::string fifo = dir.at("fifo"), folder = dir.at("folder"), socket = dir.at("socket"), device = dir.at("null");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket.c_str());
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    std::vector<std::pair<std::string, const char*>> nodes = {{fifo, "a FIFO"}, {folder, "a folder"}, {socket, "a socket"}};
+    if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) nodes.push_back({device, "a character device"});
+    for (const auto& node : nodes) {
+        const std::string& path = node.first;
+        const char* kind = node.second;
+        const struct stat before = statOf(path);
+        for (const auto& [what, operation] : std::vector<std::pair<const char*, std::function<void()>>>{
+                 {"settings read", [&] { SettingsFile(path).read(kRotation); }},
+                 {"settings write", [&] { SettingsFile(path).write({{kRotation, "1"}}); }},
+                 {"form", [&] { teststand::loadFormFile(path); }}}) {
+            const Error e = test::errorOf(operation);
+            EXPECT_NE(e.description().find(std::string(kind) + ", not a regular file"), std::string::npos)
+                << what << ": " << e.description();
+        }
+        const struct stat after = statOf(path);
+        EXPECT_TRUE(after.st_mode == before.st_mode && after.st_ino == before.st_ino) << kind << " replaced";
+    }
+    ::close(s);
+}
+
+const QByteArray kStored = "[Tavix]\n2dCharts\\Rotation=20\n; kept\n";
+
+struct TargetCase : test::Named {
+    std::string file;     // the settings file in a fresh folder
+    mode_t mode;          // 0: no file; else one holding kStored, with this mode
+    const char* value;    // written to kRotation
+    const char* refusal;  // nullptr: written
+};
+
+class SettingsTargets : public testing::TestWithParam<TargetCase> {};
+
+TEST_P(SettingsTargets, AreWrittenOrRefusedWithTheirReason)
+{
+    const TargetCase& c = GetParam();
+    Folder dir;
+    const std::string path = dir.at(c.file);
+    if (c.mode) put(path, kStored), ::chmod(path.c_str(), c.mode);
+    const test::Raised raised = test::raisedBy([&] { SettingsFile(path).write({{kRotation, c.value}}); });
+    if (c.refusal)
+        EXPECT_NE(raised.description.find(c.refusal), std::string::npos) << raised.description;
+    else
+        EXPECT_EQ(raised.number, 0) << raised.description;
+    EXPECT_EQ(SettingsFile(path).read(kRotation), c.refusal ? "20" : c.value);
+    if (c.mode) EXPECT_EQ(bytesAt(path), kStored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, SettingsTargets,
+                         testing::Values(TargetCase{"readOnly", "settings.ini", 0444, "30", "it is read-only"},
+                                         TargetCase{"readOnlyUnchanged", "settings.ini", 0444, "20", nullptr},
+                                         TargetCase{"nameNotUtf8", "caf\xE9.ini", 0, "20", nullptr},
+                                         TargetCase{"folderNotUtf8", "caf\xE9/settings.ini", 0, "20", nullptr},
+                                         TargetCase{"longestName", std::string(NAME_MAX, 's'), 0, "20", nullptr}),
+                         test::RowName{});
+
+// A full disk where the machine lets us mount a small one (else the file size limit of test_files
+// and test_teststand stands in for it).
+TEST(SettingsFullDisk, FailsTheWriteAndKeepsTheFile)
+{
+    Folder dir;
+    const std::string disk = dir.at("disk"), path = disk + "/settings.ini";
+    ::mkdir(disk.c_str(), 0755);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=16k") != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
+    put(path, kStored);
+    const Error e = test::errorOf([&] { SettingsFile(path).write({{kRotation, std::string(64 << 10, 'x')}}); });
+    EXPECT_NE(e.description().find("the disk may be full"), std::string::npos) << e.description();
+    EXPECT_EQ(bytesAt(path), kStored);
+    ::umount2(disk.c_str(), MNT_DETACH);
+}
+
+// Eight processes write a key each into one file at once: every key arrives and the rest stays.
+TEST(SettingsWriters, EightAtOnceLoseNothing)
+{
+    Folder dir;
+    const std::string path = dir.at("settings.ini");
+    const QByteArray foreign = "; the host's\n[Zeta]\nx=caf\xE9\n";
+    put(path, foreign);
+    std::vector<pid_t> writers;
+    for (int i = 0; i < 8; ++i) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            try {
+                SettingsFile(path).write({{"Tavix/Writers/W" + std::to_string(i), std::to_string(i)}});
+            } catch (const Error&) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        writers.push_back(pid);
+    }
+    for (pid_t pid : writers) {
+        int status = -1;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_TRUE(bytesAt(path).startsWith(foreign)) << bytesAt(path).toStdString();
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(SettingsFile(path).read("Tavix/Writers/W" + std::to_string(i)), std::to_string(i));
+}
+
+// ---- Forms ------------------------------------------------------------------------------------------
+
+struct FormCase : test::Named {
+    std::function<void(const std::string& path)> make;
+    const char* says;  // nullptr: loads
+};
+
+class HostileForms : public testing::TestWithParam<FormCase> {};
+
+TEST_P(HostileForms, FailBrieflyOrLoad)
+{
+    Folder dir;
+    ASSERT_EQ(::mkdir(dir.at("caf\xE9").c_str(), 0755), 0);
+    const std::string path = dir.at("caf\xE9/form.json");
+    GetParam().make(path);
+    const test::Raised raised = test::raisedBy([&] {
+        const Ref<Object> form = teststand::loadFormFile(path);
+        EXPECT_EQ(teststand::jobsDatabaseOf(form), dir.at("caf\xE9/tavix.db"));
+    });
+    if (!GetParam().says) {
+        EXPECT_EQ(raised.number, 0) << raised.description;
+        return;
+    }
+    EXPECT_NE(raised.description.find(GetParam().says), std::string::npos) << raised.description.substr(0, 500);
+    EXPECT_LT(raised.description.size(), 400u) << "the bad value is quoted whole";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, HostileForms,
+    testing::Values(
+        FormCase{"inAFolderNamedNotUtf8", [](const std::string& p) { put(p, R"({"jobsDatabase": "tavix.db"})"); }, nullptr},
+        // 400 KB: a first row of 100 000 cells, then 100 000 rows that are no lists.
+        FormCase{"bomb",
+                 [](const std::string& p) {
+                     std::string json = R"({"grid1": {"cells": [[)";
+                     for (int i = 0; i < 100000; ++i) json += i ? ",1" : "1";
+                     json += "]";
+                     for (int i = 0; i < 100000; ++i) json += ",1";
+                     put(p, QByteArray::fromStdString(json + "]}}"));
+                 },
+                 "grid1, row 1: must be a list of cells, not a number"},
+        FormCase{"longDate",
+                 [](const std::string& p) { put(p, "{\"dtpFromDate\": \"" + QByteArray(1 << 20, '9') + "\"}"); },
+                 "(1048576 bytes)"},
+        FormCase{"overTheLimit",
+                 [](const std::string& p) {
+                     put(p, "{}");
+                     ASSERT_EQ(::truncate(p.c_str(), teststand::kMostFormBytes + 1), 0);  // sparse
+                 },
+                 "larger than the limit"}),
+    test::RowName{});
+
+}  // namespace
+}  // namespace kg
