@@ -12,38 +12,14 @@
 #include "chart/control/render/ChartDataTable.h"
 #include "chart/control/render/ChartLayout.h"
 #include "chart/control/view/ChartView.h"
-#include "requests/Requests.h"
 #include "ui/ChartDataDialog.h"
-#include "ui/QtUi.h"
-#include "UiFixture.h"
+#include "ChartWindowFixture.h"
 
 namespace kg {
 namespace {
 
-struct ReaderWindow : test::RequestFixture {
-    std::shared_ptr<ui::QtUi> qtUi = std::make_shared<ui::QtUi>();
-
-    void SetUp() override
-    {
-        test::RequestFixture::SetUp();
-        services->windows = qtUi;
-        standChanged();
-    }
-    void TearDown() override
-    {
-        if (qtUi->chartWindow()) qtUi->chartWindow()->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        test::RequestFixture::TearDown();
-    }
-    ui::frmChart& window() { return *qtUi->chartWindow(); }
+struct ReaderWindow : test::WindowFixture {
     control::ChartView& view() { return *window().chartView(); }
-    void drawHourly()
-    {
-        setForm("{\"grid1\": " + test::gridJson(1, 2, 5) + ", \"gridsettings1\": " + test::gridJson(1, 3, 6) +
-                ", \"dtpFromDate\": \"2013-07-01\", \"dtpToDate\": \"2014-06-30\"}");
-        Args args{Variant(int32_t(2)), Variant(3.0)};
-        ASSERT_EQ(request(KG_DISPID_GENERATECHART_HOURLYGRAPH1, args), 0) << lastError;
-    }
     QString saved(const char* name)
     {
         prompts.saveFiles.push_back(dir.filePath(name).toStdString());
@@ -57,7 +33,7 @@ const char* const kBothRows = "Series,C1,C2,C3\r\nRow 1,11,12,13\r\nRow 2,21,22,
 
 TEST_F(ReaderWindow, KeysReachTheChartAndTheShortcutsStillWork)
 {
-    drawHourly();
+    drawHourly(5);
     window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
     QTest::keyClick(&window(), Qt::Key_Tab);
@@ -78,7 +54,7 @@ TEST_F(ReaderWindow, KeysReachTheChartAndTheShortcutsStillWork)
 
 TEST_F(ReaderWindow, SwitchedOffSeriesStaysOutOfEveryCopyUntilTheNextRequest)
 {
-    drawHourly();
+    drawHourly(5);
     EXPECT_EQ(saved("all.csv"), kBothRows);
     const control::ChartLayout l = control::computeLayout(window().Chart1(), QRectF(view().rect()));
     QTest::mouseClick(&view(), Qt::LeftButton, {}, l.legendItems.at(0).swatch.center().toPoint());
@@ -90,7 +66,7 @@ TEST_F(ReaderWindow, SwitchedOffSeriesStaysOutOfEveryCopyUntilTheNextRequest)
     EXPECT_EQ(copied->text(), "Series\tC1\tC2\tC3\nRow 2\t21\t22\t23\n");
     EXPECT_EQ(QString::fromUtf8(copied->data("text/csv")), oneRow);
 
-    drawHourly();
+    drawHourly(5);
     EXPECT_EQ(saved("again.csv"), kBothRows);
     EXPECT_TRUE(prompts.messages.empty());
 }

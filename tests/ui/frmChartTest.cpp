@@ -20,42 +20,12 @@
 #include "ui/QtUi.h"
 #include "ui/frmChartHelp.h"
 #include "ui/frmChartSetup.h"
-#include "UiFixture.h"
+#include "ChartWindowFixture.h"
 
 namespace kg {
 namespace {
 
-struct WindowFixture : test::RequestFixture {
-    std::shared_ptr<ui::QtUi> qtUi = std::make_shared<ui::QtUi>();
-
-    void SetUp() override
-    {
-        test::RequestFixture::SetUp();
-        services->windows = qtUi;
-        standConfig.eventLogFile = dir.filePath("events.log").toStdString();
-        standChanged();
-    }
-    void TearDown() override
-    {
-        if (qtUi->chartWindow()) qtUi->chartWindow()->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the window deletes itself
-        test::RequestFixture::TearDown();
-    }
-    ui::frmChart& window() { return *qtUi->chartWindow(); }
-    void drawHourly()
-    {
-        setForm("{\"grid1\": " + test::gridJson(1, 2, 14) + ", \"gridsettings1\": " + test::gridJson(1, 3, 6) +
-                ", \"dtpFromDate\": \"2013-07-01\", \"dtpToDate\": \"2014-06-30\"}");
-        Args args{Variant(int32_t(2)), Variant(3.0)};
-        ASSERT_EQ(request(KG_DISPID_GENERATECHART_HOURLYGRAPH1, args), 0) << lastError;
-    }
-    std::string eventLog()
-    {
-        QFile f(dir.filePath("events.log"));
-        f.open(QIODevice::ReadOnly);
-        return f.readAll().toStdString();
-    }
-};
+using test::WindowFixture;
 
 struct MenuItem {
     const char* name;
