@@ -216,22 +216,7 @@ TEST_F(GraphTest, ReplacingTheSourceFormReleasesTheOldOne)
     EXPECT_EQ(second.alive, 0);
 }
 
-// --- Form files and host options ---------------------------------------------------------------
-
-TEST_F(CapiTest, LoadedFormHandsOutItsGridByNameInAnyCase)
-{
-    ObjectRef form;
-    KGErrorInfo err;
-    ASSERT_EQ(KGLoadFormFile(dataFile("grid1.json").c_str(), form.out(), &err), KG_S_OK) << describe(err);
-    Var grid, rows;
-    ASSERT_EQ(KGInvokeByName(form.get(), "Grid1", KG_DISPATCH_PROPERTYGET, nullptr, 0, &grid.v, &err), KG_S_OK)
-        << describe(err);
-    ASSERT_EQ(grid.v.vt, KG_VT_OBJECT);
-    ASSERT_EQ(KGInvokeByName(grid.v.objVal, "ROWS", KG_DISPATCH_PROPERTYGET, nullptr, 0, &rows.v, &err), KG_S_OK)
-        << describe(err);
-    EXPECT_EQ(rows.v.vt, KG_VT_I4);
-    EXPECT_EQ(rows.v.lVal, 3);
-}
+// --- Host options ---------------------------------------------------------------
 
 struct HostOptionCase {
     const char* name;

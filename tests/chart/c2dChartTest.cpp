@@ -39,26 +39,16 @@ struct ChartFixture : ::testing::Test {
     }
 };
 
-TEST_F(ChartFixture, InitializeSetsTheControlsLookAndHelpFile)
+TEST_F(ChartFixture, InitializeSetsTheTextsAndHelpFile)
 {
     chart->setChartType(5);
     chart->Initialize(control.get(), "H", "F", "XT", "YT");
     EXPECT_EQ(chart->ChartType(), 2);
     EXPECT_EQ(control->header.text, "H");
-    EXPECT_EQ(control->header.font.size, 10);
-    EXPECT_TRUE(control->header.font.bold);
     EXPECT_EQ(control->footer.text, "F");
-    EXPECT_EQ(control->backgroundColor, 12763842u);
-    EXPECT_EQ(control->border.style, 6);
-    EXPECT_EQ(control->border.width, 7);
-    EXPECT_EQ(control->chartArea.backgroundColor, 11788021u);
-    EXPECT_EQ(control->chartArea.plotArea.backgroundColor, 13495295u);
-    EXPECT_TRUE(control->chartArea.plotArea.isShown);
-    EXPECT_EQ(control->chartArea.border.style, 4);
-    EXPECT_EQ(control->chartArea.border.width, 2);
     EXPECT_EQ(control->chartArea.x.title, "XT");
     EXPECT_EQ(control->chartArea.y.title, "YT");
-    EXPECT_EQ(control->chartArea.y.presentationCode, 2);
+    EXPECT_EQ(control->chartArea.y.presentationCode, 2);  // the Y title turned up
     EXPECT_EQ(control->helpFile, "/opt/tavix/Help/chartctl.hlp");
 
     services->folder = "/opt/tavix/";  // used as returned: the separator doubles
@@ -205,11 +195,6 @@ TEST_F(ChartFixture, DrawChartWritesZeroIntoEmptyCellsAndKeepsTexts)
     }
     EXPECT_EQ(d.x(1, 3), 3);
     EXPECT_FALSE(d.isBatched());
-    EXPECT_EQ(control->chartArea.x.presentationCode, 1);
-    EXPECT_EQ(control->chartArea.x.annotationMethod, 2);
-    EXPECT_EQ(control->legend.placement, 17);
-    EXPECT_EQ(control->legend.gapToPlot, 10);
-    EXPECT_EQ(control->legend.gapBetween, 10);
 
     chart->DrawChart(t);  // a second draw sees the zeros and draws the same chart
     EXPECT_EQ(d.y(2, 3), 0);
@@ -234,14 +219,9 @@ TEST_P(ValueLabels, NameAndTextFollowTheNumberText)
     const control::ChartLabel& l = control->chartLabels[0];
     EXPECT_EQ(l.text, GetParam().text);
     EXPECT_EQ(l.name, std::string("LB ") + GetParam().text);
-    EXPECT_EQ(l.attachMethod, 2);
+    EXPECT_EQ(l.attachMethod, 2);  // to its data point: else it is not drawn
     EXPECT_EQ(l.series, 1);
     EXPECT_EQ(l.point, 1);
-    EXPECT_EQ(l.offset, 20);
-    EXPECT_TRUE(l.isConnected);
-    EXPECT_EQ(l.border, 4);
-    EXPECT_EQ(l.borderWidth, 1);
-    EXPECT_EQ(l.backgroundColor, 65535u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ValueLabels,

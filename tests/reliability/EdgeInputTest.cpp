@@ -10,13 +10,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 #include <fstream>
 #include <optional>
 #include <sys/resource.h>
 
 #include "chart/control/render/ChartExport.h"
 #include "support/RequestFixture.h"
+#include "support/SvgTexts.h"
 
 namespace kg {
 namespace {
@@ -247,27 +247,6 @@ TEST_F(EdgeFixture, MegabyteTotalFailsWithAShortDescription)
 
 // ---- Captions: control characters and scripts -----------------------------------------------
 
-struct SvgTexts {
-    QStringList texts;
-    QString error;
-};
-
-SvgTexts readSvg(const QString& path)
-{
-    SvgTexts out;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        out.error = "cannot open " + path;
-        return out;
-    }
-    QXmlStreamReader xml(&file);
-    while (!xml.atEnd())
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("text"))
-            out.texts << xml.readElementText(QXmlStreamReader::IncludeChildElements);
-    if (xml.hasError()) out.error = xml.errorString() + " at line " + QString::number(xml.lineNumber());
-    return out;
-}
-
 // A caption as it can be seen: without the control characters (XML cannot hold most of them, a
 // picture shows none) and without blanks, which a painter may put in their place.
 QString visible(const QString& text)
@@ -300,7 +279,7 @@ TEST_P(Captions, AreDrawnExportedAndEscaped)
 
     const QString svg = dir.filePath("chart.svg");
     control::exportChart(chart1(), svg.toStdString(), QSize(800, 600));
-    const SvgTexts read = readSvg(svg);
+    const test::SvgTexts read = test::readSvg(svg);
     ASSERT_TRUE(read.error.isEmpty()) << "the SVG is not well-formed: " << read.error.toStdString();
     // A caption of several scripts may be written as one text element per run of a script.
     const QString expected = visible(QString::fromUtf8(caption.c_str()));

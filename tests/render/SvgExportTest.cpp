@@ -2,48 +2,23 @@
 // that the file stays well-formed XML; the header is also the document's title.
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QXmlStreamReader>
 #include <functional>
 
 #include "chart/control/render/ChartExport.h"
 #include "render/RenderSamples.h"
+#include "support/SvgTexts.h"
 
 namespace kg::control {
 namespace {
 
-struct SvgContent {
-    QStringList texts;
-    QString title;
-    QString error;  // empty when the file parsed
-};
-
-SvgContent readSvg(const QString& path)
-{
-    SvgContent out;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        out.error = QStringLiteral("cannot open ") + path;
-        return out;
-    }
-    QXmlStreamReader xml(&file);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
-        if (xml.name() == QLatin1String("text"))
-            out.texts << xml.readElementText(QXmlStreamReader::IncludeChildElements);
-        else if (xml.name() == QLatin1String("title"))
-            out.title = xml.readElementText();
-    }
-    if (xml.hasError()) out.error = xml.errorString();
-    return out;
-}
+using SvgContent = test::SvgTexts;
 
 SvgContent exportSvg(const ChartControl& chart, QSize size = {800, 600})
 {
     QTemporaryDir dir = samples::scratchDir();
     const QString path = dir.filePath(QStringLiteral("chart.svg"));
     exportChart(chart, path.toStdString(), size);
-    return readSvg(path);
+    return test::readSvg(path);
 }
 
 // A bar chart of 3 series x 4 points with one text set by the case.

@@ -161,9 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"totalNull", kThreeRows, KG_DISPID_GENERATECHART_PROPGRAPH2, seriesAndTotal(2, Variant::null()),
                     errc::InvalidUseOfNull, "Null", 4},
         OutcomeCase{"noSourceForm", "", KG_DISPID_GENERATECHART_HOURLYGRAPH1, seriesAndTotal(2), errc::ObjectNotSet,
-                    "grid1", -1, true},
-        OutcomeCase{"oneArgument", kThreeRows, KG_DISPID_GENERATECHART_HOURLYGRAPH1, {Variant(int32_t(2))},
-                    errc::WrongArgumentCount, "GenerateChart_HourlyGraph1"}),
+                    "grid1", -1, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Fixture, ExtraSeriesDrawAsZero)

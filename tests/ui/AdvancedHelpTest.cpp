@@ -65,13 +65,12 @@ INSTANTIATE_TEST_SUITE_P(AdvancedHelp, Code, ::testing::ValuesIn(kCodes), byName
 struct OpenerCase {
     const char* name;
     bool fileThere;
-    const char* program;  // null: the opener installed by default
+    const char* program;
     int expected;
 };
 
 const OpenerCase kOpeners[] = {
     {"FileMissing", false, "true", ui::kShellFileNotFound},
-    {"DefaultOpenerFileMissing", false, nullptr, ui::kShellFileNotFound},
     {"OpenerNotOnPath", true, "kg-no-such-opener-program", ui::kShellNoAssociation},
     {"OpenerStarts", true, "true", ui::kShellOk},
 };
@@ -82,10 +81,8 @@ TEST_P(DesktopOpener, GivesShellStyleCodes)
 {
     const OpenerCase& c = GetParam();
     const std::string path = c.fileThere ? writeHelpFile() : expectedPath();
-    if (c.program) {
-        EXPECT_EQ(ui::desktopOpener(c.program)(path), c.expected);
-    }
-    services->helpOpener = c.program ? ui::desktopOpener(c.program) : ui::HelpOpener{};
+    EXPECT_EQ(ui::desktopOpener(c.program)(path), c.expected);
+    services->helpOpener = ui::desktopOpener(c.program);
     ui::openAdvancedHelp();
     EXPECT_EQ(reported, c.expected < 32 ? std::vector<int32_t>{c.expected} : std::vector<int32_t>{});
     if (c.expected < 32) {

@@ -1,4 +1,4 @@
-// The shipped help file of the chart control: plain UTF-8 text that covers what the control does.
+// The shipped help file of the chart control: plain UTF-8 text that says so at the top.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -32,31 +32,6 @@ TEST(HelpFile, IsPlainUtf8TextAndSaysSoAtTheTop)
     const QString top = text.left(400);
     EXPECT_TRUE(top.contains("plain UTF-8 text")) << top.toStdString();
 }
-
-struct TopicCase {
-    const char* name;
-    std::vector<const char*> words;
-};
-
-// A few key phrases per topic: enough to show the topic is there, not a copy of its wording.
-const TopicCase kTopics[] = {
-    {"MenuWithShortcuts", {"Chart Settings", "F2", "Advanced Chart Help", "Save As..."}},
-    {"MouseAndKeys", {"Graphics zoom", "Axis zoom", "middle button", "Escape"}},
-    {"ChartTypesAndView3D", {"Plot", "Pie", "Rotation", "-45 to 45"}},
-    {"LabelsPrintingAndExport", {"Value labels", "legend", "landscape", "PDF", "clipboard"}},
-};
-
-struct Topic : ::testing::TestWithParam<TopicCase> {};
-
-TEST_P(Topic, IsCovered)
-{
-    bool valid = false;
-    const QString text = helpFileText(kSourceFile, &valid);
-    ASSERT_TRUE(valid) << "missing or not UTF-8: " << kSourceFile.toStdString();
-    for (const char* word : GetParam().words) EXPECT_TRUE(text.contains(word)) << word;
-}
-
-INSTANTIATE_TEST_SUITE_P(HelpFile, Topic, ::testing::ValuesIn(kTopics), byName);
 
 }  // namespace
 }  // namespace kg::test

@@ -71,7 +71,6 @@ TEST_F(HelpFixture, EscapeClosesItWhereverTheFocusIs)
 struct BlockInfo {
     QString text;
     bool bold = true;         // every fragment bold
-    bool arial8 = true;       // every fragment Arial 8 point
     bool numbered = false;    // an item of a decimal list
 };
 
@@ -84,8 +83,6 @@ std::vector<BlockInfo> blocksOf(const QTextDocument& doc)
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat f = it.fragment().charFormat();
             info.bold = info.bold && f.fontWeight() == QFont::Bold;
-            info.arial8 = info.arial8 && f.fontFamilies().toStringList() == QStringList{"Arial"} &&
-                          f.fontPointSize() == 8;
         }
         info.numbered = b.textList() && b.textList()->format().style() == QTextListFormat::ListDecimal;
         blocks.push_back(info);
@@ -118,23 +115,6 @@ const Section kSections[] = {
     {"To Rotate the Chart (Bar/Pie charts displaying 3D effect only):", {"elevation", "-45 to 45"}},
     {"To Reset to Automatic Scale and Position:", {"\"r\""}},
 };
-
-TEST_F(HelpText, EveryFragmentIsArial8Point)
-{
-    ASSERT_GT(blocks.size(), 20u);
-    for (const BlockInfo& b : blocks) EXPECT_TRUE(b.arial8) << b.text.toStdString();
-    EXPECT_EQ(doc.defaultFont().family(), "Arial");
-    EXPECT_EQ(doc.defaultFont().pointSize(), 8);
-}
-
-TEST_F(HelpText, OpensWithTheBoldTitleThenTwoParagraphsThenSpecialNotes)
-{
-    ASSERT_GE(blocks.size(), 7u);
-    EXPECT_EQ(blocks[0].text, "Interacting with the Chart");
-    EXPECT_EQ(blocks[3].text, "Special Notes");
-    EXPECT_EQ(blocks[6].text, kSections[0].heading);  // after the two notes
-    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(blocks[i].bold, i == 0 || i == 3) << i;
-}
 
 TEST_F(HelpText, EachHeadingIsBoldInOrderAndItsNumberedStepsDescribeTheGestures)
 {

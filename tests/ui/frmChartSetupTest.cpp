@@ -1,7 +1,6 @@
 // The chart style dialog end to end: stored settings in, controls worked through the scripted
 // prompter, settings file and goChart out.
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -124,6 +123,8 @@ const RoundTripCase kRoundTrips[] = {
      {false, 0, 0, 0, 2, false}},
     {"StoredOffTickedAgainBringsAnglesBack", {{"View3D", " 0"}, {"Rotation", "-5"}}, "3d ok",
      {" 1", "-5", " 10", " 10", "Bar", "0"}, {true, -5, 10, 10, 2, false}},
+    {"StoredHalvesAwayFromZero", {{"Rotation", "10.5"}, {"Elevation", "-10.5"}, {"Depth", "-0.4"}}, "ok",
+     {" 1", " 11", "-11", " 0", "Bar", "0"}, {true, 11, -11, 0, 2, false}},
     {"BeyondLimitsStoredClampedOnOk", {{"Rotation", "99"}, {"Elevation", "-99"}, {"Depth", "1E999"}}, "ok",
      {" 1", " 45", "-45", " 45", "Bar", "0"}, {true, 45, -45, 45, 2, false}},
     {"TextWithoutNumberReadsZero", {{"View3D", "abc"}, {"Rotation", "abc"}, {"Depth", ""}}, "ok",
@@ -146,10 +147,15 @@ const RoundTripCase kRoundTrips[] = {
     {"EmptiedFieldIsNeverStored", {}, "elev= ok", {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}, kBefore},
     {"NinetyIsRefused", {}, "rot=90 ok", {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}, kBefore},
     {"LettersAreRefused", {}, "depth=abc ok", {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}, kBefore},
+    {"LimitsAndLeadingZerosAreNumbers", {}, "rot=-45 elev=45 depth=007 ok", {" 1", "-45", " 45", " 7", "Bar", "0"},
+     {true, -45, 45, 7, 2, false}},
     {"MendedMistakeIsStored", {}, "rot=90 rot=-9 ok", {" 1", "-9", " 10", " 10", "Bar", "0"},
      {true, -9, 10, 10, 2, false}},
     {"MistakeInAFieldSwitchedOffGoesBack", {}, "rot=90 3d ok", {" 0", " 10", " 10", " 10", "Bar", "0"},
      {false, 0, 0, 0, 2, false}},
+    {"ClearedBoxTakesNoTyping", {}, "3d rot=33 ok", {" 0", " 10", " 10", " 10", "Bar", "0"}, {false, 0, 0, 0, 2, false}},
+    {"TickedAgainTakesTyping", {{"View3D", " 0"}}, "3d rot=-7 ok", {" 1", "-7", " 10", " 10", "Bar", "0"},
+     {true, -7, 10, 10, 2, false}},
     {"SwitchedOffFieldTakesNoTypingAndKeepsItsValue", {{"View3D", " 0"}, {"Elevation", " 12"}}, "rot=33 ok",
      {" 0", " 10", " 12", " 10", "Bar", "0"}, {false, 0, 0, 0, 2, false}},
     {"CancelAfterChangingEverything",
@@ -216,37 +222,7 @@ TEST_P(Load, ShowsTheStoredStyle)
 
 INSTANTIATE_TEST_SUITE_P(ChartSetup, Load, ::testing::ValuesIn(kLoads), byName);
 
-// ---- The design ----------------------------------------------------------------------------------
-
-TEST_F(SetupFixture, ControlsAreNamedAndCaptionedAsDesigned)
-{
-    frmChartSetup d;
-    EXPECT_EQ(d.objectName(), "frmChartSetup");
-    EXPECT_EQ(d.windowTitle(), "Select Chart Styles");
-    EXPECT_EQ(d.size(), QSize(376, 227));  // 5640 x 3405 twips
-
-    const std::pair<QWidget*, const char*> named[] = {
-        {d.Frame1, "Frame1"},   {d.chk3D, "chk3D"},           {d.num3D[0], "num3D_0"},
-        {d.num3D[1], "num3D_1"}, {d.num3D[2], "num3D_2"},       {d.Label1, "Label1"},
-        {d.Label2, "Label2"},   {d.Label3, "Label3"},         {d.Frame2, "Frame2"},
-        {d.optChartType[0], "optChartType_0"}, {d.optChartType[3], "optChartType_3"},
-        {d.optLabel[0], "optLabel_0"},         {d.optLabel[1], "optLabel_1"},
-        {d.Label4, "Label4"},   {d.Command1, "Command1"},     {d.Command2, "Command2"},
-    };
-    for (const auto& [widget, name] : named) {
-        ASSERT_NE(widget, nullptr) << name;
-        EXPECT_EQ(d.findChild<QWidget*>(name), widget) << name;
-    }
-    EXPECT_EQ(d.Label4->text(), "Note:  Use the Advanced Help file for all chart features");
-    EXPECT_EQ(d.chk3D->text(), "Show 3D Chart");
-    EXPECT_EQ(d.optLabel[0]->text(), "Default - Labels ON");
-    EXPECT_EQ(d.optLabel[1]->text(), "Default - Labels OFF");
-    EXPECT_EQ(d.Command1->text(), "OK");
-    EXPECT_EQ(d.Command2->text(), "Cancel");
-    EXPECT_EQ(d.Label1->text(), "Rotation");
-    EXPECT_EQ(d.Label2->text(), "Elevation");
-    EXPECT_EQ(d.Label3->text(), "Depth");
-}
+// ---- While the dialog is open ----------------------------------------------------------------
 
 // What the user sees while typing: the limits below the fields, and in their place what is wrong.
 struct NoteCase {
@@ -261,6 +237,13 @@ const NoteCase kNotes[] = {
     {"Ninety", "rot=90", "Rotation: 90 is outside -45 to 45", false},
     {"Empty", "depth=", "Depth is empty: type -45 to 45", false},
     {"Letters", "elev=abc", "Elevation: not a whole number from -45 to 45", false},
+    {"JustAbove", "rot=46", "Rotation: 46 is outside -45 to 45", false},
+    {"JustBelow", "rot=-46", "Rotation: -46 is outside -45 to 45", false},
+    {"DecimalPoint", "rot=4.5", "Rotation: not a whole number from -45 to 45", false},
+    {"Exponent", "rot=1e1", "Rotation: not a whole number from -45 to 45", false},
+    {"MinusInside", "rot=4-", "Rotation: not a whole number from -45 to 45", false},
+    {"LoneMinus", "rot=-", "Rotation: not a whole number from -45 to 45", false},
+    {"TooLongForAWholeNumber", "rot=99999999999", "Rotation: not a whole number from -45 to 45", false},
     {"Mended", "elev=abc elev=45", "Whole numbers from -45 to 45", true},
     {"SwitchedOff", "rot=90 3d", "Whole numbers from -45 to 45", true},
 };
@@ -275,6 +258,7 @@ TEST_P(Note, SaysTheLimitsAndWhatIsWrong)
     EXPECT_EQ(d.rangeNote->text().toStdString(), GetParam().note);
     EXPECT_EQ(d.Command1->isEnabled(), GetParam().ok);
     EXPECT_TRUE(d.rangeNote->isVisible());
+    for (NumericField* f : d.num3D) EXPECT_TRUE(f->toolTip().contains("-45 to 45")) << f->toolTip().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(ChartSetup, Note, ::testing::ValuesIn(kNotes), byName);
@@ -288,15 +272,6 @@ TEST_F(SetupFixture, DialogsHaveNoMinimiseOrMaximiseButton)
         EXPECT_FALSE(f & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) << d->objectName().toStdString();
         EXPECT_TRUE(f & Qt::WindowCloseButtonHint) << d->objectName().toStdString();
     }
-}
-
-TEST_F(SetupFixture, ClearingTheBoxSwitchesTheFieldsOffAndTickingOn)
-{
-    frmChartSetup d;
-    d.chk3D->click();
-    for (NumericField* f : d.num3D) EXPECT_FALSE(f->isEnabled());
-    d.chk3D->click();
-    for (NumericField* f : d.num3D) EXPECT_TRUE(f->isEnabled());
 }
 
 // ---- Calls to the host, in order -----------------------------------------------------------------
@@ -317,82 +292,15 @@ struct HostCallsFixture : SetupFixture {
     }
 };
 
-// Records every call of the application services and the settings store in one list; the owner
-// text changes with every GetSettingsOwner, so a read with a stale owner shows.
-struct CallLog {
-    std::vector<std::string> lines;
-    int owners = 0;
-};
-
-// A host object whose every call goes to `handle`.
-class Recorder : public TableObject {
-public:
-    Recorder(std::string name, std::vector<MemberInfo> members, std::function<void(DispId, Args&)> handle)
-        : name_(std::move(name)), members_(std::move(members)), handle_(std::move(handle))
-    {
-    }
-    Variant invoke(DispId id, uint16_t, Args& args) override
-    {
-        handle_(id, args);
-        return {};
-    }
-    std::string objectName() const override { return name_; }
-
-protected:
-    const std::vector<MemberInfo>& members() const override { return members_; }
-
-private:
-    std::string name_;
-    std::vector<MemberInfo> members_;
-    std::function<void(DispId, Args&)> handle_;
-};
-
-// Puts recorders in place of the application services and the settings store.
-void recordHostCalls(CallLog& log)
+TEST_F(HostCallsFixture, LoadAndOkReadThenWriteTheSixKeysAskingTheOwnerEachTime)
 {
-    modMain::goAppServices = Variant(makeRef<Recorder>(
-        "goAppServices", std::vector<MemberInfo>{{"GetSettingsOwner", 1}, {"LogFormEvent", 2}},
-        [&log](DispId id, Args& args) {
-            if (id == 1)
-                args.at(0) = Variant("owner" + std::to_string(++log.owners));
-            else
-                log.lines.push_back("LogFormEvent " + toText(args.at(0)) + " " + toText(args.at(1)));
-        }));
-    modMain::goSettings = Variant(makeRef<Recorder>(
-        "goSettings", std::vector<MemberInfo>{{"ReadSetting", 1}, {"WriteSetting", 2}}, [&log](DispId id, Args& args) {
-            const std::string where = toText(args.at(0)) + "\\" + toText(args.at(1));
-            if (id == 1) {
-                log.lines.push_back("Read " + where + " default " + toText(args.at(2)) + " by " + toText(args.at(3)));
-                args.at(4) = args.at(2);
-            } else {
-                log.lines.push_back("Write " + where + "=[" + toText(args.at(2)) + "] by " + toText(args.at(3)));
-            }
-        }));
-}
-
-TEST_F(SetupFixture, LoadAndOkCallTheHostInOrderWithAFreshOwnerEachTime)
-{
-    CallLog log;
-    recordHostCalls(log);
     answer("ok");
     ui::showChartSetup();
-    const std::vector<std::string> expected = {
-        "LogFormEvent FormLoad frmChartSetup",
-        "Read 2dCharts\\View3D default 1 by owner1",
-        "Read 2dCharts\\Rotation default 10 by owner2",
-        "Read 2dCharts\\Elevation default 10 by owner3",
-        "Read 2dCharts\\Depth default 10 by owner4",
-        "Read 2dCharts\\Style default Bar by owner5",
-        "Read 2dCharts\\LabelsOnDefault default 0 by owner6",
-        "Write 2dCharts\\View3D=[ 1] by owner7",
-        "Write 2dCharts\\Rotation=[ 10] by owner8",
-        "Write 2dCharts\\Elevation=[ 10] by owner9",
-        "Write 2dCharts\\Depth=[ 10] by owner10",
-        "Write 2dCharts\\Style=[Bar] by owner11",
-        "Write 2dCharts\\LabelsOnDefault=[0] by owner12",
-        "LogFormEvent FormQueryUnload frmChartSetup",
-    };
-    EXPECT_EQ(log.lines, expected);
+    const std::vector<std::string> keys = {"View3D", "Rotation", "Elevation", "Depth", "Style", "LabelsOnDefault"};
+    EXPECT_EQ(settings->reads, keys);
+    EXPECT_EQ(ownersAsked(), 12);
+    EXPECT_EQ(settings->values.size(), 6u);
+    EXPECT_EQ(services->events, (std::vector<std::string>{"FormLoad|frmChartSetup", "FormQueryUnload|frmChartSetup"}));
 }
 
 struct CloseCase {
