@@ -2,6 +2,7 @@
 // FetchJobRows, so a missing or unreadable file fails the request that needs it, naming the file.
 // It is opened read-only without creating anything beside it, and each fetch runs under a budget
 // (JobQueryBudget): a query that would run without end fails with what it ran out of.
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <unordered_map>
 
 #include <sqlite3.h>
+#include <sys/mman.h>
 
 #include "core/Convert.h"
 #include "core/Date.h"
@@ -60,6 +62,7 @@ class ColumnReader {
 public:
     void add(sqlite3_stmt* stmt, int col)
     {
+        if (cells.size() == cells.capacity()) grow();
         switch (sqlite3_column_type(stmt, col)) {
         case SQLITE_INTEGER: {
             const sqlite3_int64 n = sqlite3_column_int64(stmt, col);
@@ -80,6 +83,19 @@ public:
     std::vector<Variant> cells;
 
 private:
+    // Doubling, with the large buffers asked for in huge pages where the system gives them: a
+    // million rows then fault in a few hundred pages rather than a hundred thousand.
+    void grow()
+    {
+        cells.reserve(std::max<size_t>(cells.capacity() * 2, 1024));
+#ifdef MADV_HUGEPAGE
+        constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+        const auto begin = reinterpret_cast<uintptr_t>(cells.data());
+        const uintptr_t from = (begin + kHuge - 1) & ~(kHuge - 1);
+        const uintptr_t to = (begin + cells.capacity() * sizeof(Variant)) & ~(kHuge - 1);
+        if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+    }
     static constexpr size_t kMostShared = 256;
     static constexpr size_t kLongestShared = 64;
     Variant shared(std::string_view text)
@@ -221,9 +237,10 @@ private:
         const bool wal = inWalMode();
         const bool shm = fs::exists(path_ + "-shm", ec), logged = nonEmptyFile(path_ + "-wal");
         const bool immutable = wal && !shm && !logged;
+        // One thread uses the connection: no lock around each of the millions of cell reads.
         sqlite3* raw = nullptr;
         const int rc = sqlite3_open_v2((uriOf(path_) + (immutable ? "?immutable=1" : "?mode=ro")).c_str(), &raw,
-                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
         Db db(raw);
         if (rc != SQLITE_OK) fail(std::string("cannot be opened: ") + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
         sqlite3_busy_timeout(db.get(), 2000);
