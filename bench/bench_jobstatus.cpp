@@ -49,9 +49,9 @@ std::string database(int64_t count)
 {
     const std::string path = folder() + "/jobs-" + std::to_string(count) + ".db";
     if (sqlNumber(path, "SELECT count(*) FROM jobs") != count) {
-        teststand::SampleJobsSpec spec;
-        spec.count = count;
-        teststand::writeSampleJobs(path, spec);
+        teststand::SampleJobsPlan plan;
+        plan.count = count;
+        teststand::writeSampleJobs(path, plan);
     }
     return path;
 }

@@ -195,7 +195,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     cfg.settingsFile = (folder + "/settings.ini").toStdString();
     cfg.appFolder = folder.toStdString();
     cfg.jobsDatabase = (folder + "/jobs.db").toStdString();
-    stand::SampleJobsSpec jobs;
+    stand::SampleJobsPlan jobs;
     jobs.count = 40;
     stand::writeSampleJobs(cfg.jobsDatabase, jobs);
     services().hostObjects = stand::makeFactory(cfg);

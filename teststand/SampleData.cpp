@@ -113,7 +113,7 @@ SampleData writeSampleData(const std::string& folder)
     data.database = folder + "/tavix.db";
     data.form = folder + "/form.json";
 
-    SampleJobsSpec jobs;
+    SampleJobsPlan jobs;
     jobs.count = 2400;
     writeSampleJobs(data.database, jobs);
     const std::vector<Booking> bookings = makeBookings();

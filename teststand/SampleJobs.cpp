@@ -41,11 +41,11 @@ const std::vector<std::string>& jobStatusCaptions()
     return captions;
 }
 
-void writeSampleJobs(const std::string& path, const SampleJobsSpec& spec)
+void writeSampleJobs(const std::string& path, const SampleJobsPlan& plan)
 {
-    const auto first = parseIsoDate(spec.firstDate), last = parseIsoDate(spec.lastDate);
+    const auto first = parseIsoDate(plan.firstDate), last = parseIsoDate(plan.lastDate);
     if (!first || !last || *last < *first)
-        throw Error::invalidCall("sample jobs date range " + spec.firstDate + " to " + spec.lastDate);
+        throw Error::invalidCall("sample jobs date range " + plan.firstDate + " to " + plan.lastDate);
     std::remove(path.c_str());
     sqlite3* db = nullptr;
     if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
@@ -69,15 +69,15 @@ void writeSampleJobs(const std::string& path, const SampleJobsSpec& spec)
         Statement insert;
         sqlite3_prepare_v2(db, "INSERT INTO jobs(job_date, f26, f44, f45, f46, f52, f59, f64) VALUES (?,?,?,?,?,?,?,?)",
                            -1, &insert.s, nullptr);
-        std::mt19937 rng(spec.seed);
+        std::mt19937 rng(plan.seed);
         auto chance = [&](unsigned percent) { return rng() % 100 < percent; };
         // Status mix of a working business: mostly confirmed, some of everything else.
         static const struct { const char* status; unsigned weight; } statuses[] = {
             {"Confirmed", 46}, {"Unconfirmed", 14}, {"Unscheduled", 10}, {"Cancelled", 8},
             {"Postponed", 6},  {"Imported", 5},     {"confirmed", 1},    {"Quoted", 10}};
         const double days = *last - *first + 1;
-        for (int64_t i = 0; i < spec.count; ++i) {
-            const double day = *first + double(int64_t(double(i) * days / double(spec.count)));
+        for (int64_t i = 0; i < plan.count; ++i) {
+            const double day = *first + double(int64_t(double(i) * days / double(plan.count)));
             unsigned pick = rng() % 100;
             const char* status = statuses[0].status;
             for (const auto& s : statuses) {

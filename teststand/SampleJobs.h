@@ -7,7 +7,7 @@
 
 namespace kg::teststand {
 
-struct SampleJobsSpec {
+struct SampleJobsPlan {
     int64_t count = 1000;
     uint32_t seed = 20260101;
     std::string firstDate = "2026-01-01";  // job dates spread evenly over first..last
@@ -20,6 +20,6 @@ const std::vector<std::string>& jobStatusCaptions();
 
 // Creates (or replaces) the database at `path`: table jobs with an index on job_date.
 // Error naming the file when it cannot be written.
-void writeSampleJobs(const std::string& path, const SampleJobsSpec& spec);
+void writeSampleJobs(const std::string& path, const SampleJobsPlan& plan);
 
 }  // namespace kg::teststand

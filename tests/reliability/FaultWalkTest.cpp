@@ -62,7 +62,7 @@ protected:
     void SetUp() override
     {
         RequestFixture::SetUp();
-        stand::SampleJobsSpec jobs;
+        stand::SampleJobsPlan jobs;
         jobs.count = 4;  // every job costs fifteen cell conversions, each a failure point
         jobs.firstDate = "2026-01-02";
         jobs.lastDate = "2026-01-30";
