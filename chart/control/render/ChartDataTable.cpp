@@ -43,9 +43,6 @@ DataTable chartedTable(const ChartControl& chart)
     for (int32_t s = 1; s <= seriesCount; ++s) columns = std::max(columns, data.pointCount(s));
 
     const ChartGroup& g = chart.group1;
-    const auto labelAt = [](const std::vector<std::string>& labels, int32_t n) {
-        return n >= 1 && size_t(n) <= labels.size() ? displayText(labels[size_t(n - 1)]) : QString();
-    };
     t.header.push_back(QStringLiteral("Series"));
     if (chartKindOf(g.chartType) == ChartKind::Pie && columns == 1) {
         // One pie of slices: the slices are the rows, the one column is the series they make up.

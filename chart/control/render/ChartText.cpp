@@ -43,6 +43,17 @@ QString displayText(const std::string& text)
     return out;
 }
 
+QString labelAt(const std::vector<std::string>& labels, int32_t n)
+{
+    return n >= 1 && size_t(n) <= labels.size() ? displayText(labels[size_t(n - 1)]) : QString();
+}
+
+QString labelOrNumbered(const std::vector<std::string>& labels, int32_t n, const char* kind)
+{
+    const QString label = labelAt(labels, n);
+    return label.isEmpty() ? QStringLiteral("%1 %2").arg(QLatin1String(kind)).arg(n) : label;
+}
+
 QFont chartFont(double points, bool bold)
 {
     QFont f(QStringLiteral("DejaVu Sans"));

@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QString>
 #include <string>
+#include <vector>
 
 #include "chart/control/model/ChartControl.h"
 
@@ -15,6 +16,12 @@ namespace kg::control {
 // no glyph, so line breaks and tabs show as blanks and the rest are dropped. Only the first 2000
 // characters are kept: no page shows more in one line.
 QString displayText(const std::string& text);
+
+// The n-th label of a list (from 1) as shown; empty where the list has none.
+QString labelAt(const std::vector<std::string>& labels, int32_t n);
+// The same, or "<kind> <n>" ("Series 2", "Point 3") where there is none: how tips, readers and
+// the data table name what has no label.
+QString labelOrNumbered(const std::vector<std::string>& labels, int32_t n, const char* kind);
 
 // A font of `points` at 96 dpi in the chart's sans family.
 QFont chartFont(double points, bool bold);

@@ -15,9 +15,7 @@ constexpr double kMarkRadius = 7;   // of the ring around a marker
 
 QString seriesName(const ChartControl& chart, int32_t series)
 {
-    const std::vector<std::string>& labels = chart.group1.seriesLabels;
-    const QString label = size_t(series) <= labels.size() ? displayText(labels[size_t(series - 1)]) : QString();
-    return label.isEmpty() ? QStringLiteral("Series %1").arg(series) : label;
+    return labelOrNumbered(chart.group1.seriesLabels, series, "Series");
 }
 
 // Where `hit` sits in `rows`, as (row, column).

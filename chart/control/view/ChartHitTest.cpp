@@ -98,11 +98,6 @@ std::optional<ChartHit> hitPie(const ChartLayout& L, QPointF p)
         if (auto hit = hitOnePie(pie, p)) return hit;
     return std::nullopt;
 }
-
-QString labelAt(const std::vector<std::string>& labels, int32_t index)
-{
-    return index >= 1 && size_t(index) <= labels.size() ? displayText(labels[size_t(index - 1)]) : QString();
-}
 }  // namespace
 
 std::optional<ChartHit> hitTest(const ChartControl& chart, const ChartLayout& layout, QPointF pos)
@@ -128,15 +123,12 @@ QString hitText(const ChartControl& chart, const ChartHit& hit)
         // Named as the legend names the slice: from whichever label list covers more slices.
         const size_t count = size_t(std::max(0, chart.data().seriesCount()));
         const bool byPointLabels = std::min(g.pointLabels.size(), count) > std::min(g.seriesLabels.size(), count);
-        QString slice = labelAt(byPointLabels ? g.pointLabels : g.seriesLabels, hit.series);
-        if (slice.isEmpty()) slice = QStringLiteral("Point %1").arg(hit.series);
+        const QString slice = labelOrNumbered(byPointLabels ? g.pointLabels : g.seriesLabels, hit.series, "Point");
         const QString series = byPointLabels ? labelAt(g.seriesLabels, 1) : QString();
         return (series.isEmpty() ? slice : series + QStringLiteral(", ") + slice) + QStringLiteral(": ") + value;
     }
-    QString series = labelAt(g.seriesLabels, hit.series);
-    if (series.isEmpty()) series = QStringLiteral("Series %1").arg(hit.series);
-    QString point = labelAt(g.pointLabels, hit.point);
-    if (point.isEmpty()) point = QStringLiteral("Point %1").arg(hit.point);
+    const QString series = labelOrNumbered(g.seriesLabels, hit.series, "Series");
+    const QString point = labelOrNumbered(g.pointLabels, hit.point, "Point");
     return series + QStringLiteral(", ") + point + QStringLiteral(": ") + value;
 }
 
