@@ -28,9 +28,8 @@ void addOne(Variant& cell)
 }
 
 // The host's cell conversions, late-bound. Each dispatch id is looked up once a request and the
-// argument lists are kept from call to call; a cell goes to the host by reference (moved into the
-// argument and back, as a by-reference argument is written back), so a call copies no text and
-// makes nothing, and a million rows cost only the calls themselves.
+// argument lists are kept from call to call; a cell is handed over as a copy that shares its text,
+// so a call copies no text and makes nothing, and a million rows cost only the calls themselves.
 class CellTexts {
 public:
     explicit CellTexts(const Variant& appServices) : services_(appServices)
@@ -38,32 +37,28 @@ public:
         if (!services_.isObject() || !services_.object()) throw Error::objectNotSet("goAppServices");
     }
 
-    const std::string& statusText(Variant& cell)
+    const std::string& statusText(const Variant& cell)
     {
         textArgs_[0] = int32_t(0);
         textArgs_[1] = int32_t(0);
-        textArgs_[3] = std::string();
-        call("CellToText", toTextId_, textArgs_, 2, cell);
+        textArgs_[2] = cell;
+        textArgs_[3] = empty_;
+        call("CellToText", toTextId_, textArgs_);
         return textOf(textArgs_[3]);
     }
-    double number(Variant& cell)
+    double number(const Variant& cell)
     {
         numberArgs_[0] = int32_t(1);
-        numberArgs_[2] = std::string();
-        call("CellToNumberText", toNumberId_, numberArgs_, 1, cell);
+        numberArgs_[1] = cell;
+        numberArgs_[2] = empty_;
+        call("CellToNumberText", toNumberId_, numberArgs_);
         return readNumber(textOf(numberArgs_[2]));
     }
 
 private:
-    void call(const char* member, DispId& id, Args& a, size_t cellSlot, Variant& cell)
+    void call(const char* member, DispId& id, Args& a)
     {
         if (id == INT32_MIN) id = services_.object()->idOfName(member);
-        a[cellSlot] = std::move(cell);
-        struct PutBack {
-            Variant& from;
-            Variant& to;
-            ~PutBack() { to = std::move(from); }
-        } putBack{a[cellSlot], cell};
         services_.object()->invoke(id, kMethod, a);
     }
     // The text the host gave back; anything else converted as CStr would.
@@ -76,17 +71,18 @@ private:
     Variant services_;
     DispId toTextId_ = INT32_MIN, toNumberId_ = INT32_MIN;
     Args textArgs_ = Args(4), numberArgs_ = Args(3);
+    const Variant empty_ = std::string();
     std::string other_;
 };
 
 // The thirteen tests of one job row, in point order.
 class RowCounter {
 public:
-    RowCounter(CellTexts& texts, VariantArray& rows, VariantArray& table) : texts_(texts), rows_(rows), table_(table) {}
+    RowCounter(CellTexts& texts, const VariantArray& rows, VariantArray& table) : texts_(texts), rows_(rows), table_(table) {}
 
     void count(int32_t r)
     {
-        Variant& status = cell(26, r);
+        const Variant& status = cell(26, r);
         auto field = [&](int32_t f) { return texts_.number(cell(f, r)); };
         auto hit = [&](int32_t point) { addOne(table_.at(1, point)); };
         if (texts_.statusText(status) == "Unconfirmed") hit(1);
@@ -108,18 +104,16 @@ public:
     }
 
 private:
-    // A field the query did not fill is Empty; the host gets an Empty of our own for it, so that
-    // the table never makes that column.
-    Variant& cell(int32_t f, int32_t r)
+    // A field the query did not fill is Empty, and never made in the table.
+    const Variant& cell(int32_t f, int32_t r) const
     {
-        if (Variant* made = rows_.cellIfMade(f, r)) return *made;
-        unfilled_ = Variant();
-        return unfilled_;
+        static const Variant unfilled;
+        const Variant* made = rows_.cellIfMade(f, r);
+        return made ? *made : unfilled;
     }
     CellTexts& texts_;
-    VariantArray& rows_;
+    const VariantArray& rows_;
     VariantArray& table_;
-    Variant unfilled_;
 };
 
 }  // namespace
@@ -152,7 +146,7 @@ bool DrawJobStatus(BuildContext& context, const Variant& jobData, const Variant&
         return false;
     }
     if (!fetch[1].isArray()) throw Error::typeMismatch("FetchJobRows returned no table of job rows");
-    VariantArray& rows = fetch[1].array();
+    const VariantArray& rows = fetch[1].array();
     CellTexts texts(appServices);
     RowCounter counter(texts, rows, context.table());
     for (int32_t r = 0; r < count; ++r) counter.count(r);

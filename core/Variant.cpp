@@ -59,12 +59,9 @@ Variant Variant::date(double serial)
     return v;
 }
 
-void Variant::release() noexcept
+void Variant::releaseOther() noexcept
 {
     switch (type_) {
-    case VarType::String:
-        if (u_.s && --u_.s->refs == 0) delete u_.s;
-        break;
     case VarType::Object:
         if (u_.o) u_.o->release();
         break;
@@ -77,10 +74,6 @@ void Variant::release() noexcept
 void Variant::copyFrom(const Variant& o)
 {
     switch (o.type_) {
-    case VarType::String:
-        u_.s = o.u_.s;
-        if (u_.s) ++u_.s->refs;
-        break;
     case VarType::Object:
         u_.o = o.u_.o;
         if (u_.o) u_.o->addRef();
@@ -89,28 +82,6 @@ void Variant::copyFrom(const Variant& o)
     default: u_ = o.u_; break;
     }
     type_ = o.type_;
-}
-
-Variant::Variant(const Variant& o) { copyFrom(o); }
-
-Variant& Variant::operator=(const Variant& o)
-{
-    if (this != &o) {
-        Variant copy(o);  // before releasing: `o` may live inside what this value holds
-        *this = std::move(copy);
-    }
-    return *this;
-}
-
-Variant& Variant::operator=(Variant&& o) noexcept
-{
-    if (this != &o) {
-        Variant old(std::move(*this));  // released last, after the new value is in place
-        type_ = o.type_;
-        u_ = o.u_;
-        o.type_ = VarType::Empty;
-    }
-    return *this;
 }
 
 bool Variant::isNumeric() const
@@ -161,7 +132,7 @@ void VariantArray::allocate(int32_t lo0, int32_t hi0, int32_t lo1, int32_t hi1)
                                                  std::to_string(hi1));
     if (n0 > kMaxCells || n1 > kMaxCells || n0 * n1 > kMaxDeclaredCells)  // each extent first: the product can overflow
         throw tooLarge(n0, n1);
-    std::vector<std::vector<Variant>> columns(static_cast<size_t>(n0));
+    std::vector<Column> columns(static_cast<size_t>(n0));
     columns_.swap(columns);
     lo0_ = lo0;
     lo1_ = lo1;
@@ -178,13 +149,20 @@ void VariantArray::checkBounds(int64_t a, int64_t b, int32_t i, int32_t j) const
 
 std::vector<Variant>& VariantArray::column(size_t a)
 {
-    std::vector<Variant>& c = columns_[a];
-    if (c.empty()) {
+    Column& c = columns_[a];
+    if (!c.codes.empty()) {
+        std::vector<Variant> cells;
+        cells.reserve(c.codes.size());
+        for (uint16_t code : c.codes) cells.push_back(c.values[code]);
+        c.cells = std::move(cells);
+        c.codes = {};
+        c.values = {};
+    } else if (c.cells.empty()) {
         if (madeCells_ + n1_ > kMaxCells) throw tooLarge(n0_, n1_);
-        c.resize(size_t(n1_));
+        c.cells.resize(size_t(n1_));
         madeCells_ += n1_;
     }
-    return c;
+    return c.cells;
 }
 
 Variant& VariantArray::at(int32_t i, int32_t j)
@@ -197,32 +175,47 @@ Variant& VariantArray::at(int32_t i, int32_t j)
 const Variant& VariantArray::at(int32_t i, int32_t j) const
 {
     static const Variant empty;
-    const int64_t a = int64_t(i) - lo0_, b = int64_t(j) - lo1_;
-    checkBounds(a, b, i, j);
-    const std::vector<Variant>& c = columns_[size_t(a)];
-    return c.empty() ? empty : c[size_t(b)];
+    const Variant* cell = cellIfMade(i, j);
+    return cell ? *cell : empty;
 }
 
-Variant* VariantArray::cellIfMade(int32_t i, int32_t j)
+const Variant* VariantArray::cellIfMade(int32_t i, int32_t j) const
 {
     const int64_t a = int64_t(i) - lo0_, b = int64_t(j) - lo1_;
     checkBounds(a, b, i, j);
-    std::vector<Variant>& c = columns_[size_t(a)];
-    return c.empty() ? nullptr : &c[size_t(b)];
+    const Column& c = columns_[size_t(a)];
+    return c.made() ? &c[size_t(b)] : nullptr;
+}
+
+// Checks that column i may take `cells` cells, and counts them in its place.
+void VariantArray::place(int64_t a, size_t cells)
+{
+    checkBounds(a, 0, int32_t(a + lo0_), lo1_);
+    if (cells != size_t(n1_))
+        throw Error::subscript("column " + std::to_string(a + lo0_) + " of " + std::to_string(cells) + " cells, not " +
+                               std::to_string(n1_));
+    const Column& c = columns_[size_t(a)];
+    const int64_t made = madeCells_ - (c.made() ? n1_ : 0) + n1_;
+    if (made > kMaxCells) throw tooLarge(n0_, n1_);
+    madeCells_ = made;
 }
 
 void VariantArray::setColumn(int32_t i, std::vector<Variant> cells)
 {
     const int64_t a = int64_t(i) - lo0_;
-    checkBounds(a, 0, i, lo1_);
-    if (cells.size() != size_t(n1_))
-        throw Error::subscript("column " + std::to_string(i) + " of " + std::to_string(cells.size()) + " cells, not " +
-                               std::to_string(n1_));
-    std::vector<Variant>& c = columns_[size_t(a)];
-    const int64_t made = madeCells_ - int64_t(c.size()) + n1_;
-    if (made > kMaxCells) throw tooLarge(n0_, n1_);
-    c = std::move(cells);
-    madeCells_ = made;
+    place(a, cells.size());
+    columns_[size_t(a)] = Column{std::move(cells), {}, {}};
+}
+
+void VariantArray::setColumn(int32_t i, std::vector<Variant> values, std::vector<uint16_t> codes)
+{
+    const int64_t a = int64_t(i) - lo0_;
+    for (uint16_t code : codes)
+        if (code >= values.size())
+            throw Error::subscript("column " + std::to_string(i) + ": value " + std::to_string(code) + " of " +
+                                   std::to_string(values.size()));
+    place(a, codes.size());
+    columns_[size_t(a)] = Column{{}, std::move(values), std::move(codes)};
 }
 
 }  // namespace kg

@@ -46,10 +46,39 @@ public:
     static Variant null();
     static Variant date(double serial);
 
-    Variant(const Variant& o);
+    // Copies and moves of numbers and texts stay inline: a job chart makes tens of millions.
+    Variant(const Variant& o) : type_(o.type_), u_(o.u_)
+    {
+        if (type_ == VarType::String) {
+            if (u_.s) ++u_.s->refs;
+        } else if (ownsHeap()) {
+            copyFrom(o);
+        }
+    }
     Variant(Variant&& o) noexcept : type_(o.type_), u_(o.u_) { o.type_ = VarType::Empty; }
-    Variant& operator=(const Variant& o);
-    Variant& operator=(Variant&& o) noexcept;
+    Variant& operator=(const Variant& o)
+    {
+        if (!ownsHeap() && !o.ownsHeap()) {
+            type_ = o.type_;
+            u_ = o.u_;
+            return *this;
+        }
+        if (this != &o) {
+            Variant copy(o);  // before releasing: `o` may live inside what this value holds
+            *this = std::move(copy);
+        }
+        return *this;
+    }
+    Variant& operator=(Variant&& o) noexcept
+    {
+        if (this != &o) {
+            Variant old(std::move(*this));  // released last, after the new value is in place
+            type_ = o.type_;
+            u_ = o.u_;
+            o.type_ = VarType::Empty;
+        }
+        return *this;
+    }
     ~Variant() { if (ownsHeap()) release(); }
 
     VarType type() const { return type_; }
@@ -85,8 +114,17 @@ private:
 
     // Sixteen bytes a value: the value tables hold a great many of them.
     bool ownsHeap() const { return type_ == VarType::String || type_ == VarType::Object || type_ == VarType::Array; }
-    void release() noexcept;
-    void copyFrom(const Variant& o);
+    void release() noexcept
+    {
+        if (type_ == VarType::String) {
+            if (u_.s && --u_.s->refs == 0) delete u_.s;
+            type_ = VarType::Empty;
+        } else {
+            releaseOther();
+        }
+    }
+    void releaseOther() noexcept;
+    void copyFrom(const Variant& o);  // an object or an array
 
     VarType type_ = VarType::Empty;
     union {
@@ -103,7 +141,8 @@ private:
 // A two-dimensional array of Variants, both dimensions from their lower bound (0 for the value table).
 // Stored by column (one column per first index), each column made at its first write: a column
 // never written answers Empty and takes no memory, so a table of job rows costs only the fields
-// its query filled.
+// its query filled. A column of few distinct values may be kept coded (each cell an index into
+// its values): a million job cells of a handful of texts then take two bytes each.
 class VariantArray {
 public:
     VariantArray() = default;
@@ -127,10 +166,13 @@ public:
     const Variant& at(int32_t i, int32_t j) const;
 
     // The cell when its column has been made; nullptr for a cell of a column never written (Empty).
-    Variant* cellIfMade(int32_t i, int32_t j);
+    const Variant* cellIfMade(int32_t i, int32_t j) const;
 
     // Column i, whole: `cells` must hold count(1) values (lower(1) first). Replaces what it held.
     void setColumn(int32_t i, std::vector<Variant> cells);
+    // Column i, coded: cell k is values[codes[k]]. Reading gives the values; the first writing
+    // access lays the column out cell by cell.
+    void setColumn(int32_t i, std::vector<Variant> values, std::vector<uint16_t> codes);
 
     bool operator==(const VariantArray&) const = delete;
 
@@ -138,10 +180,19 @@ private:
     void allocate(int32_t lo0, int32_t hi0, int32_t lo1, int32_t hi1);
     void checkBounds(int64_t a, int64_t b, int32_t i, int32_t j) const;
     std::vector<Variant>& column(size_t a);
+    void place(int64_t a, size_t cells);
+
+    // Never written (both empty), one value per cell, or coded.
+    struct Column {
+        std::vector<Variant> cells;
+        std::vector<Variant> values;
+        std::vector<uint16_t> codes;
+        bool made() const { return !cells.empty() || !codes.empty(); }
+        const Variant& operator[](size_t b) const { return codes.empty() ? cells[b] : values[codes[b]]; }
+    };
     int32_t lo0_ = 0, n0_ = 0, lo1_ = 0, n1_ = 0;
     int64_t madeCells_ = 0;
-    // An empty vector is a column never written.
-    std::vector<std::vector<Variant>> columns_;
+    std::vector<Column> columns_;
 };
 
 }  // namespace kg

@@ -52,7 +52,7 @@ int FaultPlan::callsOf(const std::string& operation)
     return it == p.byOperation.end() ? 0 : it->second.calls;
 }
 
-void FaultPlan::check(std::string_view kind, std::string_view member)
+void FaultPlan::check(const char* kind, const char* member)
 {
     Plans& p = plans();
     if (!p.active.load(std::memory_order_relaxed)) return;

@@ -20,8 +20,8 @@ public:
     static int callsOf(const std::string& operation);
     // Counts one call of kind.member; raises Error(HostBase + 1000,
     // "Injected failure of <op> (call n)") when it is the planned one.
-    // Without any plan this is one atomic load.
-    static void check(std::string_view kind, std::string_view member);
+    // Without any plan this is one atomic load: the names are not even measured.
+    static void check(const char* kind, const char* member);
     // Every operation a plan can name, sorted: a plan for another one would never fail.
     static std::vector<std::string> operations();
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -55,66 +56,139 @@ int32_t fieldOfColumn(const char* name)
     return n < kFieldCount ? n : -1;
 }
 
-// A column of job cells as it is read. A job column holds a few texts many times over ("0", "1",
-// a status): each repeat shares the text already made, so a million rows take a million cells and
-// not a million strings.
+// A vector that grows by doubling, with the large buffers asked for in huge pages where the
+// system gives them: a million rows then fault in a handful of pages rather than thousands.
+template <typename T>
+void growInHugePages(std::vector<T>& v)
+{
+    v.reserve(std::max<size_t>(v.capacity() * 2, 4096));
+#ifdef MADV_HUGEPAGE
+    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+    const auto begin = reinterpret_cast<uintptr_t>(v.data());
+    const uintptr_t from = (begin + kHuge - 1) & ~(kHuge - 1);
+    const uintptr_t to = (begin + v.capacity() * sizeof(T)) & ~(kHuge - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+}
+
+// A column of job cells as it is read. A job column holds a few values many times over ("0",
+// "1", a status): it is kept coded, each cell the index of its value among the column's distinct
+// ones, so a million cells take two bytes each and each distinct text is made once. A column of
+// more distinct values than a code can tell (ids, notes) is laid out one value per cell.
 class ColumnReader {
 public:
+    ColumnReader()
+    {
+        std::fill(std::begin(smallNumbers_), std::end(smallNumbers_), noCode);
+        std::fill(std::begin(oneByteTexts_), std::end(oneByteTexts_), noCode);
+    }
+
     void add(sqlite3_stmt* stmt, int col)
     {
-        if (cells.size() == cells.capacity()) grow();
-        switch (sqlite3_column_type(stmt, col)) {
-        case SQLITE_INTEGER: {
-            const sqlite3_int64 n = sqlite3_column_int64(stmt, col);
-            if (n >= INT32_MIN && n <= INT32_MAX) cells.emplace_back(static_cast<int32_t>(n));
-            else cells.emplace_back(static_cast<double>(n));
-            break;
+        sqlite3_value* cell = sqlite3_column_value(stmt, col);
+        if (coded_) {
+            if (codes_.size() == codes_.capacity()) growInHugePages(codes_);
+            if (const std::optional<uint16_t> code = codeOf(cell)) {
+                codes_.push_back(*code);
+                return;
+            }
+            layOut();
         }
-        case SQLITE_FLOAT: cells.emplace_back(sqlite3_column_double(stmt, col)); break;
-        case SQLITE_NULL: cells.push_back(Variant::null()); break;
-        default: {  // text, and a blob read as its bytes
-            const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, col));
-            const std::string_view text(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt, col)));
-            cells.push_back(shared(text));
-            break;
-        }
-        }
+        if (cells_.size() == cells_.capacity()) growInHugePages(cells_);
+        cells_.push_back(valueOf(cell));
     }
-    std::vector<Variant> cells;
+
+    void storeInto(VariantArray& table, int32_t field)
+    {
+        if (coded_) table.setColumn(field, std::move(values_), std::move(codes_));
+        else table.setColumn(field, std::move(cells_));
+    }
 
 private:
-    // Doubling, with the large buffers asked for in huge pages where the system gives them: a
-    // million rows then fault in a few hundred pages rather than a hundred thousand.
-    void grow()
+    static constexpr size_t kMostValues = 65536;
+
+    static Variant valueOf(sqlite3_value* cell)
     {
-        cells.reserve(std::max<size_t>(cells.capacity() * 2, 1024));
-#ifdef MADV_HUGEPAGE
-        constexpr uintptr_t kHuge = uintptr_t(2) << 20;
-        const auto begin = reinterpret_cast<uintptr_t>(cells.data());
-        const uintptr_t from = (begin + kHuge - 1) & ~(kHuge - 1);
-        const uintptr_t to = (begin + cells.capacity() * sizeof(Variant)) & ~(kHuge - 1);
-        if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#endif
-    }
-    static constexpr size_t kMostShared = 256;
-    static constexpr size_t kLongestShared = 64;
-    Variant shared(std::string_view text)
-    {
-        if (text.empty()) return std::string();
-        if (text.size() == 1) {  // the flags: "0", "1"
-            Variant& made = oneByte_[static_cast<unsigned char>(text[0])];
-            if (!made.isString()) made = std::string(text);
-            return made;
+        switch (sqlite3_value_type(cell)) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 n = sqlite3_value_int64(cell);
+            if (n >= INT32_MIN && n <= INT32_MAX) return static_cast<int32_t>(n);
+            return static_cast<double>(n);
         }
-        if (text.size() > kLongestShared) return std::string(text);
-        if (auto it = texts_.find(text); it != texts_.end()) return it->second;
-        Variant made{std::string(text)};
-        // A column of many different texts (names, notes) stops sharing: it would not pay.
-        if (texts_.size() < kMostShared) texts_.emplace(made.str(), made);
-        return made;
+        case SQLITE_FLOAT: return sqlite3_value_double(cell);
+        case SQLITE_NULL: return Variant::null();
+        default: return std::string(textOf(cell));  // text, and a blob read as its bytes
+        }
     }
-    std::unordered_map<std::string_view, Variant> texts_;  // keys view the texts of the values
-    Variant oneByte_[256];
+    static std::string_view textOf(sqlite3_value* cell)
+    {
+        const auto* p = static_cast<const char*>(sqlite3_value_blob(cell));
+        return {p ? p : "", static_cast<size_t>(sqlite3_value_bytes(cell))};
+    }
+
+    // The code of the cell's value, made at its first sight; none when the column has run out of codes.
+    std::optional<uint16_t> codeOf(sqlite3_value* cell)
+    {
+        const int type = sqlite3_value_type(cell);
+        if (type == SQLITE_INTEGER) {
+            const sqlite3_int64 n = sqlite3_value_int64(cell);
+            if (n >= 0 && n < 256) return known(smallNumbers_[n], cell);
+            return known(numbers_[n], cell);
+        }
+        if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+            const std::string_view text = textOf(cell);
+            if (text.size() == 1) return known(oneByteTexts_[static_cast<unsigned char>(text[0])], cell);
+            if (auto it = texts_.find(text); it != texts_.end()) return it->second;
+            int32_t fresh = noCode;
+            const std::optional<uint16_t> code = known(fresh, cell);
+            if (code) texts_.emplace(values_.back().str(), *code);  // the key views the value's own text
+            return code;
+        }
+        if (type == SQLITE_FLOAT) {
+            const double d = sqlite3_value_double(cell);
+            uint64_t bits;
+            std::memcpy(&bits, &d, sizeof bits);
+            return known(floats_[bits], cell);
+        }
+        return known(null_, cell);
+    }
+
+    static constexpr int32_t noCode = -1;
+    // `slot` holds the value's code, or noCode before it is first seen.
+    std::optional<uint16_t> known(int32_t& slot, sqlite3_value* cell)
+    {
+        if (slot != noCode) return uint16_t(slot);
+        if (values_.size() == kMostValues) return std::nullopt;
+        values_.push_back(valueOf(cell));
+        slot = int32_t(values_.size() - 1);
+        return uint16_t(slot);
+    }
+
+    // From coded to one value per cell, when the codes have run out.
+    void layOut()
+    {
+        cells_.reserve(codes_.capacity());
+        for (uint16_t code : codes_) cells_.push_back(values_[code]);
+        coded_ = false;
+        codes_ = {};
+        values_ = {};
+        texts_.clear();
+        numbers_.clear();
+        floats_.clear();
+    }
+
+    struct Code {  // a map slot that starts as noCode
+        int32_t code = noCode;
+        operator int32_t&() { return code; }
+    };
+    bool coded_ = true;
+    std::vector<uint16_t> codes_;
+    std::vector<Variant> values_;
+    std::vector<Variant> cells_;
+    int32_t smallNumbers_[256], oneByteTexts_[256], null_ = noCode;
+    std::unordered_map<sqlite3_int64, Code> numbers_;
+    std::unordered_map<uint64_t, Code> floats_;
+    std::unordered_map<std::string_view, uint16_t> texts_;  // keys view the texts of the values
 };
 
 class JobDataObject final : public StandObject {
@@ -338,7 +412,7 @@ private:
         count = static_cast<int32_t>(rows);
         if (count == 0) return {};
         VariantArray table(0, kFieldCount - 1, 0, count - 1);
-        for (auto& [field, cells] : used) table.setColumn(field, std::move(cells.cells));
+        for (auto& [field, cells] : used) cells.storeInto(table, field);
         return Variant(std::move(table));
     }
 

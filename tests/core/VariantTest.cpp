@@ -148,6 +148,31 @@ INSTANTIATE_TEST_SUITE_P(Core, VariantArrayAt, testing::ValuesIn(kOutside), test
 
 // ---- redim ----------------------------------------------------------------------------------
 
+// A coded column reads as its values; the first write to it keeps every other cell as it read.
+TEST(VariantArrayColumn, CodedColumnReadsItsValuesAndKeepsThemWhenWritten)
+{
+    VariantArray table(0, 2, 0, 3);
+    table.setColumn(1, {Variant("a"), Variant(int32_t(7)), Variant::null()}, {2, 0, 1, 0});
+    const VariantArray& read = table;
+    EXPECT_TRUE(read.at(1, 0).isNull());
+    EXPECT_EQ(read.at(1, 1).str(), "a");
+    EXPECT_EQ(read.at(1, 2).longValue(), 7);
+    EXPECT_EQ(read.cellIfMade(0, 0), nullptr) << "other columns stay unmade";
+    table.at(1, 3) = "b";
+    EXPECT_TRUE(read.at(1, 0).isNull());
+    EXPECT_EQ(read.at(1, 1).str(), "a");
+    EXPECT_EQ(read.at(1, 2).longValue(), 7);
+    EXPECT_EQ(read.at(1, 3).str(), "b");
+    VariantArray copy = table;
+    EXPECT_EQ(copy.at(1, 3).str(), "b");
+
+    EXPECT_EQ(test::raisedBy([&] { table.setColumn(2, {Variant("a")}, {0, 1, 0, 0}); }).number,
+              errc::SubscriptOutOfRange) << "a code past the values";
+    EXPECT_EQ(test::raisedBy([&] { table.setColumn(2, {Variant("a")}, {0, 0}); }).number,
+              errc::SubscriptOutOfRange) << "too few cells";
+    EXPECT_EQ(read.cellIfMade(2, 0), nullptr) << "a refused column is not made";
+}
+
 TEST(VariantArrayRedim, DiscardsTheContentsAndStartsAtZero)
 {
     VariantArray table(1, 3, 1, 3);

@@ -175,6 +175,38 @@ TEST_F(JobData, TableWithoutSomeColumnsGivesEmptyForThem)
     for (int32_t f : {44, 45, 46, 52, 59, 64}) EXPECT_TRUE(rows.array().at(f, 0).isEmpty()) << "field " << f;
 }
 
+// Every cell reads back as stored: columns of a few values many times over, of mixed kinds, and one
+// with more distinct texts than a column keeps coded, which changes its layout part-way.
+TEST_F(JobData, ManyRowsReadBackAsStored)
+{
+    const std::string path = dir_.filePath("many.db").toStdString();
+    constexpr int32_t kRows = 80000;
+    exec(path, std::string(kSchema) + "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                   std::to_string(kRows - 1) +
+                   ") INSERT INTO jobs(id, job_date, f26, f44, f45) SELECT i, '2026-01-05',"
+                   " CASE WHEN i % 8 = 0 THEN 'Confirmed' ELSE 'job ' || i END,"
+                   " CASE i % 5 WHEN 0 THEN NULL WHEN 1 THEN 7 WHEN 2 THEN 4294967296 WHEN 3 THEN 2.5 ELSE 'x' END,"
+                   " i % 2 FROM n;");
+    useDatabase(path);
+    int32_t count = 0;
+    const Variant rows = fetch(day("2026-01-01"), day("2026-01-31"), count);
+    ASSERT_EQ(count, kRows);
+    const VariantArray& a = rows.array();
+    for (int32_t i = 0; i < kRows; ++i) {
+        const std::string status = i % 8 == 0 ? "Confirmed" : "job " + std::to_string(i);
+        ASSERT_EQ(a.at(26, i).str(), status) << "row " << i;
+        const Variant& f44 = a.at(44, i);
+        switch (i % 5) {
+        case 0: ASSERT_TRUE(f44.isNull()) << "row " << i; break;
+        case 1: ASSERT_EQ(f44.type() == VarType::Long ? f44.longValue() : -1, 7) << "row " << i; break;
+        case 2: ASSERT_EQ(f44.type() == VarType::Double ? f44.dbl() : -1, 4294967296.0) << "row " << i; break;
+        case 3: ASSERT_EQ(f44.type() == VarType::Double ? f44.dbl() : -1, 2.5) << "row " << i; break;
+        default: ASSERT_EQ(f44.isString() ? f44.str() : "", "x") << "row " << i;
+        }
+        ASSERT_EQ(a.at(45, i).longValue(), i % 2) << "row " << i;
+    }
+}
+
 TEST_F(JobData, QueryThatWritesIsRefused)
 {
     EXPECT_EQ(fetchError("2025-01-01", "2027-01-01", "DELETE FROM jobs").number(), kJobDataError);
