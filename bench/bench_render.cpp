@@ -99,8 +99,8 @@ void BM_HourlyPlotFlat_Image(benchmark::State& s)
     c.chartArea.view3D = keep;
 }
 
-// The PNG path chosen (libpng, RGB, zlib level 1, SUB filter) against Qt's default encoder.
-void BM_EncodePng_LibpngFast(benchmark::State& state)
+// The PNG path chosen (RGB, zlib level 1, no filter, two halves at once) against Qt's default encoder.
+void BM_EncodePng_TwoHalves(benchmark::State& state)
 {
     const QImage image = renderImage(monthlyReport(), kReportSize);
     qsizetype bytes = 0;
@@ -132,7 +132,7 @@ BENCHMARK(BM_StatusPie_Png)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HourlyPlot_Image)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HourlyPlot_Png)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HourlyPlotFlat_Image)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncodePng_LibpngFast)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodePng_TwoHalves)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodePng_QtDefault)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

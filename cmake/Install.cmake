@@ -62,6 +62,6 @@ if(KG_DPKG_SHLIBDEPS)
 else()
   # What the library and the tool link on Debian 12, for machines without dpkg-dev.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6core6, libqt6gui6, libqt6widgets6, libqt6svg6, \
-libqt6printsupport6, libsqlite3-0, libpng16-16, libc6, libstdc++6")
+libqt6printsupport6, libsqlite3-0, zlib1g, libc6, libstdc++6")
 endif()
 include(CPack)

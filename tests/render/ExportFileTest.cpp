@@ -45,17 +45,21 @@ INSTANTIATE_TEST_SUITE_P(Formats, ExportFormatTest,
                                            FormatCase{"csv", "chart.csv", "Series,P1,P2,P3,P4,P5\r\nSeries 1,30,"}),
                          samples::rowName);
 
-// The file holds the in-memory picture (whose content the render tests check) at its size.
+// The file holds the in-memory picture (whose content the render tests check) at its size and at
+// 96 dpi, whether it was compressed in one piece or, when large, in two halves joined.
 TEST(ExportFileTest, PngIsTheRenderedPicture)
 {
     ChartControl chart;
     sampleChart(chart);
     QTemporaryDir dir = samples::scratchDir();
-    const QString path = dir.filePath(QStringLiteral("chart.png"));
-    exportChart(chart, path.toStdString(), QSize(800, 600));
-    const QImage image(path);
-    ASSERT_EQ(image.size(), QSize(800, 600));
-    EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), renderImage(chart, QSize(800, 600)));
+    for (const QSize size : {QSize(160, 90), QSize(800, 601)}) {
+        const QString path = dir.filePath(QStringLiteral("chart.png"));
+        exportChart(chart, path.toStdString(), size);
+        const QImage image(path);
+        ASSERT_EQ(image.size(), size);
+        EXPECT_EQ(image.dotsPerMeterX(), 3780);
+        EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), renderImage(chart, size)) << size.height();
+    }
 }
 
 TEST(ExportFileTest, OtherExtensionsAreNoExportFormat)

@@ -1,9 +1,18 @@
+// The file is written here rather than through libpng so that the pixels can be compressed in two
+// halves on two threads, as pigz does: each half is a raw deflate stream, the first ending on a
+// byte boundary (a sync flush) and the second finishing the stream, so that the two joined are
+// one stream; the Adler-32 of the whole is combined from the halves'. The second half cannot
+// refer back into the first, which costs well under 1 % of the size on charts.
 #include "chart/control/render/PngWriter.h"
 
-#include <png.h>
+#include <zlib.h>
 
-#include <csetjmp>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "core/Error.h"
@@ -11,51 +20,127 @@
 namespace kg::control {
 
 namespace {
-struct Sink {
-    QByteArray* bytes;
+
+constexpr int kLevel = 1;
+// Below this many bytes of pixels a second thread costs more than it saves.
+constexpr size_t kSplitBytes = size_t(512) << 10;
+// The most a PNG chunk may hold.
+constexpr size_t kMostChunk = size_t(1) << 30;
+
+// Rows [first, last) of `image` as PNG scanlines (filter byte 0, then R G B), deflated.
+struct Half {
+    int first = 0, last = 0;
+    bool finish = false;  // the last half ends the stream
+    std::unique_ptr<unsigned char[]> out;  // left uninitialised: only the pages written are touched
+    size_t outBytes = 0;
+    uLong adler = 1;
+    size_t length = 0;  // bytes before compression
+    bool ok = false;
+
+    void run(const QImage& image) noexcept
+    {
+        try {
+            ok = deflateRows(image);
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        }
+    }
+
+private:
+    bool deflateRows(const QImage& image)
+    {
+        z_stream z{};
+        if (deflateInit2(&z, kLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+        struct End {
+            z_stream& z;
+            ~End() { deflateEnd(&z); }
+        } end{z};
+        const size_t rowBytes = size_t(image.width()) * 3 + 1;
+        length = rowBytes * size_t(last - first);
+        // Room for the worst case, so deflate never waits for space.
+        const size_t room = deflateBound(&z, uLong(length)) + 16;
+        out.reset(new unsigned char[room]);
+        z.next_out = out.get();
+        z.avail_out = uInt(room);
+        std::vector<unsigned char> row(rowBytes);
+        adler = adler32(0, nullptr, 0);
+        for (int y = first; y < last; ++y) {
+            const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            unsigned char* o = row.data();
+            *o++ = 0;  // filter: none
+            for (int x = 0, w = image.width(); x < w; ++x) {
+                *o++ = static_cast<unsigned char>(qRed(src[x]));
+                *o++ = static_cast<unsigned char>(qGreen(src[x]));
+                *o++ = static_cast<unsigned char>(qBlue(src[x]));
+            }
+            adler = adler32(adler, row.data(), uInt(rowBytes));
+            z.next_in = row.data();
+            z.avail_in = uInt(rowBytes);
+            const int flush = y + 1 < last ? Z_NO_FLUSH : finish ? Z_FINISH : Z_SYNC_FLUSH;
+            const int rc = deflate(&z, flush);
+            if (z.avail_in != 0 || (rc != Z_OK && rc != Z_STREAM_END)) return false;
+        }
+        outBytes = room - z.avail_out;
+        return true;
+    }
 };
 
-void appendBytes(png_structp png, png_bytep data, png_size_t length)
+void put32(QByteArray& out, uint32_t v)
 {
-    auto* sink = static_cast<Sink*>(png_get_io_ptr(png));
-    bool full = false;
-    try {
-        sink->bytes->append(reinterpret_cast<const char*>(data), qsizetype(length));
-    } catch (...) {
-        full = true;  // no exception may pass through libpng's C frames
-    }
-    if (full) png_error(png, "out of memory");
+    const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    out.append(b, 4);
 }
 
-void noFlush(png_structp) {}
-
-// libpng reports failures by longjmp; everything this function owns is plain data allocated
-// before the jump point, so nothing is skipped when it jumps back.
-bool writeRows(png_structp png, png_infop info, const QImage& image, unsigned char* row)
+void putChunk(QByteArray& out, const char* type, const unsigned char* data, size_t n)
 {
-    if (setjmp(png_jmpbuf(png))) return false;
-    const int w = image.width(), h = image.height();
-    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 1);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    // 96 dpi, as the chart's sizes are meant.
-    png_set_pHYs(png, info, 3780, 3780, PNG_RESOLUTION_METER);
-    png_write_info(png, info);
-    for (int y = 0; y < h; ++y) {
-        const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        unsigned char* out = row;
-        for (int x = 0; x < w; ++x) {
-            const QRgb c = src[x];
-            *out++ = static_cast<unsigned char>(qRed(c));
-            *out++ = static_cast<unsigned char>(qGreen(c));
-            *out++ = static_cast<unsigned char>(qBlue(c));
-        }
-        png_write_row(png, row);
-    }
-    png_write_end(png, info);
-    return true;
+    put32(out, uint32_t(n));
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
+    if (n > 0) crc = crc32_z(crc, data, n);  // a null buffer would restart the sum
+    out.append(type, 4);
+    out.append(reinterpret_cast<const char*>(data), qsizetype(n));
+    put32(out, uint32_t(crc));
 }
+
+void putBig32(unsigned char* p, uint32_t v)
+{
+    p[0] = static_cast<unsigned char>(v >> 24);
+    p[1] = static_cast<unsigned char>(v >> 16);
+    p[2] = static_cast<unsigned char>(v >> 8);
+    p[3] = static_cast<unsigned char>(v);
+}
+
+QByteArray pngFile(const QImage& image, const std::vector<Half>& halves)
+{
+    // The zlib stream: its header (deflate, 32 KB window, fastest), the halves, the Adler-32.
+    std::vector<unsigned char> idat = {0x78, 0x01};
+    uLong adler = halves.front().adler;
+    for (size_t i = 0; i < halves.size(); ++i) {
+        idat.insert(idat.end(), halves[i].out.get(), halves[i].out.get() + halves[i].outBytes);
+        if (i > 0) adler = adler32_combine(adler, halves[i].adler, z_off_t(halves[i].length));
+    }
+    idat.resize(idat.size() + 4);
+    putBig32(idat.data() + idat.size() - 4, uint32_t(adler));
+
+    QByteArray png;
+    png.reserve(qsizetype(idat.size() + 128));
+    png.append("\x89PNG\r\n\x1a\n", 8);
+    unsigned char header[13];
+    putBig32(header, uint32_t(image.width()));
+    putBig32(header + 4, uint32_t(image.height()));
+    const unsigned char rest[5] = {8, 2, 0, 0, 0};  // 8 bits, RGB, deflate, adaptive filtering, no interlace
+    std::memcpy(header + 8, rest, sizeof rest);
+    putChunk(png, "IHDR", header, sizeof header);
+    unsigned char dpi[9];  // 96 dpi, as the chart's sizes are meant: 3780 pixels a metre both ways
+    putBig32(dpi, 3780);
+    putBig32(dpi + 4, 3780);
+    dpi[8] = 1;
+    putChunk(png, "pHYs", dpi, sizeof dpi);
+    for (size_t at = 0; at < idat.size(); at += kMostChunk)
+        putChunk(png, "IDAT", idat.data() + at, std::min(kMostChunk, idat.size() - at));
+    putChunk(png, "IEND", nullptr, 0);
+    return png;
+}
+
 }  // namespace
 
 QByteArray encodePng(const QImage& source)
@@ -64,23 +149,33 @@ QByteArray encodePng(const QImage& source)
     const QImage image = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
                              ? source
                              : source.convertToFormat(QImage::Format_RGB32);
-    QByteArray bytes;
-    bytes.reserve(qsizetype(image.width()) * image.height() / 4);
-    Sink sink{&bytes};
-    std::vector<unsigned char> row(size_t(image.width()) * 3);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        throw Error(errc::OutOfMemory, "Out of memory: PNG encoder");
+    const int h = image.height();
+    const bool split = h >= 2 && size_t(image.width()) * 3 * size_t(h) >= kSplitBytes;
+    std::vector<Half> halves(split ? 2 : 1);
+    halves.front().last = split ? h / 2 : h;
+    halves.back().first = split ? h / 2 : 0;
+    halves.back().last = h;
+    halves.back().finish = true;
+    std::thread second;
+    if (split) {
+        try {
+            second = std::thread([&] { halves.back().run(image); });
+        } catch (const std::system_error&) {
+            halves.back().run(image);  // no thread to be had: one after the other
+        }
     }
-    png_set_write_fn(png, &sink, appendBytes, noFlush);
-    const bool ok = writeRows(png, info, image, row.data());
-    png_destroy_write_struct(&png, &info);
-    if (!ok)
-        throw Error::invalidCall("PNG encoding of a " + std::to_string(image.width()) + "x" +
-                                 std::to_string(image.height()) + " image failed");
-    return bytes;
+    halves.front().run(image);
+    if (second.joinable()) second.join();
+    for (const Half& half : halves)
+        if (!half.ok)
+            throw Error(errc::OutOfMemory, "Out of memory: PNG encoding of a " + std::to_string(image.width()) + "x" +
+                                               std::to_string(h) + " picture");
+    try {
+        return pngFile(image, halves);
+    } catch (const std::bad_alloc&) {
+        throw Error(errc::OutOfMemory, "Out of memory: PNG file of a " + std::to_string(image.width()) + "x" +
+                                           std::to_string(h) + " picture");
+    }
 }
 
 }  // namespace kg::control
