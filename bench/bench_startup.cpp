@@ -5,6 +5,7 @@
 // fonts, request (chart window and its chart), paint, encode, write, unload, exit.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,8 +73,9 @@ const Workload& workload()
     return w;
 }
 
-// One run: the phase ends as nanoseconds since the start, in the order written, "exit" last.
-std::vector<std::pair<std::string, int64_t>> runOnce(std::string& error)
+// One run: the phase ends as nanoseconds since the start, in the order written, "exit" last, and
+// the pages the process faulted in (on a virtual machine each costs some microseconds).
+std::vector<std::pair<std::string, int64_t>> runOnce(std::string& error, long& faults)
 {
     const Workload& w = workload();
     int pipeFds[2];
@@ -102,7 +104,9 @@ std::vector<std::pair<std::string, int64_t>> runOnce(std::string& error)
     for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
     close(pipeFds[0]);
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage use{};
+    wait4(pid, &status, 0, &use);
+    faults = use.ru_minflt + use.ru_majflt;
     const int64_t end = nowNs();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         error = "the render failed: " + text;
@@ -124,9 +128,12 @@ void BM_RenderProcess(benchmark::State& state)
 {
     std::map<std::string, double> sums;
     std::vector<std::string> order;
+    double faults = 0;
     for (auto _ : state) {
         std::string error;
-        const auto phases = runOnce(error);
+        long runFaults = 0;
+        const auto phases = runOnce(error, runFaults);
+        faults += double(runFaults);
         if (!error.empty()) {
             state.SkipWithError(error.c_str());
             return;
@@ -139,6 +146,7 @@ void BM_RenderProcess(benchmark::State& state)
         }
     }
     for (const std::string& name : order) state.counters[name + "_ms"] = sums[name] / double(state.iterations());
+    state.counters["page_faults"] = faults / double(state.iterations());
 }
 BENCHMARK(BM_RenderProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <sys/resource.h>
 
 namespace kg::cli {
 
@@ -12,7 +13,9 @@ void markPhase(const char* name)
     if (!wanted) return;
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    std::fprintf(stderr, "karstgraph phase %s %lld\n", name, static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    std::fprintf(stderr, "karstgraph phase %s %lld %ld\n", name, static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, use.ru_minflt);
 }
 
 }  // namespace kg::cli

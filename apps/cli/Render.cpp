@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "apps/cli/Commands.h"
+#include "apps/cli/FontConfigAhead.h"
 #include "apps/cli/Phases.h"
 #include "apps/cli/QuietPlatform.h"
 #include "apps/cli/RequestRunner.h"
@@ -199,7 +200,12 @@ int runRender(int argc, char** argv)
     char name[] = "karstgraph";
     char* qtArgv[] = {name, nullptr};
     kg::cli::quietPlatformChatter();
+    kg::cli::FontConfigAhead fontConfig;
     QApplication app(qtArgc, qtArgv);
+    // The platform plugin is loaded; a render reads no image files, and without plugin folders the
+    // window's menu bar does not load every image format and icon engine there is to read its
+    // one built-in icon (some 3 ms).
+    QCoreApplication::setLibraryPaths({});
     kg::cli::markPhase("application");
 
     kg::teststand::Config stand;
@@ -217,6 +223,7 @@ int runRender(int argc, char** argv)
     kg::cli::markPhase("form");
     // The font database is filled at the first text measured; done here so that the phases tell
     // it apart from the window's own work (the request measures text at once in any case).
+    fontConfig.wait();
     QFontMetrics(QApplication::font()).height();
     kg::cli::markPhase("fonts");
     for (const PlannedFailure& f : o.failures) kg::teststand::FaultPlan::failOn(f.operation, f.call);
