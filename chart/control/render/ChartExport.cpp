@@ -8,11 +8,10 @@
 #include <QSvgGenerator>
 #include <filesystem>
 
-#include <sys/mman.h>
-
 #include "chart/control/render/ChartDataTable.h"
 #include "chart/control/render/ChartPainter.h"
 #include "chart/control/render/Colors.h"
+#include "chart/control/render/LargePages.h"
 #include "chart/control/render/PngWriter.h"
 #include "core/Error.h"
 #include "files/WholeFile.h"
@@ -73,35 +72,18 @@ QByteArray pdfBytes(const ChartControl& chart, QSize size)
 }  // namespace
 
 namespace {
-// The picture's pixels in pages of 2 MB where the system gives them: on a virtual machine each
-// 4 KB page costs some 10 us to fault in, and an 800 x 600 picture has 469 of them.
+// The picture's pixels in large pages (see LargePages.h) once it is large enough to fill one.
 QImage pictureBuffer(QSize size)
 {
-#ifdef MADV_HUGEPAGE
-    constexpr size_t kHuge = size_t(2) << 20;
     const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
     const size_t bytes = size_t(bytesPerLine) * size_t(size.height());
-    if (bytes >= kHuge / 2) {
-        const size_t mapped = (bytes + kHuge - 1) / kHuge * kHuge + kHuge;
-        void* base = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (base != MAP_FAILED) {
-            auto* aligned = reinterpret_cast<uchar*>((reinterpret_cast<uintptr_t>(base) + kHuge - 1) & ~(kHuge - 1));
-            madvise(aligned, mapped - kHuge, MADV_HUGEPAGE);
-            struct Mapping {
-                void* base;
-                size_t length;
-            };
-            auto* owner = new Mapping{base, mapped};
-            return QImage(aligned, size.width(), size.height(), bytesPerLine, QImage::Format_RGB32,
-                          [](void* m) {
-                              auto* mapping = static_cast<Mapping*>(m);
-                              munmap(mapping->base, mapping->length);
-                              delete mapping;
-                          },
-                          owner);
+    if (bytes >= (size_t(1) << 20)) {
+        if (std::unique_ptr<LargePages> pages = LargePages::map(bytes)) {
+            uchar* pixels = pages->data();
+            return QImage(pixels, size.width(), size.height(), bytesPerLine, QImage::Format_RGB32,
+                          [](void* owner) { delete static_cast<LargePages*>(owner); }, pages.release());
         }
     }
-#endif
     return QImage(size, QImage::Format_RGB32);
 }
 }  // namespace

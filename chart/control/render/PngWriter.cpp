@@ -11,10 +11,12 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <system_error>
+#include <cstdlib>
+#include <exception>
 #include <thread>
 #include <vector>
 
+#include "chart/control/render/LargePages.h"
 #include "core/Error.h"
 
 namespace kg::control {
@@ -26,55 +28,84 @@ constexpr int kLevel = 1;
 constexpr size_t kSplitBytes = size_t(512) << 10;
 // The most a PNG chunk may hold.
 constexpr size_t kMostChunk = size_t(1) << 30;
+// What one deflate stream at the default window and memory level allocates (some 268 KB), with room.
+constexpr size_t kStreamBytes = size_t(320) << 10;
 
-// Rows [first, last) of `image` as PNG scanlines (filter byte 0, then R G B), deflated.
+size_t roundUp(size_t n) { return (n + 63) & ~size_t(63); }
+
+// Rows [first, last) of `image` as PNG scanlines (filter byte 0, then R G B), deflated into memory
+// laid out before the threads start, so that neither thread allocates or faults in small pages.
 struct Half {
     int first = 0, last = 0;
     bool finish = false;  // the last half ends the stream
-    std::unique_ptr<unsigned char[]> out;  // left uninitialised: only the pages written are touched
+    size_t length = 0;  // bytes before compression
+    size_t scratchBytes = 0;  // this half's share of the scratch memory: stream, row, output
+    unsigned char* memory = nullptr;
+    unsigned char* out = nullptr;
     size_t outBytes = 0;
     uLong adler = 1;
-    size_t length = 0;  // bytes before compression
     bool ok = false;
 
-    void run(const QImage& image) noexcept
+    // Sizes the work for a picture `width` wide.
+    void plan(int width)
     {
-        try {
-            ok = deflateRows(image);
-        } catch (const std::bad_alloc&) {
-            ok = false;
-        }
+        length = (size_t(width) * 3 + 1) * size_t(last - first);
+        scratchBytes = kStreamBytes + roundUp(size_t(width) * 3 + 1) + roundUp(deflateBound(nullptr, uLong(length)));
     }
 
+    void run(const QImage& image) noexcept { ok = deflateRows(image); }
+
 private:
+    // zlib's tables come from the front of this half's memory; past it, from the heap.
+    struct Tables {
+        unsigned char *at, *end;
+    };
+    static voidpf allocate(voidpf opaque, uInt items, uInt size)
+    {
+        auto* t = static_cast<Tables*>(opaque);
+        const size_t n = roundUp(size_t(items) * size);
+        if (size_t(t->end - t->at) < n) return calloc(items, size);
+        void* p = t->at;
+        t->at += n;
+        return p;
+    }
+    static void release(voidpf opaque, voidpf p)
+    {
+        auto* t = static_cast<Tables*>(opaque);
+        if (p < static_cast<void*>(t->end - kStreamBytes) || p >= static_cast<void*>(t->end)) free(p);
+    }
+
     bool deflateRows(const QImage& image)
     {
+        Tables tables{memory, memory + kStreamBytes};
         z_stream z{};
+        z.zalloc = allocate;
+        z.zfree = release;
+        z.opaque = &tables;
         if (deflateInit2(&z, kLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
         struct End {
             z_stream& z;
             ~End() { deflateEnd(&z); }
         } end{z};
         const size_t rowBytes = size_t(image.width()) * 3 + 1;
-        length = rowBytes * size_t(last - first);
+        unsigned char* row = memory + kStreamBytes;
+        out = row + roundUp(rowBytes);
         // Room for the worst case, so deflate never waits for space.
-        const size_t room = deflateBound(&z, uLong(length)) + 16;
-        out.reset(new unsigned char[room]);
-        z.next_out = out.get();
+        const size_t room = deflateBound(nullptr, uLong(length));
+        z.next_out = out;
         z.avail_out = uInt(room);
-        std::vector<unsigned char> row(rowBytes);
         adler = adler32(0, nullptr, 0);
         for (int y = first; y < last; ++y) {
             const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            unsigned char* o = row.data();
+            unsigned char* o = row;
             *o++ = 0;  // filter: none
             for (int x = 0, w = image.width(); x < w; ++x) {
                 *o++ = static_cast<unsigned char>(qRed(src[x]));
                 *o++ = static_cast<unsigned char>(qGreen(src[x]));
                 *o++ = static_cast<unsigned char>(qBlue(src[x]));
             }
-            adler = adler32(adler, row.data(), uInt(rowBytes));
-            z.next_in = row.data();
+            adler = adler32(adler, row, uInt(rowBytes));
+            z.next_in = row;
             z.avail_in = uInt(rowBytes);
             const int flush = y + 1 < last ? Z_NO_FLUSH : finish ? Z_FINISH : Z_SYNC_FLUSH;
             const int rc = deflate(&z, flush);
@@ -115,7 +146,7 @@ QByteArray pngFile(const QImage& image, const std::vector<Half>& halves)
     std::vector<unsigned char> idat = {0x78, 0x01};
     uLong adler = halves.front().adler;
     for (size_t i = 0; i < halves.size(); ++i) {
-        idat.insert(idat.end(), halves[i].out.get(), halves[i].out.get() + halves[i].outBytes);
+        idat.insert(idat.end(), halves[i].out, halves[i].out + halves[i].outBytes);
         if (i > 0) adler = adler32_combine(adler, halves[i].adler, z_off_t(halves[i].length));
     }
     idat.resize(idat.size() + 4);
@@ -141,6 +172,12 @@ QByteArray pngFile(const QImage& image, const std::vector<Half>& halves)
     return png;
 }
 
+Error outOfMemory(const char* what, const QImage& image)
+{
+    return Error(errc::OutOfMemory, std::string("Out of memory: PNG ") + what + " of a " + std::to_string(image.width()) +
+                                        "x" + std::to_string(image.height()) + " picture");
+}
+
 }  // namespace
 
 QByteArray encodePng(const QImage& source)
@@ -156,25 +193,39 @@ QByteArray encodePng(const QImage& source)
     halves.back().first = split ? h / 2 : 0;
     halves.back().last = h;
     halves.back().finish = true;
+    size_t scratchBytes = 0;
+    for (Half& half : halves) {
+        half.plan(image.width());
+        scratchBytes += half.scratchBytes;
+    }
+    std::unique_ptr<LargePages> largePages = LargePages::map(scratchBytes);
+    std::unique_ptr<unsigned char[]> smallPages;
+    unsigned char* scratch = largePages ? largePages->data() : nullptr;
+    if (!scratch) {
+        smallPages.reset(new (std::nothrow) unsigned char[scratchBytes]);
+        scratch = smallPages.get();
+    }
+    if (!scratch) throw outOfMemory("scratch memory", image);
+    for (Half& half : halves) {
+        half.memory = scratch;
+        scratch += half.scratchBytes;
+    }
     std::thread second;
     if (split) {
         try {
             second = std::thread([&] { halves.back().run(image); });
-        } catch (const std::system_error&) {
+        } catch (const std::exception&) {
             halves.back().run(image);  // no thread to be had: one after the other
         }
     }
     halves.front().run(image);
     if (second.joinable()) second.join();
     for (const Half& half : halves)
-        if (!half.ok)
-            throw Error(errc::OutOfMemory, "Out of memory: PNG encoding of a " + std::to_string(image.width()) + "x" +
-                                               std::to_string(h) + " picture");
+        if (!half.ok) throw outOfMemory("encoding", image);
     try {
         return pngFile(image, halves);
     } catch (const std::bad_alloc&) {
-        throw Error(errc::OutOfMemory, "Out of memory: PNG file of a " + std::to_string(image.width()) + "x" +
-                                           std::to_string(h) + " picture");
+        throw outOfMemory("file", image);
     }
 }
 
