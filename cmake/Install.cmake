@@ -27,9 +27,9 @@ string(REGEX REPLACE "/$" "" KG_PC_TO_PREFIX "${KG_PC_TO_PREFIX}")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/karstgraph.pc.in ${PROJECT_BINARY_DIR}/karstgraph.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/karstgraph.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-# The tool holds the component itself; the run path only matters should it ever link the library.
-file(RELATIVE_PATH KG_BIN_TO_LIB /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
-set_target_properties(karstgraph_cli PROPERTIES INSTALL_RPATH "$ORIGIN/${KG_BIN_TO_LIB}")
+# The tool holds the component itself and needs no run path. It must not get one: in the build
+# tree CMake pads a run path meant for rewriting at install with empty entries, which the loader
+# reads as the current folder.
 install(TARGETS karstgraph_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The Python module over the C surface, with its example beside it; the module finds the library

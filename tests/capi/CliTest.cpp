@@ -24,10 +24,12 @@ protected:
         if (!fs::exists(tool)) GTEST_SKIP() << tool << " has not been built";
     }
 
-    ToolRun run(const std::string& arguments) const
+    // Runs the tool in `folder`, or in the test's own folder when none is given.
+    ToolRun run(const std::string& arguments, const fs::path& folder = {}) const
     {
         ToolRun r;
-        const std::string command = tool.string() + " " + arguments + " 2>&1";
+        const std::string command =
+            "cd '" + (folder.empty() ? dir : folder).string() + "' && " + tool.string() + " " + arguments + " 2>&1";
         FILE* p = popen(command.c_str(), "r");
         if (!p) return r;
         char buf[512];
@@ -78,6 +80,17 @@ TEST_F(CliTest, WhatTheToolRegistersAHostCanCreate)
     const ToolRun unreg = run("unregister");
     ASSERT_EQ(unreg.status, 0) << unreg.output;
     EXPECT_EQ(KGCreateInstanceByProgID(KG_PROGID, graph.out()), KG_E_CLASSNOTREG);
+}
+
+// The tool finds its libraries where the system keeps them, never in the folder it is run from,
+// where anyone may have left a file of the same name.
+TEST_F(CliTest, LoadsNoLibraryFromTheCurrentFolder)
+{
+    for (const char* name : {"libQt6Core.so.6", "libQt6Gui.so.6", "libsqlite3.so.0", "libz.so.1", "libstdc++.so.6"})
+        writeText(dir / name, "not a library");
+    const ToolRun r = run("--help", dir);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("usage: karstgraph"), std::string::npos) << r.output;
 }
 
 struct UsageCase {
