@@ -15,7 +15,8 @@ void markPhase(const char* name)
     clock_gettime(CLOCK_MONOTONIC, &now);
     rusage use{};
     getrusage(RUSAGE_SELF, &use);
-    std::fprintf(stderr, "karstgraph phase %s %lld %ld\n", name, static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, use.ru_minflt);
+    std::fprintf(stderr, "karstgraph phase %s %lld %ld\n", name,
+                 static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, use.ru_minflt);
 }
 
 }  // namespace kg::cli

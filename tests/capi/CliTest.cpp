@@ -86,7 +86,8 @@ TEST_F(CliTest, WhatTheToolRegistersAHostCanCreate)
 // where anyone may have left a file of the same name.
 TEST_F(CliTest, LoadsNoLibraryFromTheCurrentFolder)
 {
-    for (const char* name : {"libQt6Core.so.6", "libQt6Gui.so.6", "libsqlite3.so.0", "libz.so.1", "libstdc++.so.6"})
+    for (const char* name :
+         {"libQt6Core.so.6", "libQt6Gui.so.6", "libsqlite3.so.0", "libz.so.1", "libstdc++.so.6"})
         writeText(dir / name, "not a library");
     const ToolRun r = run("--help", dir);
     EXPECT_EQ(r.status, 0) << r.output;

@@ -7,12 +7,12 @@
 
 #include <zlib.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <new>
 #include <string>
-#include <cstdlib>
-#include <exception>
 #include <thread>
 #include <vector>
 
@@ -39,6 +39,7 @@ struct Half {
     int first = 0, last = 0;
     bool finish = false;  // the last half ends the stream
     size_t length = 0;  // bytes before compression
+    size_t room = 0;  // output room for the worst case, so deflate never waits for space
     size_t scratchBytes = 0;  // this half's share of the scratch memory: stream, row, output
     unsigned char* memory = nullptr;
     unsigned char* out = nullptr;
@@ -50,7 +51,8 @@ struct Half {
     void plan(int width)
     {
         length = (size_t(width) * 3 + 1) * size_t(last - first);
-        scratchBytes = kStreamBytes + roundUp(size_t(width) * 3 + 1) + roundUp(deflateBound(nullptr, uLong(length)));
+        room = deflateBound(nullptr, uLong(length));
+        scratchBytes = kStreamBytes + roundUp(size_t(width) * 3 + 1) + roundUp(room);
     }
 
     void run(const QImage& image) noexcept { ok = deflateRows(image); }
@@ -90,8 +92,6 @@ private:
         const size_t rowBytes = size_t(image.width()) * 3 + 1;
         unsigned char* row = memory + kStreamBytes;
         out = row + roundUp(rowBytes);
-        // Room for the worst case, so deflate never waits for space.
-        const size_t room = deflateBound(nullptr, uLong(length));
         z.next_out = out;
         z.avail_out = uInt(room);
         adler = adler32(0, nullptr, 0);
@@ -116,10 +116,19 @@ private:
     }
 };
 
+void putBig32(unsigned char* p, uint32_t v)
+{
+    p[0] = static_cast<unsigned char>(v >> 24);
+    p[1] = static_cast<unsigned char>(v >> 16);
+    p[2] = static_cast<unsigned char>(v >> 8);
+    p[3] = static_cast<unsigned char>(v);
+}
+
 void put32(QByteArray& out, uint32_t v)
 {
-    const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-    out.append(b, 4);
+    unsigned char b[4];
+    putBig32(b, v);
+    out.append(reinterpret_cast<const char*>(b), 4);
 }
 
 void putChunk(QByteArray& out, const char* type, const unsigned char* data, size_t n)
@@ -130,14 +139,6 @@ void putChunk(QByteArray& out, const char* type, const unsigned char* data, size
     out.append(type, 4);
     out.append(reinterpret_cast<const char*>(data), qsizetype(n));
     put32(out, uint32_t(crc));
-}
-
-void putBig32(unsigned char* p, uint32_t v)
-{
-    p[0] = static_cast<unsigned char>(v >> 24);
-    p[1] = static_cast<unsigned char>(v >> 16);
-    p[2] = static_cast<unsigned char>(v >> 8);
-    p[3] = static_cast<unsigned char>(v);
 }
 
 QByteArray pngFile(const QImage& image, const std::vector<Half>& halves)
@@ -174,8 +175,9 @@ QByteArray pngFile(const QImage& image, const std::vector<Half>& halves)
 
 Error outOfMemory(const char* what, const QImage& image)
 {
-    return Error(errc::OutOfMemory, std::string("Out of memory: PNG ") + what + " of a " + std::to_string(image.width()) +
-                                        "x" + std::to_string(image.height()) + " picture");
+    return Error(errc::OutOfMemory, std::string("Out of memory: PNG ") + what + " of a " +
+                                        std::to_string(image.width()) + "x" + std::to_string(image.height()) +
+                                        " picture");
 }
 
 }  // namespace
