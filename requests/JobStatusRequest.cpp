@@ -9,7 +9,7 @@ namespace kg::requests {
 
 using namespace modMain;
 
-void GenerateChart_JobStatusReport()
+void jobStatusRequest(const Operation&, Args&)
 {
     GraphInitialize();
     const Variant from = builders::datePickerValue(gvSourceForm, "dtpFromDate");

@@ -1,7 +1,7 @@
 #include "builders/BookingsBuilders.h"
 #include "builders/LateBoundGrid.h"
 #include "requests/Measures.h"
-#include "requests/Requests.h"
+#include "requests/Operations.h"
 #include "requests/Services.h"
 #include "requests/modMain.h"
 
@@ -9,9 +9,7 @@ namespace kg::requests {
 
 using namespace modMain;
 
-namespace {
-
-void measureRequest(int16_t requestKind)
+void measureRequest(const Operation& op, Args&)
 {
     GraphInitialize();
     builders::LateBoundGrid grid(call(gvSourceForm, "gridsettings1"));
@@ -21,11 +19,9 @@ void measureRequest(int16_t requestKind)
         return;
     }
     // Stored before the dialog: a cancelled choice still leaves the code.
-    giChartKind = requestKind;
-    chooseAndDrawMeasure(requestKind);
+    giChartKind = op.requestKind;
+    chooseAndDrawMeasure(op.requestKind);
 }
-
-}  // namespace
 
 bool chooseAndDrawMeasure(int16_t requestKind)
 {
@@ -43,9 +39,5 @@ bool chooseAndDrawMeasure(int16_t requestKind)
         builders::DrawBookingsDualGraph(buildContext(), header, m.column1, m.column2);
     return true;
 }
-
-void GenerateChart_BookingsReport() { measureRequest(kBookingsRequest); }
-void GenerateChart_SalesDeclaration() { measureRequest(kCategoryRequest); }
-void GenerateChart_ServCatSumm() { measureRequest(kCategoryRequest); }
 
 }  // namespace kg::requests

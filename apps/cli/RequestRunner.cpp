@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QWidget>
-#include <cstring>
 
 #include "chart/control/render/ChartExport.h"
 #include "requests/cTavixGraph.h"
@@ -21,7 +20,7 @@ namespace {
 
 ui::ScriptedPrompter* g_prompter = nullptr;
 
-const char* gridOf(const std::string& request) { return findOperation(request)->grid; }
+const char* gridOf(const std::string& request) { return findOperation(request)->series.grid; }
 
 }  // namespace
 
@@ -52,7 +51,7 @@ std::vector<std::string> shutdownComponent()
 bool isRequestName(const std::string& name)
 {
     const Operation* op = findOperation(name);
-    return op && std::strncmp(op->name, "GenerateChart_", 14) == 0;
+    return op && op->drawsChart;
 }
 
 bool takesGridArguments(const std::string& request)
@@ -64,7 +63,7 @@ bool takesGridArguments(const std::string& request)
 bool isMeasureRequest(const std::string& request)
 {
     const Operation* op = findOperation(request);
-    return op && op->measureChoice;
+    return op && choosesMeasure(*op);
 }
 
 RequestResult runRequest(const Variant& form, const RequestCall& c)
