@@ -10,6 +10,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include "chart/control/model/FirstSize.h"
 #include "chart/control/render/ChartLayout.h"
 #include "chart/control/render/ChartPainter.h"
 #include "chart/control/view/ChartAccessible.h"
@@ -48,8 +49,7 @@ ChartView::~ChartView()
     chart_->shownWidth = chart_->shownHeight = 0;
 }
 
-// The chart window's first inner size, 6756 x 3732 twips at 15 twips a pixel.
-QSize ChartView::sizeHint() const { return {450, 249}; }
+QSize ChartView::sizeHint() const { return {kFirstChartWidth, kFirstChartHeight}; }
 QSize ChartView::minimumSizeHint() const { return {120, 90}; }
 
 void ChartView::paintEvent(QPaintEvent*)
