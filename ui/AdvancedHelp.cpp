@@ -8,15 +8,9 @@
 #include "requests/modMain.h"
 #include "core/Convert.h"
 #include "files/WholeFile.h"
+#include "host/HelpFile.h"
 
 namespace kg::ui {
-
-namespace {
-
-constexpr const char* kHelpFolder = "/Help/";
-constexpr const char* kHelpFile = "chartctl.hlp";
-
-}  // namespace
 
 HelpOpener desktopOpener(std::string program)
 {
@@ -36,7 +30,7 @@ void openAdvancedHelp()
 {
     Args folder{Variant(std::string())};
     call(modMain::goAppServices, "GetAppFolder", folder);
-    const std::string path = toText(folder[0]) + kHelpFolder + kHelpFile;
+    const std::string path = host::helpFilePath(toText(folder[0]));
     const HelpOpener& opener = services().helpOpener;
     const int code = opener ? opener(path) : desktopOpener()(path);
     if (code < 32) call(modMain::goAppServices, "ReportShellError", {Variant(int32_t(code))});
