@@ -99,7 +99,7 @@ void frmChart::Form_QueryUnload()
         call(goAppServices, "SaveFormState", {Variant(makeRef<WindowObject>(this, "frmChart")), Variant("Chart")});
     } catch (const Error& e) {
         // The close is never cancelled; a placement that could not be saved is only reported.
-        prompter().showMessage("Error " + std::to_string(e.number()) + ": " + e.description());
+        prompter().showMessage(e.text());
     }
     releaseSharedObjects();
     if (onUnloaded) onUnloaded();
@@ -119,7 +119,7 @@ void frmChart::runCommand(const std::function<void()>& command)
     } catch (const Error& e) {
         HourglassOff();  // a failed Redraw must hand the pointer back, as a failed request does
         if (chart_->revision() != before) chart_->setFailure(e.number(), e.description());
-        prompter().showMessage("Error " + std::to_string(e.number()) + ": " + e.description());
+        prompter().showMessage(e.text());
     } catch (const std::exception& e) {
         HourglassOff();
         if (chart_->revision() != before) chart_->setFailure(0, e.what());

@@ -85,7 +85,7 @@ void frmChartHelp::closeEvent(QCloseEvent* event)
     try {
         Form_QueryUnload();
     } catch (const Error& e) {
-        prompter().showMessage("Error " + std::to_string(e.number()) + ": " + e.description());
+        prompter().showMessage(e.text());
     }
     event->accept();
 }

@@ -51,8 +51,8 @@ void ChartData::setPointCount(int32_t series, int32_t n)
     const size_t count = n > 0 ? size_t(n) : 0;
     const int64_t total = totalPoints_ - int64_t(s.y.size()) + int64_t(count);
     if (total > kMaxPoints)
-        throw Error(errc::OutOfMemory, "Out of memory: the chart data would hold " + std::to_string(total) +
-                                           " points (at most " + std::to_string(kMaxPoints) + ")");
+        throw Error::outOfMemory("the chart data would hold " + std::to_string(total) + " points (at most " +
+                                 std::to_string(kMaxPoints) + ")");
     totalPoints_ = total;
     s.x.resize(count, 0.0);
     s.y.resize(count, 0.0);
@@ -120,8 +120,7 @@ ChartControl::ChartControl() : data_(*this) {}
 ChartLabel& ChartControl::addChartLabel()
 {
     if (chartLabels.size() >= kMaxLabels)
-        throw Error(errc::OutOfMemory, "Out of memory: the chart holds at most " + std::to_string(kMaxLabels) +
-                                           " labels");
+        throw Error::outOfMemory("the chart holds at most " + std::to_string(kMaxLabels) + " labels");
     chartLabels.emplace_back();
     changed();
     return chartLabels.back();

@@ -96,8 +96,8 @@ QImage renderImage(const ChartControl& chart, QSize size, int scale)
     checkSize(size * scale);
     QImage image = pictureBuffer(size * scale);
     if (image.isNull())
-        throw Error(errc::OutOfMemory, "Out of memory: chart picture of " + std::to_string(size.width()) + "x" +
-                                           std::to_string(size.height()));
+        throw Error::outOfMemory("chart picture of " + std::to_string(size.width()) + "x" +
+                                 std::to_string(size.height()));
     // The same layout in more device pixels: the painter works in the picture's own pixels.
     image.setDevicePixelRatio(scale);
     image.fill(toQColor(chart.backgroundColor));

@@ -8,6 +8,7 @@
 #include "chart/control/render/ChartText.h"
 #include "chart/control/view/ChartFocus.h"
 #include "chart/control/view/ChartView.h"
+#include "core/Error.h"
 
 namespace kg::control {
 
@@ -234,9 +235,8 @@ void installChartAccessibility()
 QString chartDescription(const ChartControl& chart, const ChartLayout& layout)
 {
     if (const std::optional<DrawFailure>& failure = chart.failure())
-        return QStringLiteral("The chart could not be drawn. Error %1: %2")
-            .arg(failure->number)
-            .arg(QString::fromStdString(failure->description));
+        return QStringLiteral("The chart could not be drawn. ") +
+               QString::fromStdString(errorText(failure->number, failure->description));
     const ChartData& data = chart.data();
     size_t shown = 0, off = 0;
     for (int32_t s = 1; s <= data.seriesCount(); ++s) (data.isSeriesShown(s) ? shown : off) += 1;
