@@ -44,8 +44,8 @@ struct Operation {
     DispId id;
     OperationKind kind;
     ArgumentShape arguments;
-    bool drawsChart;  // a failure after the chart was touched is shown in its place
-    int16_t requestKind;      // the code stored into giChartKind; kNoRequest: none
+    bool drawsChart;           // a failure after the chart was touched is shown in its place
+    int16_t requestKind;       // the code stored into giChartKind; kNoRequest: none
     OperationHandler handler;
     GridSeries series = {};    // the grid series requests only
 };
