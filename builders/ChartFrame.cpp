@@ -15,8 +15,15 @@ c2dChart& prepareChart(BuildContext& context, const ChartFrame& frame, const std
     if (frame.minPoints > 0 && c.NumPoints() < frame.minPoints) c.setNumPoints(frame.minPoints);
     context.table().redim(c.NumSeries(), c.NumPoints());
     c.setXAxisLabels(false);
-    window.Chart1().group1.pointLabels.clear();
+    window.Chart1().setPointLabels({});
     return c;
+}
+
+void annotateXByPointLabels(control::ChartControl& chart)
+{
+    control::Axis x = chart.chartArea().x;
+    x.annotationMethod = control::kAnnotatePointLabels;
+    chart.setXAxis(x);
 }
 
 void showChart(BuildContext& context, bool redrawVisible)

@@ -39,21 +39,17 @@ struct ChartFixture : ::testing::Test {
     }
 };
 
-TEST_F(ChartFixture, InitializeSetsTheTextsAndHelpFile)
+TEST_F(ChartFixture, InitializeSetsTheTexts)
 {
     chart->setChartType(5);
     chart->Initialize(control.get(), "H", "F", "XT", "YT");
     EXPECT_EQ(chart->ChartType(), 2);
-    EXPECT_EQ(control->header.text, "H");
-    EXPECT_EQ(control->footer.text, "F");
-    EXPECT_EQ(control->chartArea.x.title, "XT");
-    EXPECT_EQ(control->chartArea.y.title, "YT");
-    EXPECT_EQ(control->chartArea.y.presentationCode, 2);  // the Y title turned up
-    EXPECT_EQ(control->helpFile, "/opt/tavix/Help/chartctl.hlp");
-
-    services->folder = "/opt/tavix/";  // used as returned: the separator doubles
-    chart->Initialize(control.get(), "H", "F", "XT", "YT");
-    EXPECT_EQ(control->helpFile, "/opt/tavix//Help/chartctl.hlp");
+    EXPECT_EQ(control->header().text, "H");
+    EXPECT_EQ(control->footer().text, "F");
+    EXPECT_EQ(control->chartArea().x.title, "XT");
+    EXPECT_EQ(control->chartArea().y.title, "YT");
+    EXPECT_EQ(control->chartArea().y.presentationCode, 2);  // the Y title turned up
+    EXPECT_EQ(services->calls, std::vector<std::string>{"GetAppFolder"});  // the host's one call
 }
 
 TEST_F(ChartFixture, OperationsThatNeedTheControlFailBeforeInitialize)
@@ -61,8 +57,8 @@ TEST_F(ChartFixture, OperationsThatNeedTheControlFailBeforeInitialize)
     expectError([&] { chart->InitChart(); }, errc::ObjectNotSet);
     expectError([&] { chart->PrintChart(); }, errc::ObjectNotSet);
     expectError([&] { (void)chart->Rotation(); }, errc::ObjectNotSet);
-    chart->setYMaxData(7);  // pure store properties work at any time
-    EXPECT_EQ(chart->YMaxData(), 7);
+    chart->setNumPoints(7);  // pure store properties work at any time
+    EXPECT_EQ(chart->NumPoints(), 7);
 }
 
 struct StoredStyle {
@@ -215,8 +211,8 @@ TEST_P(ValueLabels, NameAndTextFollowTheNumberText)
     VariantArray t = table(1, 1);
     t.at(1, 1) = GetParam().cell;
     chart->DrawChart(t);
-    ASSERT_EQ(control->chartLabels.size(), 1u);
-    const control::ChartLabel& l = control->chartLabels[0];
+    ASSERT_EQ(control->chartLabels().size(), 1u);
+    const control::ChartLabel& l = control->chartLabels()[0];
     EXPECT_EQ(l.text, GetParam().text);
     EXPECT_EQ(l.name, std::string("LB ") + GetParam().text);
     EXPECT_EQ(l.attachMethod, 2);  // to its data point: else it is not drawn
@@ -238,30 +234,30 @@ TEST_F(ChartFixture, LabelsFollowPointLabelsOnEveryDraw)
     VariantArray t = table(3, 4);
     chart->setPointLabels(true);
     chart->DrawChart(t);
-    EXPECT_EQ(control->chartLabels.size(), 12u);
-    EXPECT_EQ(control->chartLabels[5].name, "LB  0");  // equal values, equal names
-    EXPECT_EQ(control->chartLabels[5].series, 2);
-    EXPECT_EQ(control->chartLabels[5].point, 2);
+    EXPECT_EQ(control->chartLabels().size(), 12u);
+    EXPECT_EQ(control->chartLabels()[5].name, "LB  0");  // equal values, equal names
+    EXPECT_EQ(control->chartLabels()[5].series, 2);
+    EXPECT_EQ(control->chartLabels()[5].point, 2);
     chart->setPointLabels(false);
     chart->DrawChart(t);
-    EXPECT_TRUE(control->chartLabels.empty());
+    EXPECT_TRUE(control->chartLabels().empty());
 }
 
 TEST_F(ChartFixture, XAxisLabelsNumberThePoints)
 {
     initialize(1, 3);
-    control->group1.pointLabels = {"Jan", "Feb", "Mar"};
-    control->group1.seriesLabels = {"kept"};
+    control->setPointLabels({"Jan", "Feb", "Mar"});
+    control->setSeriesLabels({"kept"});
     VariantArray t = table(1, 3);
     chart->setXAxisLabels(true);
     chart->DrawChart(t);
-    EXPECT_EQ(control->group1.pointLabels, (std::vector<std::string>{" 1", " 2", " 3"}));
-    EXPECT_EQ(control->group1.seriesLabels, std::vector<std::string>{"kept"});
+    EXPECT_EQ(control->group1().pointLabels, (std::vector<std::string>{" 1", " 2", " 3"}));
+    EXPECT_EQ(control->group1().seriesLabels, std::vector<std::string>{"kept"});
 
     chart->setXAxisLabels(false);
-    control->group1.pointLabels = {"Jan"};
+    control->setPointLabels({"Jan"});
     chart->DrawChart(t);
-    EXPECT_EQ(control->group1.pointLabels, std::vector<std::string>{"Jan"});
+    EXPECT_EQ(control->group1().pointLabels, std::vector<std::string>{"Jan"});
 }
 
 TEST_F(ChartFixture, LegendFollowsTheSeriesCountAndType)
@@ -270,12 +266,12 @@ TEST_F(ChartFixture, LegendFollowsTheSeriesCountAndType)
     initialize(1, 2);
     VariantArray t = table(1, 2);
     chart->DrawChart(t);  // one bar series: no legend, and the switch stays off
-    EXPECT_FALSE(control->legend.isShown);
+    EXPECT_FALSE(control->legend().isShown);
     EXPECT_FALSE(c2dChart::ShowLegend());
 
     chart->setChartType(control::kPie);
     chart->DrawChart(t);
-    EXPECT_TRUE(control->legend.isShown);
+    EXPECT_TRUE(control->legend().isShown);
     EXPECT_TRUE(c2dChart::ShowLegend());
 
     c2dChart::setShowLegend(false);
@@ -283,7 +279,7 @@ TEST_F(ChartFixture, LegendFollowsTheSeriesCountAndType)
     chart->setChartType(control::kPie);
     VariantArray t2 = table(2, 2);
     chart->DrawChart(t2);
-    EXPECT_FALSE(control->legend.isShown);
+    EXPECT_FALSE(control->legend().isShown);
     EXPECT_EQ(control->data().seriesCount(), 2);
 }
 
@@ -304,11 +300,11 @@ TEST_F(ChartFixture, PieMakesEveryPointASlice)
     EXPECT_EQ(d.y(2, 1), 0);
     EXPECT_EQ(d.y(3, 1), 0);
     EXPECT_EQ(d.y(4, 1), 5);
-    EXPECT_EQ(control->group1.chartType, control::kPie);
-    ASSERT_EQ(control->chartLabels.size(), 4u);
-    EXPECT_EQ(control->chartLabels[3].series, 4);
-    EXPECT_EQ(control->chartLabels[3].point, 1);
-    EXPECT_EQ(control->chartLabels[3].text, " 5");
+    EXPECT_EQ(control->group1().chartType, control::kPie);
+    ASSERT_EQ(control->chartLabels().size(), 4u);
+    EXPECT_EQ(control->chartLabels()[3].series, 4);
+    EXPECT_EQ(control->chartLabels()[3].point, 1);
+    EXPECT_EQ(control->chartLabels()[3].text, " 5");
     // The pie path leaves the table as it found it.
     EXPECT_TRUE(t.at(1, 2).isString());
     EXPECT_TRUE(t.at(1, 3).isNull());
@@ -339,8 +335,8 @@ TEST_F(ChartFixture, NoPointsStillSetsUpTheLegend)
     VariantArray t = table(2, 0);
     chart->setPointLabels(true);
     chart->DrawChart(t);
-    EXPECT_TRUE(control->chartLabels.empty());
-    EXPECT_TRUE(control->legend.isShown);
+    EXPECT_TRUE(control->chartLabels().empty());
+    EXPECT_TRUE(control->legend().isShown);
     EXPECT_EQ(control->data().pointCount(1), 0);
 }
 

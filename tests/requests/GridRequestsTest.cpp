@@ -35,10 +35,10 @@ TEST_P(Headers, TotalIsWrittenByTheRequestsRule)
     const DispId id = findOperation(std::string("GenerateChart_") + c.request)->id;
     ASSERT_EQ(request(id, seriesAndTotal(2, c.total)), 0) << lastError;
     EXPECT_EQ(modMain::goChart->ChartHeader(), c.header);
-    EXPECT_EQ(chart1().header.text, c.header);
+    EXPECT_EQ(chart1().header().text, c.header);
     EXPECT_EQ(modMain::giChartKind, c.chartKind);
-    EXPECT_EQ(chart1().chartArea.y.title, c.yTitle);
-    EXPECT_EQ(chart1().chartArea.x.title, "Month");
+    EXPECT_EQ(chart1().chartArea().y.title, c.yTitle);
+    EXPECT_EQ(chart1().chartArea().x.title, "Month");
     EXPECT_EQ(mousePointer(), kPointerDefault);
     EXPECT_TRUE(modMain::gfChart->isShown());
     EXPECT_FALSE(modMain::gfChart->isRedrawVisible());
@@ -69,18 +69,18 @@ TEST_F(Fixture, HourlyFillsTableAndLabelsFromTheGrid)
     Args args = seriesAndTotal(3);
     ASSERT_EQ(request(KG_DISPID_GENERATECHART_HOURLYGRAPH1, args), 0) << lastError;
     control::ChartControl& c = chart1();
-    EXPECT_EQ(c.group1.seriesLabels, (std::vector<std::string>{"Row 1", "Row 2", "Row 3"}));
-    ASSERT_EQ(c.group1.pointLabels.size(), 12u);  // columns 1..cols-2
-    EXPECT_EQ(c.group1.pointLabels.front(), "C1");
-    EXPECT_EQ(c.group1.pointLabels.back(), "C12");
-    EXPECT_EQ(c.chartArea.x.annotationMethod, 2);
+    EXPECT_EQ(c.group1().seriesLabels, (std::vector<std::string>{"Row 1", "Row 2", "Row 3"}));
+    ASSERT_EQ(c.group1().pointLabels.size(), 12u);  // columns 1..cols-2
+    EXPECT_EQ(c.group1().pointLabels.front(), "C1");
+    EXPECT_EQ(c.group1().pointLabels.back(), "C12");
+    EXPECT_EQ(c.chartArea().x.annotationMethod, 2);
     EXPECT_EQ(modMain::goChart->NumPoints(), 12);
     EXPECT_EQ(modMain::gvArray.upper(0), 3);
     EXPECT_EQ(modMain::gvArray.upper(1), 12);
     EXPECT_EQ(toText(modMain::gvArray.at(2, 5)), "25");
     EXPECT_TRUE(modMain::gvArray.at(2, 5).isString());  // stored as the grid's text
     EXPECT_EQ(c.data().y(3, 12), 42);
-    EXPECT_TRUE(c.legend.isShown);
+    EXPECT_TRUE(c.legend().isShown);
     // The arguments are read, never written.
     EXPECT_EQ(args[0].longValue(), 3);
     EXPECT_EQ(args[1].dbl(), 1.0);
@@ -90,10 +90,10 @@ TEST_F(Fixture, PropAndYearlyLeaveTheSameChart)
 {
     setForm(formWithAllGrids(1, 2, 16));
     ASSERT_EQ(request(KG_DISPID_GENERATECHART_PROPGRAPH1, seriesAndTotal(2)), 0) << lastError;
-    const auto labels = chart1().group1.pointLabels;
+    const auto labels = chart1().group1().pointLabels;
     const double last = chart1().data().y(2, 12);
     ASSERT_EQ(request(KG_DISPID_GENERATECHART_YEARLYRPT1, seriesAndTotal(2)), 0) << lastError;
-    EXPECT_EQ(chart1().group1.pointLabels, labels);
+    EXPECT_EQ(chart1().group1().pointLabels, labels);
     EXPECT_EQ(labels.size(), 12u);  // twelve months whatever the column count
     EXPECT_EQ(chart1().data().y(2, 12), last);
     EXPECT_EQ(modMain::goChart->NumPoints(), 12);
@@ -103,7 +103,7 @@ TEST_F(Fixture, SeveralFixedRowsKeepCaptionsWithTheirValues)
 {
     setForm(formWithAllGrids(2, 2, 14));
     ASSERT_EQ(request(KG_DISPID_GENERATECHART_HOURLYGRAPH1, seriesAndTotal(2)), 0) << lastError;
-    EXPECT_EQ(chart1().group1.seriesLabels, (std::vector<std::string>{"Row 1", "Row 2"}));
+    EXPECT_EQ(chart1().group1().seriesLabels, (std::vector<std::string>{"Row 1", "Row 2"}));
     EXPECT_EQ(chart1().data().y(1, 1), 11);  // "Row 1" values in series 1
     EXPECT_EQ(chart1().data().y(2, 1), 21);
 }
@@ -192,7 +192,7 @@ TEST_F(Fixture, TwoColumnGridHasNoPoints)
     setForm("{\"grid1\": " + test::gridJson(1, 2, 2) + "}");
     ASSERT_EQ(request(KG_DISPID_GENERATECHART_HOURLYGRAPH1, seriesAndTotal(2)), 0) << lastError;
     EXPECT_EQ(modMain::goChart->NumPoints(), 0);
-    EXPECT_TRUE(chart1().group1.pointLabels.empty());
+    EXPECT_TRUE(chart1().group1().pointLabels.empty());
 }
 
 TEST_F(Fixture, TwoRequestsInARowReplaceEverything)
@@ -204,7 +204,7 @@ TEST_F(Fixture, TwoRequestsInARowReplaceEverything)
     ASSERT_EQ(request(KG_DISPID_GENERATECHART_HOURLYGRAPH2, seriesAndTotal(1, Variant(2.0))), 0);
     EXPECT_NE(modMain::goChart, firstChart);   // a fresh chart object
     EXPECT_EQ(modMain::gfChart, window);        // the same window
-    EXPECT_EQ(chart1().group1.seriesLabels, std::vector<std::string>{"Row 1"});
+    EXPECT_EQ(chart1().group1().seriesLabels, std::vector<std::string>{"Row 1"});
     EXPECT_EQ(modMain::gvArray.upper(0), 1);
 }
 

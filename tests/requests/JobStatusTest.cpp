@@ -73,12 +73,12 @@ TEST_F(JobStatusFixture, CountsEveryCategoryOnItsOwn)
     EXPECT_FALSE(modMain::gfChart->isRedrawVisible());
     EXPECT_TRUE(modMain::gfChart->isShown());
     EXPECT_EQ(mousePointer(), kPointerDefault);
-    EXPECT_EQ(chart1().header.text, "Tavix Job Status Chart");
-    EXPECT_EQ(chart1().chartArea.x.title, "01/02/2026 - 28/02/2026");
-    EXPECT_EQ(chart1().chartArea.y.title, "Quantity");
-    EXPECT_EQ(chart1().group1.pointLabels.front(), "Cat 1");
-    EXPECT_EQ(chart1().chartArea.x.annotationMethod, 2);
-    EXPECT_FALSE(chart1().legend.isShown);
+    EXPECT_EQ(chart1().header().text, "Tavix Job Status Chart");
+    EXPECT_EQ(chart1().chartArea().x.title, "01/02/2026 - 28/02/2026");
+    EXPECT_EQ(chart1().chartArea().y.title, "Quantity");
+    EXPECT_EQ(chart1().group1().pointLabels.front(), "Cat 1");
+    EXPECT_EQ(chart1().chartArea().x.annotationMethod, 2);
+    EXPECT_FALSE(chart1().legend().isShown);
     // Hits are whole numbers; categories without hits were empty and are 0 now.
     EXPECT_EQ(modMain::gvArray.at(1, 6).type(), VarType::Integer);
     EXPECT_EQ(modMain::gvArray.at(1, 2).type(), VarType::Integer);
@@ -103,7 +103,7 @@ TEST_F(JobStatusFixture, NoJobsShowsTheMessageAndNoWindow)
     EXPECT_EQ(prompts.messages, std::vector<std::string>{"No jobs were found in that date range"});
     EXPECT_FALSE(modMain::gfChart->isShown());
     EXPECT_EQ(mousePointer(), kPointerDefault);
-    EXPECT_EQ(chart1().group1.pointLabels.size(), 13u);  // already set before the query
+    EXPECT_EQ(chart1().group1().pointLabels.size(), 13u);  // already set before the query
 }
 
 struct ListCase {
@@ -121,7 +121,7 @@ TEST_P(FieldLists, EveryCategoryHasAPoint)
     ASSERT_EQ(request(KG_DISPID_GENERATECHART_JOBSTATUSREPORT), 0) << lastError;
     EXPECT_EQ(modMain::goChart->NumPoints(), GetParam().points);
     EXPECT_EQ(chart1().data().pointCount(1), GetParam().points);
-    EXPECT_EQ(chart1().group1.pointLabels.size(), size_t(GetParam().captions));
+    EXPECT_EQ(chart1().group1().pointLabels.size(), size_t(GetParam().captions));
     EXPECT_EQ(count(13), 1);  // "Imported" counts even beyond the list
     EXPECT_EQ(count(1), 1);
     if (GetParam().points > 13) {

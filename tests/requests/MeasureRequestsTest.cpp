@@ -45,14 +45,14 @@ TEST_P(Choices, DrawTheChosenMeasure)
     prompts.choices.push_back(c.choice);
     ASSERT_EQ(request(c.request), 0) << lastError;
     control::ChartControl& chart = chart1();
-    EXPECT_EQ(chart.header.text, c.header);
-    EXPECT_EQ(chart.chartArea.y.title, c.yTitle);
-    EXPECT_EQ(chart.chartArea.x.title, "01/07/2013 - 30/06/2014");
-    EXPECT_EQ(chart.group1.pointLabels, (std::vector<std::string>{"Retail", "Corporate", "Online"}));
+    EXPECT_EQ(chart.header().text, c.header);
+    EXPECT_EQ(chart.chartArea().y.title, c.yTitle);
+    EXPECT_EQ(chart.chartArea().x.title, "01/07/2013 - 30/06/2014");
+    EXPECT_EQ(chart.group1().pointLabels, (std::vector<std::string>{"Retail", "Corporate", "Online"}));
     if (!c.seriesLabels.empty()) {
-        EXPECT_EQ(chart.group1.seriesLabels, c.seriesLabels);
+        EXPECT_EQ(chart.group1().seriesLabels, c.seriesLabels);
     }
-    EXPECT_EQ(chart.legend.isShown, c.series.size() == 2);
+    EXPECT_EQ(chart.legend().isShown, c.series.size() == 2);
     EXPECT_TRUE(modMain::gfChart->isRedrawVisible());
     EXPECT_EQ(modMain::giChartKind, c.request == KG_DISPID_GENERATECHART_BOOKINGSREPORT ? 1 : 2);
     ASSERT_EQ(modMain::gvArray.upper(0), int32_t(c.series.size()));
@@ -139,7 +139,7 @@ TEST_F(MeasureFixture, TwoFixedRowsStartAtTheSecondRow)
             " \"dtpFromDate\": \"2026-01-01\", \"dtpToDate\": \"2026-01-31\"}");
     prompts.choices.push_back(0);
     ASSERT_EQ(request(KG_DISPID_GENERATECHART_BOOKINGSREPORT), 0) << lastError;
-    EXPECT_EQ(chart1().group1.pointLabels, (std::vector<std::string>{"Retail", "Online"}));
+    EXPECT_EQ(chart1().group1().pointLabels, (std::vector<std::string>{"Retail", "Online"}));
     EXPECT_EQ(chart1().data().y(1, 1), 3);
     EXPECT_EQ(chart1().data().y(1, 2), 7);
 }

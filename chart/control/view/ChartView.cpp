@@ -45,7 +45,7 @@ ChartView::ChartView(Ref<ChartControl> chart, QWidget* parent)
 ChartView::~ChartView()
 {
     chart_->setChangeListener(nullptr);
-    chart_->shownWidth = chart_->shownHeight = 0;
+    chart_->setShownSize(0, 0);
 }
 
 // The chart window's first inner size, 6756 x 3732 twips at 15 twips a pixel.
@@ -94,8 +94,7 @@ bool ChartView::toggleLegendEntry(QPointF pos)
 
 void ChartView::resizeEvent(QResizeEvent* event)
 {
-    chart_->shownWidth = event->size().width();
-    chart_->shownHeight = event->size().height();
+    chart_->setShownSize(event->size().width(), event->size().height());
     interaction_.setTarget(QRectF(QPointF(0, 0), QSizeF(event->size())));
     QWidget::resizeEvent(event);
 }
