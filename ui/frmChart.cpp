@@ -86,8 +86,9 @@ void frmChart::buildMenu()
 
 void frmChart::Form_Load()
 {
-    call(goAppServices, "LogFormEvent", {Variant("FormLoad"), Variant("frmChart")});
-    call(goAppServices, "RestoreFormState", {Variant(makeRef<WindowObject>(this, "frmChart")), Variant("Chart")});
+    const Variant& appServices = componentState().goAppServices;
+    call(appServices, "LogFormEvent", {Variant("FormLoad"), Variant("frmChart")});
+    call(appServices, "RestoreFormState", {Variant(makeRef<WindowObject>(this, "frmChart")), Variant("Chart")});
 }
 
 void frmChart::Form_QueryUnload()
@@ -95,13 +96,14 @@ void frmChart::Form_QueryUnload()
     if (unloaded_) return;
     unloaded_ = true;
     try {
-        call(goAppServices, "LogFormEvent", {Variant("FormQueryUnload"), Variant("frmChart")});
-        call(goAppServices, "SaveFormState", {Variant(makeRef<WindowObject>(this, "frmChart")), Variant("Chart")});
+        const Variant& appServices = componentState().goAppServices;
+        call(appServices, "LogFormEvent", {Variant("FormQueryUnload"), Variant("frmChart")});
+        call(appServices, "SaveFormState", {Variant(makeRef<WindowObject>(this, "frmChart")), Variant("Chart")});
     } catch (const Error& e) {
         // The close is never cancelled; a placement that could not be saved is only reported.
         prompter().showMessage("Error " + std::to_string(e.number()) + ": " + e.description());
     }
-    releaseSharedObjects();
+    componentState().releaseSharedObjects();
     if (onUnloaded) onUnloaded();
 }
 
@@ -129,13 +131,14 @@ void frmChart::runCommand(const std::function<void()>& command)
 
 void frmChart::mnuPrint_Click()
 {
-    if (!chart_->failure()) chart().PrintChart();
+    if (!chart_->failure()) componentState().chart().PrintChart();
 }
 
 void frmChart::setLabels(bool on)
 {
-    chart().setPointLabels(on);
-    chart().DrawChart(gvArray);
+    ComponentState& state = componentState();
+    state.chart().setPointLabels(on);
+    state.chart().DrawChart(state.gvArray);
 }
 
 void frmChart::mnuLabels1_Click() { setLabels(true); }
@@ -143,9 +146,10 @@ void frmChart::mnuLabels2_Click() { setLabels(false); }
 
 void frmChart::mnuRedraw_Click()
 {
-    if (giChartKind != kBookingsRequest && giChartKind != kCategoryRequest) return;
+    const int16_t kind = componentState().giChartKind;
+    if (kind != kBookingsRequest && kind != kCategoryRequest) return;
     const uint64_t before = chart_->revision();
-    requests::chooseAndDrawMeasure(giChartKind);
+    requests::chooseAndDrawMeasure(kind);
     // A chart drawn anew replaces a failure (cancelling the choice draws nothing).
     if (chart_->revision() != before) chart_->clearFailure();
 }
@@ -154,7 +158,8 @@ void frmChart::mnuSetup_Click()
 {
     showChartSetup();
     // Redrawn after OK and after Cancel alike.
-    chart().DrawChart(gvArray);
+    ComponentState& state = componentState();
+    state.chart().DrawChart(state.gvArray);
 }
 
 void frmChart::mnuHelp_Click() { showChartHelp(); }

@@ -5,7 +5,7 @@
 #include <QShortcut>
 #include <QTextBrowser>
 
-#include "requests/modMain.h"
+#include "requests/ComponentState.h"
 #include "core/Error.h"
 #include "ui/HelpText.h"
 #include "ui/Prompter.h"
@@ -50,8 +50,9 @@ frmChartHelp::frmChartHelp()
 
 void frmChartHelp::Form_Load()
 {
-    call(modMain::goAppServices, "LogFormEvent", {Variant("FormLoad"), Variant(kName)});
-    call(modMain::goAppServices, "RestoreFormState", {windowObject(this), Variant(kPlacementKey)});
+    const Variant& appServices = componentState().goAppServices;
+    call(appServices, "LogFormEvent", {Variant("FormLoad"), Variant(kName)});
+    call(appServices, "RestoreFormState", {windowObject(this), Variant(kPlacementKey)});
     keepOnScreen(*this);
 }
 
@@ -72,9 +73,10 @@ void frmChartHelp::Form_QueryUnload()
 {
     if (unloaded_) return;
     unloaded_ = true;
-    if (modMain::goAppServices.isObject() && modMain::goAppServices.object()) {
-        call(modMain::goAppServices, "LogFormEvent", {Variant("FormQueryUnload"), Variant(kName)});
-        call(modMain::goAppServices, "SaveFormState", {windowObject(this), Variant(kPlacementKey)});
+    const Variant& appServices = componentState().goAppServices;
+    if (appServices.isObject() && appServices.object()) {
+        call(appServices, "LogFormEvent", {Variant("FormQueryUnload"), Variant(kName)});
+        call(appServices, "SaveFormState", {windowObject(this), Variant(kPlacementKey)});
     }
 }
 

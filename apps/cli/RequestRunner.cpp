@@ -8,7 +8,7 @@
 
 #include "chart/control/render/ChartExport.h"
 #include "requests/cTavixGraph.h"
-#include "requests/modMain.h"
+#include "requests/ComponentState.h"
 #include "core/Convert.h"
 #include "core/Error.h"
 #include "teststand/TestStand.h"
@@ -41,8 +41,8 @@ std::vector<std::string> shutdownComponent()
     // (the chart window deletes itself on close).
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isWindow() && !w->parentWidget()) w->close();
-    modMain::releaseSharedObjects();
-    modMain::gvSourceForm = Variant();
+    componentState().releaseSharedObjects();
+    componentState().gvSourceForm = Variant();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     std::vector<std::string> shown(g_prompter->messages.begin(), g_prompter->messages.end());
     g_prompter->messages.clear();
@@ -94,13 +94,14 @@ RequestResult runRequest(const Variant& form, const RequestCall& c)
     }
     if (!g_prompter->messages.empty()) return {Outcome::Message, g_prompter->messages.front()};
     if (c.choice && *c.choice == kChoiceCancelled) return {Outcome::Message, "The data choice was cancelled"};
-    if (!modMain::gfChart || !modMain::gfChart->isShown()) return {Outcome::Failed, "no chart was shown"};
+    const Ref<ChartWindowPort>& window = componentState().gfChart;
+    if (!window || !window->isShown()) return {Outcome::Failed, "no chart was shown"};
     return {Outcome::Drawn, {}};
 }
 
 void writeShownChart(const std::string& path, QSize size, int scale)
 {
-    control::exportChart(modMain::chartWindow().Chart1(), path, size, scale, markPhase);
+    control::exportChart(componentState().chartWindow().Chart1(), path, size, scale, markPhase);
 }
 
 }  // namespace kg::cli

@@ -16,12 +16,12 @@ struct ChartFixture : ::testing::Test {
     Ref<test::FakeAppServices> services = makeRef<test::FakeAppServices>();
     Ref<test::FakeSettings> settings = makeRef<test::FakeSettings>();
     Ref<control::ChartControl> control = makeRef<control::ChartControl>();
-    Ref<c2dChart> chart = makeRef<c2dChart>([this] { return Variant(services); }, [this] { return Variant(settings); });
+    ChartFlags flags;
+    Ref<c2dChart> chart = makeChart();
 
-    void SetUp() override
+    Ref<c2dChart> makeChart()
     {
-        c2dChart::setShowLegend(false);
-        c2dChart::setView3D(false);
+        return makeRef<c2dChart>([this] { return Variant(services); }, [this] { return Variant(settings); }, flags);
     }
     void initialize(int32_t series, int32_t points)
     {
@@ -86,7 +86,7 @@ TEST_P(InitChartStyles, AppliesTheStoredStyle)
     const WarningSink before = setWarningSink([&](const std::string& w) { warnings.push_back(w); });
     initialize(2, 12);
     setWarningSink(before);
-    EXPECT_EQ(c2dChart::View3D(), c.view3D);
+    EXPECT_EQ(chart->View3D(), c.view3D);
     EXPECT_EQ(chart->Rotation(), c.rotation);
     EXPECT_EQ(chart->Elevation(), c.elevation);
     EXPECT_EQ(chart->Depth(), c.depth);
@@ -264,21 +264,33 @@ TEST_F(ChartFixture, XAxisLabelsNumberThePoints)
     EXPECT_EQ(control->group1.pointLabels, std::vector<std::string>{"Jan"});
 }
 
+TEST_F(ChartFixture, EveryChartObjectSharesTheFlagsItWasGiven)
+{
+    const Ref<c2dChart> next = makeChart();
+    next->setView3D(true);
+    next->setShowLegend(true);
+    EXPECT_TRUE(chart->View3D() && chart->ShowLegend());
+    chart->setShowLegend(false);
+    EXPECT_FALSE(next->ShowLegend());
+    EXPECT_TRUE(flags.view3D);
+    EXPECT_FALSE(flags.showLegend);
+}
+
 TEST_F(ChartFixture, LegendFollowsTheSeriesCountAndType)
 {
-    c2dChart::setShowLegend(true);
+    chart->setShowLegend(true);
     initialize(1, 2);
     VariantArray t = table(1, 2);
     chart->DrawChart(t);  // one bar series: no legend, and the switch stays off
     EXPECT_FALSE(control->legend.isShown);
-    EXPECT_FALSE(c2dChart::ShowLegend());
+    EXPECT_FALSE(chart->ShowLegend());
 
     chart->setChartType(control::kPie);
     chart->DrawChart(t);
     EXPECT_TRUE(control->legend.isShown);
-    EXPECT_TRUE(c2dChart::ShowLegend());
+    EXPECT_TRUE(chart->ShowLegend());
 
-    c2dChart::setShowLegend(false);
+    chart->setShowLegend(false);
     initialize(2, 2);  // two series with a pie type take the general path
     chart->setChartType(control::kPie);
     VariantArray t2 = table(2, 2);
@@ -334,7 +346,7 @@ TEST_F(ChartFixture, ATableTooSmallStopsWithSubscriptError)
 
 TEST_F(ChartFixture, NoPointsStillSetsUpTheLegend)
 {
-    c2dChart::setShowLegend(true);
+    chart->setShowLegend(true);
     initialize(2, 0);
     VariantArray t = table(2, 0);
     chart->setPointLabels(true);

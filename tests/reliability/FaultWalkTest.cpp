@@ -86,7 +86,7 @@ protected:
     // The host's side before a request: its form handed over, the dialog's answer ready.
     void prepare()
     {
-        modMain::releaseSharedObjects();
+        componentState().releaseSharedObjects();
         Args a{form_};
         graph->invoke(KG_DISPID_SOURCEFORM, kPropertyPut, a);
         scriptChoice();
@@ -109,7 +109,7 @@ protected:
     {
         if (const int32_t n = runRequest()) return "error " + std::to_string(n) + ": " + lastError;
         if (!prompts.messages.empty()) return "message box: " + prompts.messages.back();
-        if (GetParam().id != KG_DISPID_GRAPHINITIALIZE && !(modMain::gfChart && modMain::gfChart->isShown())) return "no chart shown";
+        if (GetParam().id != KG_DISPID_GRAPHINITIALIZE && !(componentState().gfChart && componentState().gfChart->isShown())) return "no chart shown";
         if (mousePointer() != kPointerDefault) return "the pointer stays an hourglass";
         return {};
     }

@@ -103,7 +103,7 @@ public:
     void noChart()
     {
         closeWindow();
-        modMain::releaseSharedObjects();
+        componentState().releaseSharedObjects();
         Args a{form_};
         graph->invoke(KG_DISPID_SOURCEFORM, kPropertyPut, a);
     }
@@ -162,7 +162,7 @@ public:
         prompts.answers.push_back(ui::ScriptedPrompter::choose(5));
         const std::string shown = menuCommand([this] { return window()->mnuRedraw; });
         if (!shown.empty()) return shown;
-        if (modMain::chart().ChartHeader() != "Quote Type by $Value and Average $Value") return "no redraw";
+        if (componentState().chart().ChartHeader() != "Quote Type by $Value and Average $Value") return "no redraw";
         return {};
     }
     std::string close()
@@ -172,7 +172,7 @@ public:
         window()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (window()) return "the window is still there";
-        if (modMain::goChart) return "closing did not release the shared objects";
+        if (componentState().goChart) return "closing did not release the shared objects";
         return prompts.messages.empty() ? std::string() : prompts.messages.back();
     }
 

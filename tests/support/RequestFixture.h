@@ -1,7 +1,8 @@
 #pragma once
 // End-to-end request tests: a cTavixGraph driven through its dispatch ids, the test stand's host
 // objects on a temporary settings file, a form from JSON text, the headless chart window, and the
-// scripted prompter that records message boxes and answers the data choice dialogs.
+// scripted prompter that records message boxes and answers the data choice dialogs, in a fresh
+// component for each test.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,8 +10,8 @@
 #include <string>
 
 #include "requests/Services.h"
+#include "support/ScopedComponent.h"
 #include "requests/cTavixGraph.h"
-#include "requests/modMain.h"
 #include "core/Error.h"
 #include "teststand/TestStand.h"
 #include "ui/Prompter.h"
@@ -38,21 +39,10 @@ inline Services scriptedServices(const teststand::Config& stand)
 struct RequestFixture : ::testing::Test {
     QTemporaryDir dir;
     teststand::Config standConfig = standIn(dir);
-    ScopedServices services{scriptedServices(standConfig)};
+    ScopedComponent component{scriptedServices(standConfig)};
+    ScopedServices& services = component.services;
     ui::ScriptedPrompter& prompts = static_cast<ui::ScriptedPrompter&>(*services->prompter);
     Ref<cTavixGraph> graph = makeRef<cTavixGraph>();
-
-    void SetUp() override
-    {
-        modMain::releaseSharedObjects();
-        modMain::gvSourceForm = Variant();
-        modMain::giChartKind = 0;
-    }
-    void TearDown() override
-    {
-        modMain::releaseSharedObjects();
-        modMain::gvSourceForm = Variant();
-    }
 
     // Host objects created from now on read `standConfig` as it is now.
     void standChanged() { services->hostObjects = teststand::makeFactory(standConfig); }
@@ -80,7 +70,7 @@ struct RequestFixture : ::testing::Test {
             return e.number();
         }
     }
-    control::ChartControl& chart1() { return modMain::gfChart->Chart1(); }
+    control::ChartControl& chart1() { return componentState().gfChart->Chart1(); }
     std::string lastError;
 };
 

@@ -18,8 +18,8 @@ struct UiFixture : RequestFixture {
     void SetUp() override
     {
         RequestFixture::SetUp();
-        modMain::GraphInitialize();
-        modMain::chart().Initialize(&modMain::chartWindow().Chart1(), "Header", "", "", "");
+        componentState().GraphInitialize();
+        componentState().chart().Initialize(&componentState().chartWindow().Chart1(), "Header", "", "", "");
     }
     void TearDown() override
     {

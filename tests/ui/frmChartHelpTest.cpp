@@ -29,7 +29,7 @@ struct HelpFixture : UiFixture {
         eventLog = dir.filePath("events.log");
         standConfig.eventLogFile = eventLog.toStdString();
         standChanged();
-        modMain::GraphInitialize();  // application services that write the event log
+        componentState().GraphInitialize();  // application services that write the event log
     }
     void TearDown() override
     {
@@ -194,7 +194,7 @@ TEST_F(HelpFixture, TextFollowsAResizeAndClosingSavesThePlacementUnderChartHelp)
 TEST_F(HelpFixture, ClosingAfterTheChartWindowReleasedTheHostObjectsIsQuiet)
 {
     showChartHelp();
-    modMain::releaseSharedObjects();
+    componentState().releaseSharedObjects();
     closeHelp();
     EXPECT_EQ(chartHelpWindow(), nullptr);
     EXPECT_TRUE(prompts.messages.empty());
