@@ -18,12 +18,14 @@
 
 namespace kg::test {
 
-// The test stand on files in `dir`: its settings file and its application folder.
+// The test stand on files in `dir`: its settings file and its application folder, and a plan of
+// failures of its own.
 inline teststand::Config standIn(const QTemporaryDir& dir)
 {
     teststand::Config cfg;
     cfg.settingsFile = dir.filePath("settings.ini").toStdString();
     cfg.appFolder = dir.path().toStdString();
+    cfg.faults = std::make_shared<teststand::FaultPlan>();
     return cfg;
 }
 
@@ -47,6 +49,8 @@ struct RequestFixture : ::testing::Test {
     // Host objects created from now on read `standConfig` as it is now.
     void standChanged() { services->hostObjects = teststand::makeFactory(standConfig); }
     int mousePointer() const { return kg::services().windows->mousePointer(); }
+    // The planned failures of the host objects and of the forms set with setForm.
+    teststand::FaultPlan& faults() const { return *standConfig.faults; }
 
     void writeSetting(const std::string& key, const std::string& value)
     {
@@ -56,7 +60,7 @@ struct RequestFixture : ::testing::Test {
     }
     void setForm(const std::string& json)
     {
-        Args a{Variant(teststand::loadFormJson(json, "test form"))};
+        Args a{Variant(teststand::loadFormJson(json, "test form", standConfig.faults))};
         graph->invoke(KG_DISPID_SOURCEFORM, kPropertyPut, a);
     }
     // Invokes by dispatch id; returns the error number (0 on success).

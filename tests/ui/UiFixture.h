@@ -6,7 +6,6 @@
 #include <string>
 
 #include "chart/ChartStyle.h"
-#include "teststand/FaultPlan.h"
 #include "teststand/SettingsFile.h"
 #include "support/RequestFixture.h"
 #include "ui/UiSupport.h"
@@ -21,12 +20,6 @@ struct UiFixture : RequestFixture {
         componentState().GraphInitialize();
         componentState().chart().Initialize(&componentState().chartWindow().Chart1(), "Header", "", "", "");
     }
-    void TearDown() override
-    {
-        teststand::FaultPlan::clear();
-        RequestFixture::TearDown();
-    }
-
     // What the settings file holds for a key of the chart style, read from disk; nothing when
     // the key was never written.
     std::optional<std::string> storedStyle(const std::string& key) const

@@ -204,7 +204,7 @@ TEST_F(HelpFixture, ClosingAfterTheChartWindowReleasedTheHostObjectsIsQuiet)
 TEST_F(HelpFixture, FailingSaveIsReportedAndTheWindowStillCloses)
 {
     showChartHelp();
-    teststand::FaultPlan::failOn("AppServices.SaveFormState", 1);
+    faults().failOn("AppServices.SaveFormState", 1);
     closeHelp();
     EXPECT_EQ(chartHelpWindow(), nullptr);
     ASSERT_EQ(prompts.messages.size(), 1u);
@@ -213,7 +213,7 @@ TEST_F(HelpFixture, FailingSaveIsReportedAndTheWindowStillCloses)
 
 TEST_F(HelpFixture, FailingLoadLeavesNoWindow)
 {
-    teststand::FaultPlan::failOn("AppServices.RestoreFormState", 1);
+    faults().failOn("AppServices.RestoreFormState", 1);
     EXPECT_THROW(showChartHelp(), Error);
     EXPECT_EQ(chartHelpWindow(), nullptr);
 }

@@ -335,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(ChartSetup, Close, ::testing::ValuesIn(kCloses), byName
 
 TEST_F(SetupFixture, FailingWriteEndsOkAndLeavesShowChartSetupWithTheError)
 {
-    teststand::FaultPlan::failOn("Settings.WriteSetting", 3);  // Elevation
+    faults().failOn("Settings.WriteSetting", 3);  // Elevation
     bool stillOpen = true;
     prompts.answers.push_back([&](QDialog& d) {
         work(dynamic_cast<frmChartSetup&>(d), "3d ok");
