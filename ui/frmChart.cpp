@@ -101,7 +101,7 @@ void frmChart::Form_QueryUnload()
         call(appServices, "SaveFormState", {Variant(makeRef<WindowObject>(this, "frmChart")), Variant("Chart")});
     } catch (const Error& e) {
         // The close is never cancelled; a placement that could not be saved is only reported.
-        prompter().showMessage("Error " + std::to_string(e.number()) + ": " + e.description());
+        prompter()->showMessage("Error " + std::to_string(e.number()) + ": " + e.description());
     }
     componentState().releaseSharedObjects();
     if (onUnloaded) onUnloaded();
@@ -121,11 +121,11 @@ void frmChart::runCommand(const std::function<void()>& command)
     } catch (const Error& e) {
         HourglassOff();  // a failed Redraw must hand the pointer back, as a failed request does
         if (chart_->revision() != before) chart_->setFailure(e.number(), e.description());
-        prompter().showMessage("Error " + std::to_string(e.number()) + ": " + e.description());
+        prompter()->showMessage("Error " + std::to_string(e.number()) + ": " + e.description());
     } catch (const std::exception& e) {
         HourglassOff();
         if (chart_->revision() != before) chart_->setFailure(0, e.what());
-        prompter().showMessage(std::string("Error: ") + e.what());
+        prompter()->showMessage(std::string("Error: ") + e.what());
     }
 }
 
@@ -173,7 +173,7 @@ QSize shownSize(const control::ChartView* view) { return view->size().expandedTo
 void frmChart::mnuSaveAs_Click()
 {
     if (chart_->failure()) return;
-    const std::string path = prompter().askSaveFile(
+    const std::string path = prompter()->askSaveFile(
         "Save Chart As", "PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf);;CSV table (*.csv)");
     if (path.empty()) return;
     control::exportChart(*chart_, control::isExportFormat(path) ? path : path + ".png", shownSize(view_));
@@ -191,7 +191,7 @@ void frmChart::mnuViewData_Click()
 {
     if (chart_->failure()) return;
     ChartDataDialog dialog(*chart_, this);
-    prompter().execModal(dialog);
+    prompter()->execModal(dialog);
 }
 
 void frmChart::mnuCopyData_Click()

@@ -1,7 +1,7 @@
 #include "ui/frmChartHelp.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QPointer>
 #include <QShortcut>
 #include <QTextBrowser>
 
@@ -19,10 +19,13 @@ namespace {
 constexpr const char* kName = "frmChartHelp";
 constexpr const char* kPlacementKey = "ChartHelp";
 
-QPointer<frmChartHelp>& helpWindow()
+// The one help window is found among the application's windows: Qt keeps that list anyway, and
+// a second record of it could only disagree.
+frmChartHelp* helpWindow()
 {
-    static QPointer<frmChartHelp> window;
-    return window;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* help = qobject_cast<frmChartHelp*>(w); help && !help->isUnloaded()) return help;
+    return nullptr;
 }
 
 Variant windowObject(frmChartHelp* window) { return Variant(makeRef<WindowObject>(window, kName)); }
@@ -87,15 +90,15 @@ void frmChartHelp::closeEvent(QCloseEvent* event)
     try {
         Form_QueryUnload();
     } catch (const Error& e) {
-        prompter().showMessage("Error " + std::to_string(e.number()) + ": " + e.description());
+        prompter()->showMessage("Error " + std::to_string(e.number()) + ": " + e.description());
     }
     event->accept();
 }
 
 void showChartHelp()
 {
-    QPointer<frmChartHelp>& window = helpWindow();
-    if (!window || window->isUnloaded()) {
+    frmChartHelp* window = helpWindow();
+    if (!window) {
         auto* created = new frmChartHelp;
         try {
             created->Form_Load();
@@ -110,10 +113,6 @@ void showChartHelp()
     window->activateWindow();
 }
 
-frmChartHelp* chartHelpWindow()
-{
-    frmChartHelp* window = helpWindow();
-    return window && !window->isUnloaded() ? window : nullptr;
-}
+frmChartHelp* chartHelpWindow() { return helpWindow(); }
 
 }  // namespace kg::ui

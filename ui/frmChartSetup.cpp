@@ -281,7 +281,7 @@ void frmChartSetup::rethrowPendingError()
 void showChartSetup()
 {
     frmChartSetup dialog;
-    prompter().execModal(dialog);
+    prompter()->execModal(dialog);
     dialog.rethrowPendingError();
 }
 
