@@ -4,7 +4,7 @@
 
 #include "ChartSupport.h"
 #include "chart/c2dChart.h"
-#include "core/Warning.h"
+#include "core/Environment.h"
 #include "support/FakeHost.h"
 
 namespace kg {
@@ -13,6 +13,7 @@ namespace {
 using test::expectError;
 
 struct ChartFixture : ::testing::Test {
+    ScopedEnvironment env;  // warnings heard by the test, the neutral regional format
     Ref<test::FakeAppServices> services = makeRef<test::FakeAppServices>();
     Ref<test::FakeSettings> settings = makeRef<test::FakeSettings>();
     Ref<control::ChartControl> control = makeRef<control::ChartControl>();
@@ -83,9 +84,8 @@ TEST_P(InitChartStyles, AppliesTheStoredStyle)
     for (const auto& [k, v] : c.stored) settings->values["2dCharts\\" + k] = v;
     chart->setPointLabels(true);  // to see whether LabelsOnDefault changes it
     std::vector<std::string> warnings;
-    const WarningSink before = setWarningSink([&](const std::string& w) { warnings.push_back(w); });
+    setWarningSink([&](const std::string& w) { warnings.push_back(w); });
     initialize(2, 12);
-    setWarningSink(before);
     EXPECT_EQ(chart->View3D(), c.view3D);
     EXPECT_EQ(chart->Rotation(), c.rotation);
     EXPECT_EQ(chart->Elevation(), c.elevation);

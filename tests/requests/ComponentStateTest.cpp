@@ -2,6 +2,8 @@
 // goChart, goSettings and then the window; closing the chart window releases goAppServices,
 // goSettings, goJobData, goHostAux, goChart and gfChart. Each step is seen from inside: every host
 // object and the window record, as they are made and released, which names hold an object then.
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <functional>
 #include <optional>
