@@ -26,7 +26,7 @@ public:
     int callsOf(const std::string& operation);
     // Counts one call of kind.member; raises Error(HostBase + 1000,
     // "Injected failure of <op> (call n)") when it is the planned one.
-    // Without any plan this is one atomic load: the names are not even measured.
+    // With nothing planned this is one atomic load: the names are not even measured.
     void check(const char* kind, const char* member);
     // Every operation a plan can name, sorted: a plan for another one would never fail.
     static std::vector<std::string> operations();
