@@ -8,7 +8,7 @@ c2dChart& prepareChart(BuildContext& context, const ChartFrame& frame, const std
     c2dChart& c = context.chart();
     c.Initialize(&window.Chart1(), frame.header, "", frame.xTitle, frame.yTitle);
     c.setNumSeries(frame.numSeries);
-    c2dChart::setShowLegend(frame.showLegend);
+    c.setShowLegend(frame.showLegend);
     c.setXMinData(1);
     c.setXMaxData(lastPoint());
     c.InitChart();

@@ -12,10 +12,6 @@
 namespace kg {
 
 namespace {
-// Process-wide, shared by every chart object.
-bool g_view3D = false;
-bool g_showLegend = false;
-
 // Colours and border codes the chart model gives the control (Windows colour values).
 constexpr control::OleColor kControlBackground = 12763842;   // grey 194,194,194
 constexpr control::OleColor kChartAreaBackground = 11788021; // wheat 245,222,179
@@ -42,8 +38,8 @@ control::Axis titled(control::Axis axis, const std::string& text)
 }
 }  // namespace
 
-c2dChart::c2dChart(ObjectSource appServices, ObjectSource settings)
-    : appServices_(std::move(appServices)), settings_(std::move(settings))
+c2dChart::c2dChart(ObjectSource appServices, ObjectSource settings, ChartFlags& flags)
+    : appServices_(std::move(appServices)), settings_(std::move(settings)), flags_(flags)
 {
 }
 
@@ -52,11 +48,6 @@ control::ChartControl& c2dChart::control() const
     if (!control_) throw Error::objectNotSet("the chart object has no chart control before Initialize");
     return *control_;
 }
-
-bool c2dChart::View3D() { return g_view3D; }
-void c2dChart::setView3D(bool on) { g_view3D = on; }
-bool c2dChart::ShowLegend() { return g_showLegend; }
-void c2dChart::setShowLegend(bool on) { g_showLegend = on; }
 
 void c2dChart::setRotation(int32_t degrees)
 {

@@ -5,7 +5,9 @@
 //   Initialize -> NumSeries, ShowLegend, XMinData, XMaxData -> InitChart -> size the value table
 //   from NumSeries/NumPoints -> XAxisLabels := False -> fill table and label lists -> DrawChart.
 // It reaches the host's application services and settings store late-bound, through the two
-// object sources it is given (the shared goAppServices and goSettings at the moment of the call).
+// object sources it is given (the shared goAppServices and goSettings at the moment of the call),
+// and keeps View3D and ShowLegend in the flags it is given, which every chart object of the
+// component shares.
 #include <functional>
 #include <string>
 
@@ -15,10 +17,17 @@
 
 namespace kg {
 
+// View3D and ShowLegend: stored once per process, not per chart object. Their owner outlives the
+// chart objects it hands them to.
+struct ChartFlags {
+    bool view3D = false;
+    bool showLegend = false;
+};
+
 class c2dChart : public RefCounted {
 public:
     using ObjectSource = std::function<Variant()>;
-    c2dChart(ObjectSource appServices, ObjectSource settings);
+    c2dChart(ObjectSource appServices, ObjectSource settings, ChartFlags& flags);
 
     void Initialize(control::ChartControl* control, const std::string& header, const std::string& footer,
                     const std::string& xTitle, const std::string& yTitle);
@@ -37,11 +46,11 @@ public:
     void setElevation(int32_t degrees);
     void setDepth(int32_t depth);
 
-    // Stored once per process, shared by every chart object.
-    static bool View3D();
-    static void setView3D(bool on);
-    static bool ShowLegend();
-    static void setShowLegend(bool on);
+    // In the shared flags.
+    bool View3D() const { return flags_.view3D; }
+    void setView3D(bool on) { flags_.view3D = on; }
+    bool ShowLegend() const { return flags_.showLegend; }
+    void setShowLegend(bool on) { flags_.showLegend = on; }
 
     bool PointLabels() const { return pointLabels_; }
     void setPointLabels(bool on) { pointLabels_ = on; }
@@ -69,6 +78,7 @@ private:
     T readWholeSetting(chartstyle::Key key);
 
     ObjectSource appServices_, settings_;
+    ChartFlags& flags_;
     Ref<control::ChartControl> control_;
     std::string header_, footer_, xTitle_, yTitle_;
     int32_t xMax_ = 0, xMin_ = 0;

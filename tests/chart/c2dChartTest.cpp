@@ -4,7 +4,7 @@
 
 #include "ChartSupport.h"
 #include "chart/c2dChart.h"
-#include "core/Warning.h"
+#include "core/Environment.h"
 #include "support/FakeHost.h"
 
 namespace kg {
@@ -13,15 +13,16 @@ namespace {
 using test::expectError;
 
 struct ChartFixture : ::testing::Test {
+    ScopedEnvironment env;  // warnings heard by the test, the neutral regional format
     Ref<test::FakeAppServices> services = makeRef<test::FakeAppServices>();
     Ref<test::FakeSettings> settings = makeRef<test::FakeSettings>();
     Ref<control::ChartControl> control = makeRef<control::ChartControl>();
-    Ref<c2dChart> chart = makeRef<c2dChart>([this] { return Variant(services); }, [this] { return Variant(settings); });
+    ChartFlags flags;
+    Ref<c2dChart> chart = makeChart();
 
-    void SetUp() override
+    Ref<c2dChart> makeChart()
     {
-        c2dChart::setShowLegend(false);
-        c2dChart::setView3D(false);
+        return makeRef<c2dChart>([this] { return Variant(services); }, [this] { return Variant(settings); }, flags);
     }
     void initialize(int32_t series, int32_t points)
     {
@@ -79,10 +80,9 @@ TEST_P(InitChartStyles, AppliesTheStoredStyle)
     for (const auto& [k, v] : c.stored) settings->values["2dCharts\\" + k] = v;
     chart->setPointLabels(true);  // to see whether LabelsOnDefault changes it
     std::vector<std::string> warnings;
-    const WarningSink before = setWarningSink([&](const std::string& w) { warnings.push_back(w); });
+    setWarningSink([&](const std::string& w) { warnings.push_back(w); });
     initialize(2, 12);
-    setWarningSink(before);
-    EXPECT_EQ(c2dChart::View3D(), c.view3D);
+    EXPECT_EQ(chart->View3D(), c.view3D);
     EXPECT_EQ(chart->Rotation(), c.rotation);
     EXPECT_EQ(chart->Elevation(), c.elevation);
     EXPECT_EQ(chart->Depth(), c.depth);
@@ -260,21 +260,33 @@ TEST_F(ChartFixture, XAxisLabelsNumberThePoints)
     EXPECT_EQ(control->group1().pointLabels, std::vector<std::string>{"Jan"});
 }
 
+TEST_F(ChartFixture, EveryChartObjectSharesTheFlagsItWasGiven)
+{
+    const Ref<c2dChart> next = makeChart();
+    next->setView3D(true);
+    next->setShowLegend(true);
+    EXPECT_TRUE(chart->View3D() && chart->ShowLegend());
+    chart->setShowLegend(false);
+    EXPECT_FALSE(next->ShowLegend());
+    EXPECT_TRUE(flags.view3D);
+    EXPECT_FALSE(flags.showLegend);
+}
+
 TEST_F(ChartFixture, LegendFollowsTheSeriesCountAndType)
 {
-    c2dChart::setShowLegend(true);
+    chart->setShowLegend(true);
     initialize(1, 2);
     VariantArray t = table(1, 2);
     chart->DrawChart(t);  // one bar series: no legend, and the switch stays off
     EXPECT_FALSE(control->legend().isShown);
-    EXPECT_FALSE(c2dChart::ShowLegend());
+    EXPECT_FALSE(chart->ShowLegend());
 
     chart->setChartType(control::kPie);
     chart->DrawChart(t);
     EXPECT_TRUE(control->legend().isShown);
-    EXPECT_TRUE(c2dChart::ShowLegend());
+    EXPECT_TRUE(chart->ShowLegend());
 
-    c2dChart::setShowLegend(false);
+    chart->setShowLegend(false);
     initialize(2, 2);  // two series with a pie type take the general path
     chart->setChartType(control::kPie);
     VariantArray t2 = table(2, 2);
@@ -330,7 +342,7 @@ TEST_F(ChartFixture, ATableTooSmallStopsWithSubscriptError)
 
 TEST_F(ChartFixture, NoPointsStillSetsUpTheLegend)
 {
-    c2dChart::setShowLegend(true);
+    chart->setShowLegend(true);
     initialize(2, 0);
     VariantArray t = table(2, 0);
     chart->setPointLabels(true);

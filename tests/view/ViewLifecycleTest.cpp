@@ -49,8 +49,8 @@ TEST_P(ViewLifecycleTest, RedrawKeepsTheViewANewRequestResetsIt)
     dragOn(view.get(), {Qt::MiddleButton}, Qt::ShiftModifier, centre, centre + QPoint(-40, 25));
     ASSERT_EQ(c.chartArea().view3D.rotation, 15);
     ASSERT_EQ(c.chartArea().view3D.elevation, 20);
-    EXPECT_EQ(modMain::chart().Rotation(), 15);
-    EXPECT_EQ(modMain::chart().Elevation(), 20);
+    EXPECT_EQ(componentState().chart().Rotation(), 15);
+    EXPECT_EQ(componentState().chart().Elevation(), 20);
     const control::ViewState zoomed = c.view();
     const control::Axis x = c.chartArea().x, y = c.chartArea().y;
     ASSERT_TRUE(x.hasFixedRange && y.hasFixedRange);
@@ -74,8 +74,8 @@ TEST_P(ViewLifecycleTest, RedrawKeepsTheViewANewRequestResetsIt)
 
 void labels(bool on)
 {
-    modMain::chart().setPointLabels(on);
-    modMain::chart().DrawChart(modMain::gvArray);
+    componentState().chart().setPointLabels(on);
+    componentState().chart().DrawChart(componentState().gvArray);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,11 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AfterCase{"labelsOn", [](RequestFixture&) { labels(true); }, true},
                       AfterCase{"styleDialogRedraw",
                                 [](RequestFixture&) {
-                                    c2dChart& chart = modMain::chart();
+                                    c2dChart& chart = componentState().chart();
                                     chart.setRotation(-20);
                                     chart.setElevation(30);
                                     chart.setChartType(control::kPlot);
-                                    chart.DrawChart(modMain::gvArray);
+                                    chart.DrawChart(componentState().gvArray);
                                 },
                                 true},
                       AfterCase{"newRequest",
