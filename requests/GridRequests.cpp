@@ -29,8 +29,9 @@ void gridRequest(const Operation& op, Args& args)
     const int32_t numSeries = toLong(args[0]);
     const Variant& total = args[1];
     const GridSeries& series = op.series;
-    GraphInitialize();
-    const Variant gridObject = call(gvSourceForm, series.grid);
+    ComponentState& state = componentState();
+    state.GraphInitialize();
+    const Variant gridObject = call(state.gvSourceForm, series.grid);
     builders::LateBoundGrid grid(gridObject);
     // Both halves are evaluated, the grid's Rows before its FixedRows.
     const bool noTotal = total.isEmpty();
@@ -40,9 +41,9 @@ void gridRequest(const Operation& op, Args& args)
         services().prompter->showMessage(kNoData);
         return;
     }
-    giChartKind = op.requestKind;
+    state.giChartKind = op.requestKind;
     HourglassOn();
-    series.builder(buildContext(),
+    series.builder(state.buildContext(),
                    {gridObject, series.header + writeTotal(total, series.total), series.yTitle, numSeries});
 }
 

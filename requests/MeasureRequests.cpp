@@ -11,15 +11,16 @@ using namespace modMain;
 
 void measureRequest(const Operation& op, Args&)
 {
-    GraphInitialize();
-    builders::LateBoundGrid grid(call(gvSourceForm, "gridsettings1"));
+    ComponentState& state = componentState();
+    state.GraphInitialize();
+    builders::LateBoundGrid grid(call(state.gvSourceForm, "gridsettings1"));
     const int32_t rows = grid.Rows();
     if (rows == grid.FixedRows()) {
         services().prompter->showMessage(kNoData);
         return;
     }
     // Stored before the dialog: a cancelled choice still leaves the code.
-    giChartKind = op.requestKind;
+    state.giChartKind = op.requestKind;
     chooseAndDrawMeasure(op.requestKind);
 }
 
@@ -34,9 +35,9 @@ bool chooseAndDrawMeasure(int16_t requestKind)
     const Measure& m = kMeasures[size_t(choice)];
     const std::string header = quoteTypes ? m.quoteTypeHeader : m.categoryHeader;
     if (m.column2 == 0)
-        builders::DrawBookingsGraph(buildContext(), header, m.yTitle, m.column1);
+        builders::DrawBookingsGraph(componentState().buildContext(), header, m.yTitle, m.column1);
     else
-        builders::DrawBookingsDualGraph(buildContext(), header, m.column1, m.column2);
+        builders::DrawBookingsDualGraph(componentState().buildContext(), header, m.column1, m.column2);
     return true;
 }
 

@@ -2,7 +2,7 @@
 // The public automation class: `SourceForm`, `GraphInitialize` and the thirteen chart requests,
 // reached through the default interface `_cTavixGraph` by dispatch id or by name, each as its row
 // of requests/Operations.h says. The class holds no data of its own; everything lives in the
-// shared state (requests/modMain.h).
+// shared state (requests/ComponentState.h).
 #include <cstdint>
 #include <string>
 #include <string_view>
