@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 #include "capi/CapiSupport.h"
@@ -276,80 +275,41 @@ KGObject* loadForm()
     return form;
 }
 
-// How the host lets go of what it took; empty when it kept nothing.
-using LetGo = std::function<void()>;
-
-struct UnloadCase {
-    const char* name;
-    LetGo (*take)();  // takes what the host holds; what is still held keeps the library loaded
-    bool keepsLoaded;
-};
-
-class UnloadTest : public CapiTest, public ::testing::WithParamInterface<UnloadCase> {};
-
-TEST_P(UnloadTest, OnlyWhenNothingHandedOutIsAliveAndNothingIsLocked)
+// Each thing the host may hold keeps the library loaded until it is let go of: the class object,
+// an instance, a lock, a form, an object a member returned. A form handed to the component is the
+// component's to keep; an unlock without a lock is refused.
+TEST_F(CapiTest, UnloadOnlyWhenNothingHandedOutIsAliveAndNothingIsLocked)
 {
     ASSERT_EQ(DllCanUnloadNow(), KG_S_OK) << "an earlier test left an object or a lock alive";
-    const LetGo letGo = GetParam().take();
-    EXPECT_EQ(DllCanUnloadNow(), GetParam().keepsLoaded ? KG_S_FALSE : KG_S_OK);
-    if (letGo) letGo();
-    EXPECT_EQ(DllCanUnloadNow(), KG_S_OK);
+    const auto heldUntil = [](const char* what, const std::function<void()>& letGo) {
+        EXPECT_EQ(DllCanUnloadNow(), KG_S_FALSE) << what;
+        letGo();
+        EXPECT_EQ(DllCanUnloadNow(), KG_S_OK) << what;
+    };
+    KGClassFactory* factory = classObject();
+    heldUntil("class object", [&] { factory->vtbl->Release(factory); });
+    KGObject* graph = newGraph();
+    heldUntil("instance", [&] { KGRelease(graph); });
+    EXPECT_EQ(lockServer(1), KG_S_OK);
+    heldUntil("lock", [] { EXPECT_EQ(lockServer(0), KG_S_OK); });
+    EXPECT_EQ(lockServer(0), KG_E_INVALIDARG) << "an unlock without a lock";
+    KGObject* form = loadForm();
+    heldUntil("form", [&] { KGRelease(form); });
+    Var grid;
+    {
+        ObjectRef held(loadForm());  // let go of at once: the grid alone keeps the library
+        KGErrorInfo err;
+        ASSERT_EQ(KGInvokeByName(held.get(), "GRID1", KG_DISPATCH_PROPERTYGET, nullptr, 0, &grid.v, &err), KG_S_OK)
+            << err.description;
+        ASSERT_EQ(grid.v.vt, KG_VT_OBJECT);
+    }
+    heldUntil("object a member returned", [&] { KGVariantClear(&grid.v); });
+    {
+        ObjectRef kept(newGraph()), given(loadForm());
+        KGErrorInfo err;
+        EXPECT_EQ(putSourceForm(kept.get(), given.get(), &err), KG_S_OK) << err.description;
+    }
+    EXPECT_EQ(DllCanUnloadNow(), KG_S_OK) << "the form the component keeps after the host let go";
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UnloadTest,
-    ::testing::Values(
-        UnloadCase{"ClassObject",
-                   []() -> LetGo {
-                       KGClassFactory* f = classObject();
-                       return [f] { f->vtbl->Release(f); };
-                   },
-                   true},
-        UnloadCase{"Instance",
-                   []() -> LetGo {
-                       KGObject* g = newGraph();
-                       return [g] { KGRelease(g); };
-                   },
-                   true},
-        UnloadCase{"LockWithoutObjects",
-                   []() -> LetGo {
-                       EXPECT_EQ(lockServer(1), KG_S_OK);
-                       return [] { EXPECT_EQ(lockServer(0), KG_S_OK); };
-                   },
-                   true},
-        UnloadCase{"UnlockWithoutALockIsRefused",
-                   []() -> LetGo {
-                       EXPECT_EQ(lockServer(0), KG_E_INVALIDARG);
-                       return {};
-                   },
-                   false},
-        UnloadCase{"Form",
-                   []() -> LetGo {
-                       KGObject* form = loadForm();
-                       return [form] { KGRelease(form); };
-                   },
-                   true},
-        UnloadCase{"ObjectAMemberReturned",
-                   []() -> LetGo {
-                       ObjectRef form(loadForm());  // let go of at once: the grid alone keeps the library
-                       auto grid = std::make_shared<Var>();
-                       KGErrorInfo err;
-                       EXPECT_EQ(KGInvokeByName(form.get(), "GRID1", KG_DISPATCH_PROPERTYGET, nullptr, 0, &grid->v,
-                                                &err),
-                                 KG_S_OK)
-                           << err.description;
-                       EXPECT_EQ(grid->v.vt, KG_VT_OBJECT);
-                       return [grid] { KGVariantClear(&grid->v); };
-                   },
-                   true},
-        UnloadCase{"FormTheComponentKeepsAfterTheHostLetGo",
-                   []() -> LetGo {
-                       ObjectRef graph(newGraph()), form(loadForm());
-                       KGErrorInfo err;
-                       EXPECT_EQ(putSourceForm(graph.get(), form.get(), &err), KG_S_OK) << err.description;
-                       return {};
-                   },
-                   false}),
-    byName);
 
 }  // namespace
