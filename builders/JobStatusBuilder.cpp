@@ -133,8 +133,8 @@ bool DrawJobStatus(BuildContext& context, const Variant& jobData, const Variant&
 
     control::ChartControl& chart1 = window.Chart1();
     for (int32_t i = 0, n = toLong(call(fields, "ListCount")); i < n; ++i)
-        chart1.group1.pointLabels.push_back(toText(call(fields, "List", {Variant(i)})));
-    chart1.chartArea.x.annotationMethod = control::kAnnotatePointLabels;
+        chart1.addPointLabel(toText(call(fields, "List", {Variant(i)})));
+    annotateXByPointLabels(chart1);
 
     Args query{Variant(int32_t(255)), std::string()};
     call(jobData, "GetJobQuery", query);

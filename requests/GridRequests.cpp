@@ -54,8 +54,9 @@ std::string writeTotal(const Variant& total, TotalForm form)
 void generateGridChart(GridRequest request, const char* gridName, int32_t numSeries, const Variant& total)
 {
     const GridRequestRow& row = rowOf(request);
-    GraphInitialize();
-    const Variant gridObject = call(gvSourceForm, gridName);
+    ComponentState& state = componentState();
+    state.GraphInitialize();
+    const Variant gridObject = call(state.gvSourceForm, gridName);
     builders::LateBoundGrid grid(gridObject);
     // Both halves are evaluated, the grid's Rows before its FixedRows.
     const bool noTotal = total.isEmpty();
@@ -65,9 +66,9 @@ void generateGridChart(GridRequest request, const char* gridName, int32_t numSer
         services().prompter->showMessage(kNoData);
         return;
     }
-    giChartKind = row.requestKind;
+    state.giChartKind = row.requestKind;
     HourglassOn();
-    row.builder(buildContext(), {gridObject, row.header + writeTotal(total, row.total), row.yTitle, numSeries});
+    row.builder(state.buildContext(), {gridObject, row.header + writeTotal(total, row.total), row.yTitle, numSeries});
 }
 
 }  // namespace kg::requests

@@ -13,15 +13,16 @@ namespace {
 
 void measureRequest(int16_t requestKind)
 {
-    GraphInitialize();
-    builders::LateBoundGrid grid(call(gvSourceForm, "gridsettings1"));
+    ComponentState& state = componentState();
+    state.GraphInitialize();
+    builders::LateBoundGrid grid(call(state.gvSourceForm, "gridsettings1"));
     const int32_t rows = grid.Rows();
     if (rows == grid.FixedRows()) {
         services().prompter->showMessage(kNoData);
         return;
     }
     // Stored before the dialog: a cancelled choice still leaves the code.
-    giChartKind = requestKind;
+    state.giChartKind = requestKind;
     chooseAndDrawMeasure(requestKind);
 }
 
@@ -38,9 +39,9 @@ bool chooseAndDrawMeasure(int16_t requestKind)
     const Measure& m = kMeasures[size_t(choice)];
     const std::string header = quoteTypes ? m.quoteTypeHeader : m.categoryHeader;
     if (m.column2 == 0)
-        builders::DrawBookingsGraph(buildContext(), header, m.yTitle, m.column1);
+        builders::DrawBookingsGraph(componentState().buildContext(), header, m.yTitle, m.column1);
     else
-        builders::DrawBookingsDualGraph(buildContext(), header, m.column1, m.column2);
+        builders::DrawBookingsDualGraph(componentState().buildContext(), header, m.column1, m.column2);
     return true;
 }
 

@@ -2,7 +2,8 @@
 // What the component needs from the process it runs in, in one object: the chart window and mouse
 // pointer, the prompter (message boxes, the data choice dialogs), the host's object factory, the
 // help opener and the print target. services() is the set in use; a test installs its own for a
-// scope and the previous set comes back when the scope ends:
+// scope and the previous set comes back when the scope ends. The scope also installs a fresh core
+// environment (regional format, warning sink: core/Environment.h), which lives below this layer:
 //
 //   ScopedServices services{[] { Services s; s.hostObjects = myFactory; return s; }()};
 //   services->printToPdf = "/tmp/printed.pdf";
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "chart/ChartWindowPort.h"
+#include "core/Environment.h"
 #include "host/HostObjects.h"
 
 namespace kg {
@@ -78,6 +80,7 @@ public:
 private:
     Services own_;
     Services* previous_;
+    ScopedEnvironment environment_;
 };
 
 }  // namespace kg

@@ -47,7 +47,7 @@ void cTavixGraph::SourceForm(const Variant& form)
     handlers::SourceForm(operationNamed("SourceForm"), args);
 }
 
-void cTavixGraph::GraphInitialize() { modMain::GraphInitialize(); }
+void cTavixGraph::GraphInitialize() { componentState().GraphInitialize(); }
 
 namespace handlers {
 void SourceForm(const Operation&, Args& args)
@@ -55,9 +55,9 @@ void SourceForm(const Operation&, Args& args)
     const Variant& form = args[0];
     if (!form.isObject()) throw Error::typeMismatch("SourceForm expects an object, not a " +
                                                     std::string(typeName(form.type())));
-    modMain::gvSourceForm = form;
+    componentState().gvSourceForm = form;
 }
-void GraphInitialize(const Operation&, Args&) { modMain::GraphInitialize(); }
+void GraphInitialize(const Operation&, Args&) { componentState().GraphInitialize(); }
 void BookingsReport(const Operation&, Args&) { requests::GenerateChart_BookingsReport(); }
 void SalesDeclaration(const Operation&, Args&) { requests::GenerateChart_SalesDeclaration(); }
 void JobStatusReport(const Operation&, Args&) { requests::GenerateChart_JobStatusReport(); }
@@ -72,10 +72,11 @@ class ChartWatch {
 public:
     ChartWatch()
     {
-        if (!modMain::gfChart) return;
-        control_ = &modMain::gfChart->Chart1();
+        const Ref<ChartWindowPort>& window = componentState().gfChart;
+        if (!window) return;
+        control_ = &window->Chart1();
         revision_ = control_->revision();
-        shown_ = modMain::gfChart->isShown();
+        shown_ = window->isShown();
     }
     void succeeded() const
     {
@@ -89,9 +90,10 @@ public:
 private:
     control::ChartControl* touched() const
     {
-        if (!modMain::gfChart) return nullptr;
-        control::ChartControl& c = modMain::gfChart->Chart1();
-        const bool touched = &c != control_ || c.revision() != revision_ || (modMain::gfChart->isShown() && !shown_);
+        const Ref<ChartWindowPort>& window = componentState().gfChart;
+        if (!window) return nullptr;
+        control::ChartControl& c = window->Chart1();
+        const bool touched = &c != control_ || c.revision() != revision_ || (window->isShown() && !shown_);
         return touched ? &c : nullptr;
     }
     const control::ChartControl* control_ = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // The public automation class: `SourceForm`, `GraphInitialize` and the thirteen chart requests,
 // reached through the default interface `_cTavixGraph` by dispatch id or by name. The class holds
-// no data of its own; everything lives in the shared state (requests/modMain.h).
+// no data of its own; everything lives in the shared state (requests/ComponentState.h).
 #include <array>
 #include <cstdint>
 

@@ -69,7 +69,8 @@ public:
                        {"ReportShellError", kReportShellError},
                        {"RestoreFormState", kRestoreFormState},
                        {"SaveFormState", kSaveFormState},
-                       {"LogFormEvent", kLogFormEvent}}),
+                       {"LogFormEvent", kLogFormEvent}},
+                      cfg.faults),
           cfg_(cfg),
           settings_(settingsFilePath(cfg))
     {

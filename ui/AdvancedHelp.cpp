@@ -5,7 +5,7 @@
 #include <QStandardPaths>
 
 #include "requests/Services.h"
-#include "requests/modMain.h"
+#include "requests/ComponentState.h"
 #include "core/Convert.h"
 #include "files/WholeFile.h"
 
@@ -35,11 +35,11 @@ HelpOpener desktopOpener(std::string program)
 void openAdvancedHelp()
 {
     Args folder{Variant(std::string())};
-    call(modMain::goAppServices, "GetAppFolder", folder);
+    call(componentState().goAppServices, "GetAppFolder", folder);
     const std::string path = toText(folder[0]) + kHelpFolder + kHelpFile;
     const HelpOpener& opener = services().helpOpener;
     const int code = opener ? opener(path) : desktopOpener()(path);
-    if (code < 32) call(modMain::goAppServices, "ReportShellError", {Variant(int32_t(code))});
+    if (code < 32) call(componentState().goAppServices, "ReportShellError", {Variant(int32_t(code))});
 }
 
 }  // namespace kg::ui

@@ -210,9 +210,11 @@ int runRender(int argc, char** argv)
 
     kg::teststand::Config stand;
     if (!o.settings.empty()) stand.settingsFile = o.settings;
+    // The planned failures reach the host objects and the form alike.
+    if (!o.failures.empty()) stand.faults = std::make_shared<kg::teststand::FaultPlan>();
     kg::Ref<kg::Object> form;
     try {
-        form = kg::teststand::loadFormFile(o.form);
+        form = kg::teststand::loadFormFile(o.form, stand.faults);
     } catch (const kg::Error& e) {
         std::fprintf(stderr, "karstgraph render: %s\n", e.description().c_str());
         return kUsage;
@@ -226,7 +228,7 @@ int runRender(int argc, char** argv)
     fontConfig.wait();
     QFontMetrics(QApplication::font()).height();
     kg::cli::markPhase("fonts");
-    for (const PlannedFailure& f : o.failures) kg::teststand::FaultPlan::failOn(f.operation, f.call);
+    for (const PlannedFailure& f : o.failures) stand.faults->failOn(f.operation, f.call);
     const kg::cli::RequestResult result = kg::cli::runRequest(kg::Variant(form), o.call);
     kg::cli::markPhase("request");
     int status = kWritten;

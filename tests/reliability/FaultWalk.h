@@ -51,24 +51,23 @@ struct FailurePoint {
     }
 };
 
-// The calls `run` makes of every planned operation, after `prepare`; `run` must succeed.
-// Operations it never calls are absent.
-inline std::vector<FailurePoint> countFailurePoints(const std::function<void()>& prepare,
+// The calls `run` makes of every planned operation, counted by `faults`, after `prepare`; `run`
+// must succeed. Operations it never calls are absent.
+inline std::vector<FailurePoint> countFailurePoints(teststand::FaultPlan& faults, const std::function<void()>& prepare,
                                                    const std::function<std::string()>& run,
                                                    std::vector<std::string>* reached = nullptr)
 {
-    using teststand::FaultPlan;
-    FaultPlan::clear();
+    faults.clear();
     prepare();
-    for (const std::string& op : plannedOperations()) FaultPlan::failOn(op, INT_MAX);
+    for (const std::string& op : plannedOperations()) faults.failOn(op, INT_MAX);
     const std::string problem = run();
     std::vector<FailurePoint> points;
     for (const std::string& op : plannedOperations()) {
-        const int calls = FaultPlan::callsOf(op);
+        const int calls = faults.callsOf(op);
         if (calls > 0 && reached) reached->push_back(op);
         for (int n = 1; n <= calls; ++n) points.push_back({op, n});
     }
-    FaultPlan::clear();
+    faults.clear();
     EXPECT_EQ(problem, "") << "the command fails with no fault planned";
     return points;
 }

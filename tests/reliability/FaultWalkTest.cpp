@@ -13,7 +13,6 @@ namespace kg {
 namespace {
 
 namespace stand = teststand;
-using stand::FaultPlan;
 
 constexpr int32_t kInjected = errc::HostBase + stand::hosterr::Injected;
 constexpr int16_t kNoChoice = -1;
@@ -74,19 +73,14 @@ protected:
         writeSetting("Rotation", " 20");
         writeSetting("Style", "Bar");
         writeSetting("LabelsOnDefault", "1");
-        form_ = Variant(stand::loadFormJson(goodForm(), "walk form"));
+        form_ = Variant(stand::loadFormJson(goodForm(), "walk form", standConfig.faults));
         settingsFile_ = QString::fromStdString(standConfig.settingsFile);
-    }
-    void TearDown() override
-    {
-        FaultPlan::clear();
-        RequestFixture::TearDown();
     }
 
     // The host's side before a request: its form handed over, the dialog's answer ready.
     void prepare()
     {
-        modMain::releaseSharedObjects();
+        componentState().releaseSharedObjects();
         Args a{form_};
         graph->invoke(KG_DISPID_SOURCEFORM, kPropertyPut, a);
         scriptChoice();
@@ -109,7 +103,7 @@ protected:
     {
         if (const int32_t n = runRequest()) return "error " + std::to_string(n) + ": " + lastError;
         if (!prompts.messages.empty()) return "message box: " + prompts.messages.back();
-        if (GetParam().id != KG_DISPID_GRAPHINITIALIZE && !(modMain::gfChart && modMain::gfChart->isShown())) return "no chart shown";
+        if (GetParam().id != KG_DISPID_GRAPHINITIALIZE && !(componentState().gfChart && componentState().gfChart->isShown())) return "no chart shown";
         if (mousePointer() != kPointerDefault) return "the pointer stays an hourglass";
         return {};
     }
@@ -121,7 +115,7 @@ protected:
 TEST_P(FaultWalk, EveryFailurePointFailsTheRequestCleanly)
 {
     const std::vector<test::FailurePoint> points =
-        test::countFailurePoints([this] { prepare(); }, [this] { return charted(); });
+        test::countFailurePoints(faults(), [this] { prepare(); }, [this] { return charted(); });
     ASSERT_FALSE(points.empty()) << "the request reaches no host operation";
 
     test::WalkReport report;
@@ -131,10 +125,10 @@ TEST_P(FaultWalk, EveryFailurePointFailsTheRequestCleanly)
         prompts.messages.clear();
         const QByteArray settingsBefore = test::fileBytes(settingsFile_);
         const QStringList folderBefore = test::filesBeside(settingsFile_);
-        FaultPlan::failOn(p.operation, p.call);
+        faults().failOn(p.operation, p.call);
         const int32_t number = runRequest();
-        const int callsMade = FaultPlan::callsOf(p.operation);
-        FaultPlan::clear();
+        const int callsMade = faults().callsOf(p.operation);
+        faults().clear();
 
         if (callsMade < p.call) report.add(p, "the planned call never came (the request is not repeatable)");
         if (number != kInjected)
@@ -165,7 +159,7 @@ class OperationList : public FaultWalk {};
 TEST_P(OperationList, RequestsReachTheListedOperations)
 {
     std::vector<std::string> reached;
-    test::countFailurePoints([this] { prepare(); }, [this] { return charted(); }, &reached);
+    test::countFailurePoints(faults(), [this] { prepare(); }, [this] { return charted(); }, &reached);
     for (const char* op : {"Factory.AppServices", "Factory.JobData", "Factory.HostAux", "Factory.Settings"})
         EXPECT_NE(std::find(reached.begin(), reached.end(), op), reached.end()) << op;
     if (GetParam().id == KG_DISPID_GENERATECHART_JOBSTATUSREPORT) {

@@ -26,7 +26,6 @@ namespace kg {
 namespace {
 
 namespace stand = teststand;
-using stand::FaultPlan;
 
 
 // Failure points that are not the fault plan's.
@@ -84,7 +83,7 @@ public:
                 "[\"Quote type\", \"Qty\", \"Value\", \"Avg Value\", \"% Jobs\", \"% Value\"],"
                 "[\"Retail\", 12, 1200.0, 100.0, 40, 35.5], [\"Trade\", 3, 300.0, 100.0, 60, 64.5]]},"
                 " \"dtpFromDate\": \"2026-01-01\", \"dtpToDate\": \"2026-01-31\"}",
-            "walk form"));
+            "walk form", standConfig.faults));
         settingsFile_ = QString::fromStdString(standConfig.settingsFile);
         // Printed beside, not in, the settings file's folder: that folder is checked for leftovers.
         QDir(dir.path()).mkpath("prints");
@@ -93,7 +92,6 @@ public:
     }
     void TearDown() override
     {
-        FaultPlan::clear();
         closeWindow();
         RequestFixture::TearDown();
     }
@@ -103,7 +101,7 @@ public:
     void noChart()
     {
         closeWindow();
-        modMain::releaseSharedObjects();
+        componentState().releaseSharedObjects();
         Args a{form_};
         graph->invoke(KG_DISPID_SOURCEFORM, kPropertyPut, a);
     }
@@ -162,7 +160,7 @@ public:
         prompts.answers.push_back(ui::ScriptedPrompter::choose(5));
         const std::string shown = menuCommand([this] { return window()->mnuRedraw; });
         if (!shown.empty()) return shown;
-        if (modMain::chart().ChartHeader() != "Quote Type by $Value and Average $Value") return "no redraw";
+        if (componentState().chart().ChartHeader() != "Quote Type by $Value and Average $Value") return "no redraw";
         return {};
     }
     std::string close()
@@ -172,7 +170,7 @@ public:
         window()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (window()) return "the window is still there";
-        if (modMain::goChart) return "closing did not release the shared objects";
+        if (componentState().goChart) return "closing did not release the shared objects";
         return prompts.messages.empty() ? std::string() : prompts.messages.back();
     }
 
@@ -181,7 +179,7 @@ public:
     ui::frmChart* window() const { return qt_->chartWindow(); }
     void closeWindow()
     {
-        FaultPlan::clear();
+        faults().clear();
         if (ui::frmChart* w = window()) w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         prompts.messages.clear();
@@ -215,7 +213,7 @@ TEST_P(WindowWalk, EveryFailurePointIsReportedAndLeavesAWorkingComponent)
 {
     const WindowCommand& command = GetParam();
     std::vector<test::FailurePoint> points =
-        test::countFailurePoints([this] { prepareCommand(); }, [this] { return runCommand(); });
+        test::countFailurePoints(faults(), [this] { prepareCommand(); }, [this] { return runCommand(); });
     if (command.prints) points.push_back(kPrinterFails);
     if (command.writesSettings) points.push_back(kDiskFull);
     ASSERT_FALSE(points.empty());
@@ -249,9 +247,9 @@ TEST_P(WindowWalk, EveryFailurePointIsReportedAndLeavesAWorkingComponent)
             }
             expected = "The settings file \"" + settingsFile_.toStdString() + "\" cannot be written";
         } else {
-            FaultPlan::failOn(p.operation, p.call);
+            faults().failOn(p.operation, p.call);
             failure = runCommand();
-            FaultPlan::clear();
+            faults().clear();
         }
 
         if (failure.find(expected) == std::string::npos)

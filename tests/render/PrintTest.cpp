@@ -36,8 +36,7 @@ TEST_P(PrintToPdfTest, PrintsOneLandscapePage)
     QTemporaryDir dir = samples::scratchDir();
     const QString path = dir.filePath(QStringLiteral("printed.pdf"));
     pdfFile = path.toStdString();
-    chart.shownWidth = GetParam().shownWidth;
-    chart.shownHeight = GetParam().shownHeight;
+    chart.setShownSize(GetParam().shownWidth, GetParam().shownHeight);
     chart.print(GetParam().request);
     chart.print(GetParam().request);
     const QByteArray pdf = samples::readAll(path);

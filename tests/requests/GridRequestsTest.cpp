@@ -34,14 +34,14 @@ TEST_P(Headers, TotalIsWrittenByTheRequestsRule)
     setForm(formWithAllGrids(1, 2, 14));
     const DispId id = findOperation(std::string("GenerateChart_") + c.request)->id;
     ASSERT_EQ(request(id, seriesAndTotal(2, c.total)), 0) << lastError;
-    EXPECT_EQ(modMain::goChart->ChartHeader(), c.header);
-    EXPECT_EQ(chart1().header.text, c.header);
-    EXPECT_EQ(modMain::giChartKind, c.chartKind);
-    EXPECT_EQ(chart1().chartArea.y.title, c.yTitle);
-    EXPECT_EQ(chart1().chartArea.x.title, "Month");
+    EXPECT_EQ(componentState().goChart->ChartHeader(), c.header);
+    EXPECT_EQ(chart1().header().text, c.header);
+    EXPECT_EQ(componentState().giChartKind, c.chartKind);
+    EXPECT_EQ(chart1().chartArea().y.title, c.yTitle);
+    EXPECT_EQ(chart1().chartArea().x.title, "Month");
     EXPECT_EQ(mousePointer(), kPointerDefault);
-    EXPECT_TRUE(modMain::gfChart->isShown());
-    EXPECT_FALSE(modMain::gfChart->isRedrawVisible());
+    EXPECT_TRUE(componentState().gfChart->isShown());
+    EXPECT_FALSE(componentState().gfChart->isRedrawVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -69,18 +69,18 @@ TEST_F(Fixture, HourlyFillsTableAndLabelsFromTheGrid)
     Args args = seriesAndTotal(3);
     ASSERT_EQ(request(KG_DISPID_GENERATECHART_HOURLYGRAPH1, args), 0) << lastError;
     control::ChartControl& c = chart1();
-    EXPECT_EQ(c.group1.seriesLabels, (std::vector<std::string>{"Row 1", "Row 2", "Row 3"}));
-    ASSERT_EQ(c.group1.pointLabels.size(), 12u);  // columns 1..cols-2
-    EXPECT_EQ(c.group1.pointLabels.front(), "C1");
-    EXPECT_EQ(c.group1.pointLabels.back(), "C12");
-    EXPECT_EQ(c.chartArea.x.annotationMethod, 2);
-    EXPECT_EQ(modMain::goChart->NumPoints(), 12);
-    EXPECT_EQ(modMain::gvArray.upper(0), 3);
-    EXPECT_EQ(modMain::gvArray.upper(1), 12);
-    EXPECT_EQ(toText(modMain::gvArray.at(2, 5)), "25");
-    EXPECT_TRUE(modMain::gvArray.at(2, 5).isString());  // stored as the grid's text
+    EXPECT_EQ(c.group1().seriesLabels, (std::vector<std::string>{"Row 1", "Row 2", "Row 3"}));
+    ASSERT_EQ(c.group1().pointLabels.size(), 12u);  // columns 1..cols-2
+    EXPECT_EQ(c.group1().pointLabels.front(), "C1");
+    EXPECT_EQ(c.group1().pointLabels.back(), "C12");
+    EXPECT_EQ(c.chartArea().x.annotationMethod, 2);
+    EXPECT_EQ(componentState().goChart->NumPoints(), 12);
+    EXPECT_EQ(componentState().gvArray.upper(0), 3);
+    EXPECT_EQ(componentState().gvArray.upper(1), 12);
+    EXPECT_EQ(toText(componentState().gvArray.at(2, 5)), "25");
+    EXPECT_TRUE(componentState().gvArray.at(2, 5).isString());  // stored as the grid's text
     EXPECT_EQ(c.data().y(3, 12), 42);
-    EXPECT_TRUE(c.legend.isShown);
+    EXPECT_TRUE(c.legend().isShown);
     // The arguments are read, never written.
     EXPECT_EQ(args[0].longValue(), 3);
     EXPECT_EQ(args[1].dbl(), 1.0);
@@ -90,20 +90,20 @@ TEST_F(Fixture, PropAndYearlyLeaveTheSameChart)
 {
     setForm(formWithAllGrids(1, 2, 16));
     ASSERT_EQ(request(KG_DISPID_GENERATECHART_PROPGRAPH1, seriesAndTotal(2)), 0) << lastError;
-    const auto labels = chart1().group1.pointLabels;
+    const auto labels = chart1().group1().pointLabels;
     const double last = chart1().data().y(2, 12);
     ASSERT_EQ(request(KG_DISPID_GENERATECHART_YEARLYRPT1, seriesAndTotal(2)), 0) << lastError;
-    EXPECT_EQ(chart1().group1.pointLabels, labels);
+    EXPECT_EQ(chart1().group1().pointLabels, labels);
     EXPECT_EQ(labels.size(), 12u);  // twelve months whatever the column count
     EXPECT_EQ(chart1().data().y(2, 12), last);
-    EXPECT_EQ(modMain::goChart->NumPoints(), 12);
+    EXPECT_EQ(componentState().goChart->NumPoints(), 12);
 }
 
 TEST_F(Fixture, SeveralFixedRowsKeepCaptionsWithTheirValues)
 {
     setForm(formWithAllGrids(2, 2, 14));
     ASSERT_EQ(request(KG_DISPID_GENERATECHART_HOURLYGRAPH1, seriesAndTotal(2)), 0) << lastError;
-    EXPECT_EQ(chart1().group1.seriesLabels, (std::vector<std::string>{"Row 1", "Row 2"}));
+    EXPECT_EQ(chart1().group1().seriesLabels, (std::vector<std::string>{"Row 1", "Row 2"}));
     EXPECT_EQ(chart1().data().y(1, 1), 11);  // "Row 1" values in series 1
     EXPECT_EQ(chart1().data().y(2, 1), 21);
 }
@@ -138,10 +138,10 @@ TEST_P(Outcomes, EndAsTheArgumentsAndFormDecide)
         EXPECT_NE(lastError.find(c.detail), std::string::npos) << lastError;
     }
     if (c.kind >= 0) {
-        EXPECT_EQ(modMain::giChartKind, c.kind);
+        EXPECT_EQ(componentState().giChartKind, c.kind);
     }
     if (c.loadedFirst) {
-        EXPECT_TRUE(modMain::goChart && modMain::gfChart);
+        EXPECT_TRUE(componentState().goChart && componentState().gfChart);
     }
     EXPECT_EQ(mousePointer(), kPointerDefault);
 }
@@ -170,42 +170,42 @@ TEST_F(Fixture, ExtraSeriesDrawAsZero)
     ASSERT_EQ(request(KG_DISPID_GENERATECHART_YEARLYRPT2, seriesAndTotal(3)), 0) << lastError;
     EXPECT_EQ(chart1().data().seriesCount(), 3);
     EXPECT_EQ(chart1().data().y(3, 4), 0);
-    EXPECT_EQ(modMain::gvArray.at(3, 4).type(), VarType::Integer);
+    EXPECT_EQ(componentState().gvArray.at(3, 4).type(), VarType::Integer);
 }
 
 TEST_F(Fixture, NoDataShowsTheMessageAndChangesNothing)
 {
     setForm("{\"grid1\": " + test::gridJson(1, 0, 14) + ", \"grid2\": " + test::gridJson(1, 2, 14) + "}");
-    modMain::giChartKind = 4;
+    componentState().giChartKind = 4;
     EXPECT_EQ(request(KG_DISPID_GENERATECHART_HOURLYGRAPH1, seriesAndTotal(2)), 0);  // caption rows only
     EXPECT_EQ(request(KG_DISPID_GENERATECHART_HOURLYGRAPH2, seriesAndTotal(2, Variant())),
               0);  // Empty total with a full grid
     EXPECT_EQ(prompts.messages, (std::vector<std::string>{"There is no data to work with",
                                                       "There is no data to work with"}));
-    EXPECT_EQ(modMain::giChartKind, 4);
+    EXPECT_EQ(componentState().giChartKind, 4);
     EXPECT_EQ(mousePointer(), kPointerDefault);
-    EXPECT_FALSE(modMain::gfChart->isShown());  // loaded by GraphInitialize, not shown
+    EXPECT_FALSE(componentState().gfChart->isShown());  // loaded by GraphInitialize, not shown
 }
 
 TEST_F(Fixture, TwoColumnGridHasNoPoints)
 {
     setForm("{\"grid1\": " + test::gridJson(1, 2, 2) + "}");
     ASSERT_EQ(request(KG_DISPID_GENERATECHART_HOURLYGRAPH1, seriesAndTotal(2)), 0) << lastError;
-    EXPECT_EQ(modMain::goChart->NumPoints(), 0);
-    EXPECT_TRUE(chart1().group1.pointLabels.empty());
+    EXPECT_EQ(componentState().goChart->NumPoints(), 0);
+    EXPECT_TRUE(chart1().group1().pointLabels.empty());
 }
 
 TEST_F(Fixture, TwoRequestsInARowReplaceEverything)
 {
     setForm("{\"grid1\": " + test::gridJson(1, 3, 14) + ", \"grid2\": " + test::gridJson(1, 1, 14) + "}");
     ASSERT_EQ(request(KG_DISPID_GENERATECHART_HOURLYGRAPH1, seriesAndTotal(3)), 0);
-    const Ref<c2dChart> firstChart = modMain::goChart;
-    const Ref<ChartWindowPort> window = modMain::gfChart;
+    const Ref<c2dChart> firstChart = componentState().goChart;
+    const Ref<ChartWindowPort> window = componentState().gfChart;
     ASSERT_EQ(request(KG_DISPID_GENERATECHART_HOURLYGRAPH2, seriesAndTotal(1, Variant(2.0))), 0);
-    EXPECT_NE(modMain::goChart, firstChart);   // a fresh chart object
-    EXPECT_EQ(modMain::gfChart, window);        // the same window
-    EXPECT_EQ(chart1().group1.seriesLabels, std::vector<std::string>{"Row 1"});
-    EXPECT_EQ(modMain::gvArray.upper(0), 1);
+    EXPECT_NE(componentState().goChart, firstChart);   // a fresh chart object
+    EXPECT_EQ(componentState().gfChart, window);        // the same window
+    EXPECT_EQ(chart1().group1().seriesLabels, std::vector<std::string>{"Row 1"});
+    EXPECT_EQ(componentState().gvArray.upper(0), 1);
 }
 
 }  // namespace

@@ -146,9 +146,9 @@ TEST_F(WindowFixture, LoadAndCloseLogPlacementAndReleaseInOrder)
     window().setGeometry(50, 60, 600, 400);
     window().close();
     QApplication::processEvents();
-    EXPECT_TRUE(modMain::goAppServices.isObject() && !modMain::goAppServices.object());
-    EXPECT_EQ(modMain::giChartKind, 5);  // survives the close
-    EXPECT_TRUE(modMain::gvSourceForm.isObject());
+    EXPECT_TRUE(componentState().goAppServices.isObject() && !componentState().goAppServices.object());
+    EXPECT_EQ(componentState().giChartKind, 5);  // survives the close
+    EXPECT_TRUE(componentState().gvSourceForm.isObject());
     const std::string log = eventLog();
     EXPECT_NE(log.find("FormLoad frmChart"), std::string::npos) << log;
     EXPECT_NE(log.find("FormQueryUnload frmChart"), std::string::npos) << log;
@@ -161,10 +161,10 @@ TEST_F(WindowFixture, LabelsOnAndOffRedrawFromTheTable)
 {
     drawHourly();
     window().mnuLabels1->trigger();
-    EXPECT_EQ(window().Chart1().chartLabels.size(), 24u);
-    EXPECT_TRUE(modMain::goChart->PointLabels());
+    EXPECT_EQ(window().Chart1().chartLabels().size(), 24u);
+    EXPECT_TRUE(componentState().goChart->PointLabels());
     window().mnuLabels2->trigger();
-    EXPECT_TRUE(window().Chart1().chartLabels.empty());
+    EXPECT_TRUE(window().Chart1().chartLabels().empty());
     EXPECT_TRUE(prompts.messages.empty());
 }
 
@@ -192,12 +192,12 @@ TEST_P(Redraw, FollowsTheRecordedChartKind)
 {
     drawHourly();
     const RedrawCase& c = GetParam();
-    modMain::giChartKind = c.chartKind;
+    componentState().giChartKind = c.chartKind;
     if (c.dialogs) prompts.answers.push_back(ui::ScriptedPrompter::choose(c.choice));
     window().mnuRedraw_Click();
     EXPECT_EQ(int(prompts.dialogsShown.size()), c.dialogs);
-    EXPECT_EQ(window().Chart1().header.text, *c.header ? c.header : "Qty of Bookings: Total =  3");
-    EXPECT_EQ(modMain::giChartKind, c.chartKind);
+    EXPECT_EQ(window().Chart1().header().text, *c.header ? c.header : "Qty of Bookings: Total =  3");
+    EXPECT_EQ(componentState().giChartKind, c.chartKind);
     EXPECT_EQ(mousePointer(), kPointerDefault);
     EXPECT_TRUE(!*c.header || window().mnuRedraw->isVisible());
 }
@@ -214,14 +214,14 @@ TEST_F(WindowFixture, SetupRedrawsAfterOkAndAfterCancel)
 {
     drawHourly();
     for (bool ok : {true, false}) {
-        window().Chart1().group1.chartType = 99;  // DrawChart sets it back from the chart object
+        window().Chart1().setChartType(99);  // DrawChart sets it back from the chart object
         prompts.answers.push_back([ok](QDialog& d) {
             auto& setup = dynamic_cast<ui::frmChartSetup&>(d);
             setup.optChartType[0]->click();  // Plot
             (ok ? setup.Command1 : setup.Command2)->click();
         });
         window().mnuSetup->trigger();
-        EXPECT_EQ(window().Chart1().group1.chartType, control::kPlot) << ok;
+        EXPECT_EQ(window().Chart1().group1().chartType, control::kPlot) << ok;
     }
     EXPECT_TRUE(prompts.messages.empty());
 }

@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         fillMonthlyBars(*chart, kBar);
-        chart->chartArea.view3D.depth = 0;
+        setDepth(*chart, 0);
         installPrinting(*chart, [this] { return pdfFile_; });
         makeView(QSize(800, 500));
     }
@@ -45,7 +45,7 @@ TEST_F(PrintZoomTest, PrintedPageFollowsTheZoom)
     const QByteArray plain = printedPage(dir.filePath(QStringLiteral("plain.pdf")));
     ASSERT_TRUE(plain.startsWith("%PDF"));
     zoomIntoTheBar();
-    ASSERT_FALSE(chart->view.isIdentity());
+    ASSERT_FALSE(chart->view().isIdentity());
     const QByteArray zoomed = printedPage(dir.filePath(QStringLiteral("zoomed.pdf")));
     key(Qt::Key_R);
     const QByteArray reset = printedPage(dir.filePath(QStringLiteral("reset.pdf")));
@@ -56,7 +56,7 @@ TEST_F(PrintZoomTest, PrintedPageFollowsTheZoom)
     EXPECT_EQ(reset, plain);
     EXPECT_EQ(zoomedAgain, zoomed);
     // Printing changes nothing of the view.
-    EXPECT_FALSE(chart->view.isIdentity());
+    EXPECT_FALSE(chart->view().isIdentity());
 }
 
 // The picture of the zoomed chart shows the bar's inside across the middle of the chart area.

@@ -27,7 +27,6 @@ void ChartData::setSeriesCount(int32_t n)
                                  std::to_string(kMaxSeries) + " series)");
     for (size_t i = size_t(n); i < series_.size(); ++i) totalPoints_ -= int64_t(series_[i].y.size());
     series_.resize(size_t(n));
-    owner_.group1.seriesStyles.resize(size_t(n));
     owner_.changed();
 }
 
@@ -117,19 +116,30 @@ void ChartData::setY(int32_t series, int32_t point, double v)
 
 ChartControl::ChartControl() : data_(*this) {}
 
-ChartLabel& ChartControl::addChartLabel()
+void ChartControl::addPointLabel(std::string label)
 {
-    if (chartLabels.size() >= kMaxLabels)
+    group1_.pointLabels.push_back(std::move(label));
+    changed();
+}
+
+void ChartControl::addSeriesLabel(std::string label)
+{
+    group1_.seriesLabels.push_back(std::move(label));
+    changed();
+}
+
+void ChartControl::addChartLabel(ChartLabel label)
+{
+    if (chartLabels_.size() >= kMaxLabels)
         throw Error(errc::OutOfMemory, "Out of memory: the chart holds at most " + std::to_string(kMaxLabels) +
                                            " labels");
-    chartLabels.emplace_back();
+    chartLabels_.push_back(std::move(label));
     changed();
-    return chartLabels.back();
 }
 
 void ChartControl::clearChartLabels()
 {
-    chartLabels.clear();
+    chartLabels_.clear();
     changed();
 }
 
@@ -139,9 +149,8 @@ void ChartControl::print(const PrintRequest& request) const
     printHandler_(*this, request);
 }
 
-void ChartControl::changed()
+void ChartControl::announce()
 {
-    ++revision_;
     if (data_.isBatched()) {
         pending_ = true;
         return;
@@ -168,9 +177,9 @@ void ChartControl::clearFailure()
 
 void ChartControl::resetView()
 {
-    view = ViewState{};
-    chartArea.x.hasFixedRange = false;
-    chartArea.y.hasFixedRange = false;
+    view_ = ViewState{};
+    chartArea_.x.hasFixedRange = false;
+    chartArea_.y.hasFixedRange = false;
     changed();
 }
 

@@ -38,9 +38,9 @@ double drawWrapped(QPainter& p, const MeasuredFont& f, const QRectF& box, double
 void paintFailure(const ChartControl& chart, QPainter& p, const QRectF& bounds, const ChartFonts& fonts)
 {
     const DrawFailure& failure = *chart.failure();
-    const QColor face = toQColor(chart.backgroundColor);
-    paintBorder(p, bounds, chart.border, face, face);
-    const double inset = std::min(borderInset(chart.border), std::min(bounds.width(), bounds.height()) / 2) + kPad;
+    const QColor face = toQColor(chart.backgroundColor());
+    paintBorder(p, bounds, chart.border(), face, face);
+    const double inset = std::min(borderInset(chart.border()), std::min(bounds.width(), bounds.height()) / 2) + kPad;
     const QRectF box = bounds.adjusted(inset, inset, -inset, -inset);
     if (box.width() < 1 || box.height() < 1) return;
     const QString title = QStringLiteral("The chart could not be drawn.");
