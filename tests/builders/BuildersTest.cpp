@@ -38,7 +38,8 @@ struct Builders : ::testing::Test, BuildContext, ChartWindowPort {
     Ref<host::HostObjectFactory> stand =
         teststand::makeFactory({dir.filePath("settings.ini").toStdString(), "Tavix", "/opt/tavix"});
     Variant app{stand->create(host::HostClass::AppServices)}, settings{stand->create(host::HostClass::Settings)};
-    Ref<c2dChart> model = makeRef<c2dChart>([this] { return app; }, [this] { return settings; });
+    ChartFlags flags;
+    Ref<c2dChart> model = makeRef<c2dChart>([this] { return app; }, [this] { return settings; }, flags);
     Ref<control::ChartControl> chart1 = makeRef<control::ChartControl>();
     VariantArray values, stored;
     Variant form;
@@ -93,7 +94,7 @@ struct Builders : ::testing::Test, BuildContext, ChartWindowPort {
     // The series labels, then the number of point labels, the first and the last.
     std::string labels() const
     {
-        const control::ChartGroup& g = chart1->group1;
+        const control::ChartGroup& g = chart1->group1();
         std::string text;
         for (size_t i = 0; i < g.seriesLabels.size(); ++i) text += (i ? "," : "") + g.seriesLabels[i];
         text += " | " + std::to_string(g.pointLabels.size());
@@ -103,8 +104,8 @@ struct Builders : ::testing::Test, BuildContext, ChartWindowPort {
     std::string look() const
     {
         const control::ChartControl& c = *chart1;
-        return c.header.text + " / " + c.chartArea.x.title + " / " + c.chartArea.y.title +
-               (c.legend.isShown ? ", legend" : "") + (redraw ? ", redraw" : "") + (shown ? ", shown" : "") +
+        return c.header().text + " / " + c.chartArea().x.title + " / " + c.chartArea().y.title +
+               (c.legend().isShown ? ", legend" : "") + (redraw ? ", redraw" : "") + (shown ? ", shown" : "") +
                ", pointer " + pointer;
     }
 };
