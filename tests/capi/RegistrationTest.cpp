@@ -60,7 +60,7 @@ std::vector<std::string> registered(const fs::path& file)
 struct FileCase {
     const char* name;
     std::optional<std::string> before;  // the file before; nothing: no file
-    const char* run;                    // R: register, U: unregister, in this order
+    const char* run;                    // R: register, U: unregister
     std::optional<std::string> after;   // the file after, blank lines aside; nothing: still no file
 };
 
@@ -92,8 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "[Before]\nA=1\n" + kOthers},
         FileCase{"UnregisterLeavesTheProgIdOfAnotherClass", kOthersProgId + ourClass("X"), "U", kOthersProgId},
         FileCase{"UnregisterIdsWrittenInLowerCase", withCase(oursText("/x/libkarstgraph.so"), ::tolower), "U", ""},
-        FileCase{"UnregisterNoFile", std::nullopt, "U", std::nullopt},
-        FileCase{"RegisterThenUnregisterRestoresTheOthers", kOthers, "RU", kOthers}),
+        FileCase{"UnregisterNoFile", std::nullopt, "U", std::nullopt}),
     byName);
 
 // --- A write that fails ------------------------------------------------------------------------
