@@ -146,6 +146,7 @@ const PathCase kPaths[] = {
     {"EmptyValueIsNull", {{"grid1", {}}, {"GetValueFromCell", {1, 2}}}, "NULL"},
     {"TextValueStaysText", {{"grid1", {}}, {"GetValueFromCell", {2, 1}}}, "STRING n/a"},
     {"RowPastTheEnd", {{"grid1", {}}, {"textmatrix", {3, 0}}}, "Error 9"},
+    {"NegativeColumn", {{"grid1", {}}, {"textmatrix", {0, -1}}}, "Error 9"},
     {"IndexNotANumber", {{"grid1", {}}, {"textmatrix", {"first", 0}}}, kTypeMismatch},
     {"CellWithoutColumn", {{"grid1", {}}, {"textmatrix", {1}}}, kBadCount},
     {"RowsWithAnArgument", {{"grid1", {}}, {"Rows", {1}}}, kBadCount},
