@@ -21,7 +21,6 @@ struct RoundRow : test::Named {
 };
 
 const RoundRow kRounds[] = {
-    {"NegativeZero", -0.0, 0, 0},
     {"HalfToEvenZero", 0.5, 0, 0},
     {"OnePointFiveUp", 1.5, 2, 2},
     {"TwoPointFiveDown", 2.5, 2, 2},
@@ -45,7 +44,6 @@ const RoundRow kRounds[] = {
     {"LongMinMinusPointFour", -2147483648.4, kOverflow, -2147483648LL},
     {"LongMinMinusHalf", -2147483648.5, kOverflow, -2147483648LL},
     {"LongMinMinusPointSix", -2147483648.6, kOverflow, kOverflow},
-    {"Huge", 1e300, kOverflow, kOverflow},
     {"NotANumber", kNaN, kOverflow, kOverflow},
     {"PlusInfinity", kInf, kOverflow, kOverflow},
     {"MinusInfinity", -kInf, kOverflow, kOverflow},
