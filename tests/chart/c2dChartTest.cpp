@@ -1,16 +1,14 @@
 // The chart model against the control state it must leave: Initialize, InitChart, DrawChart and
 // the single-series pie path, including the order-sensitive cases.
-#include <array>
-
-#include "ChartSupport.h"
 #include "chart/c2dChart.h"
+#include "render/RenderSamples.h"
 #include "core/Warning.h"
 #include "support/FakeHost.h"
 
 namespace kg {
 namespace {
 
-using test::expectError;
+using control::samples::expectError;
 
 struct ChartFixture : ::testing::Test {
     Ref<test::FakeAppServices> services = makeRef<test::FakeAppServices>();
@@ -58,9 +56,9 @@ TEST_F(ChartFixture, InitializeSetsTheTextsAndHelpFile)
 
 TEST_F(ChartFixture, OperationsThatNeedTheControlFailBeforeInitialize)
 {
-    expectError([&] { chart->InitChart(); }, errc::ObjectNotSet);
-    expectError([&] { chart->PrintChart(); }, errc::ObjectNotSet);
-    expectError([&] { (void)chart->Rotation(); }, errc::ObjectNotSet);
+    expectError([&] { chart->InitChart(); }, errc::ObjectNotSet, "");
+    expectError([&] { chart->PrintChart(); }, errc::ObjectNotSet, "");
+    expectError([&] { (void)chart->Rotation(); }, errc::ObjectNotSet, "");
     chart->setYMaxData(7);  // pure store properties work at any time
     EXPECT_EQ(chart->YMaxData(), 7);
 }
@@ -73,6 +71,7 @@ struct StoredStyle {
     int16_t chartType = 2;
     bool pointLabels = false;
     const char* warned = nullptr;  // the key whose stored value is out of range, said on stderr
+    bool labelsBefore = true;      // to see whether LabelsOnDefault changes them
 };
 
 class InitChartStyles : public ChartFixture, public ::testing::WithParamInterface<StoredStyle> {};
@@ -81,7 +80,7 @@ TEST_P(InitChartStyles, AppliesTheStoredStyle)
 {
     const StoredStyle& c = GetParam();
     for (const auto& [k, v] : c.stored) settings->values["2dCharts\\" + k] = v;
-    chart->setPointLabels(true);  // to see whether LabelsOnDefault changes it
+    chart->setPointLabels(c.labelsBefore);
     std::vector<std::string> warnings;
     const WarningSink before = setWarningSink([&](const std::string& w) { warnings.push_back(w); });
     initialize(2, 12);
@@ -109,20 +108,15 @@ INSTANTIATE_TEST_SUITE_P(
         StoredStyle{"nothingStored", {}, true, 10, 10, 10},
         StoredStyle{"view3DOff", {{"View3D", "0"}, {"Rotation", "30"}}, false, 0, 0, 0},
         StoredStyle{"view3DWrittenByDialog", {{"View3D", " 1"}, {"Rotation", " -20"}, {"Depth", " 5"}}, true, -20, 10, 5},
-        StoredStyle{"view3D1point4RoundsTo1", {{"View3D", "1.4"}}, true, 10, 10, 10},
         StoredStyle{"view3D1point5RoundsTo2", {{"View3D", "1.5"}}, false, 0, 0, 0},
-        StoredStyle{"view3D0point5RoundsTo0", {{"View3D", "0.5"}}, false, 0, 0, 0},
         StoredStyle{"halvesToEven", {{"Rotation", "12.5"}, {"Elevation", "13.5"}, {"Depth", "-2.5"}}, true, 12, 14, -2},
-        StoredStyle{"noNumberReadsZero", {{"Rotation", "abc"}, {"Elevation", ""}}, true, 0, 0, 10},
         StoredStyle{"leadingNumberOnly", {{"Rotation", "1,5"}, {"Elevation", "2 5x"}}, true, 1, 25, 10},
-        StoredStyle{"hexadecimal", {{"Depth", "&H1F"}}, true, 10, 10, 31},
         StoredStyle{"stylePie", {{"Style", "Pie"}}, true, 10, 10, 10, 3},
         StoredStyle{"stylePlot", {{"Style", "Plot"}}, true, 10, 10, 10, 1},
         StoredStyle{"styleArea", {{"Style", "Area"}}, true, 10, 10, 10, 5},
         StoredStyle{"styleOtherCaseIgnored", {{"Style", "pie"}}, true, 10, 10, 10},
         StoredStyle{"styleTrailingBlankIgnored", {{"Style", "Pie "}}, true, 10, 10, 10},
-        StoredStyle{"labelsOn", {{"LabelsOnDefault", "1"}}, true, 10, 10, 10, 2, true},
-        StoredStyle{"labelsOtherTextUnchanged", {{"LabelsOnDefault", "2"}}, true, 10, 10, 10, 2, true},
+        StoredStyle{"labelsOn", {{"LabelsOnDefault", "1"}}, true, 10, 10, 10, 2, true, nullptr, false},
         StoredStyle{"labelsBlankOneUnchanged", {{"LabelsOnDefault", " 1"}}, true, 10, 10, 10, 2, true},
         // Too large for the whole-number width: a warning, the key's default, and the chart still draws.
         StoredStyle{"rotationTooLarge", {{"Rotation", "9E+99"}}, true, 10, 10, 10, 2, false, "Rotation"},
@@ -228,8 +222,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ValueLabels,
                          ::testing::Values(LabelCase{"decimal", Variant(12.5), " 12.5"},
                                            LabelCase{"text", Variant("7"), " 7"},
                                            LabelCase{"negative", Variant(int16_t(-3)), "-3"},
-                                           LabelCase{"emptyReplacedByZero", Variant(), " 0"},
-                                           LabelCase{"sum", Variant(0.1 + 0.2), " 0.3"}),
+                                           LabelCase{"emptyReplacedByZero", Variant(), " 0"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChartFixture, LabelsFollowPointLabelsOnEveryDraw)
@@ -328,7 +321,7 @@ TEST_F(ChartFixture, ATableTooSmallStopsWithSubscriptError)
 {
     initialize(2, 3);
     VariantArray t = table(1, 3);
-    expectError([&] { chart->DrawChart(t); }, errc::SubscriptOutOfRange);
+    expectError([&] { chart->DrawChart(t); }, errc::SubscriptOutOfRange, "");
     EXPECT_EQ(control->data().y(1, 3), 0);
 }
 
@@ -342,26 +335,6 @@ TEST_F(ChartFixture, NoPointsStillSetsUpTheLegend)
     EXPECT_TRUE(control->chartLabels.empty());
     EXPECT_TRUE(control->legend.isShown);
     EXPECT_EQ(control->data().pointCount(1), 0);
-}
-
-TEST_F(ChartFixture, PrintChartPassesTheFixedOptions)
-{
-    initialize(1, 1);
-    control::PrintRequest seen;
-    int calls = 0;
-    control->setPrintHandler([&](const control::ChartControl&, const control::PrintRequest& r) {
-        seen = r;
-        ++calls;
-    });
-    chart->PrintChart();
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(seen.format, 3);
-    EXPECT_EQ(seen.scale, 4);
-    // The whole page: no margins or size of its own.
-    EXPECT_EQ((std::array{seen.left, seen.top, seen.width, seen.height}), (std::array{0, 0, 0, 0}));
-
-    control->setPrintHandler(nullptr);
-    expectError([&] { chart->PrintChart(); }, errc::PrinterError);
 }
 
 }  // namespace

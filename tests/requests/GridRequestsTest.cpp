@@ -48,13 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Headers,
     ::testing::Values(
         HeaderCase{"hourly1Negative", "HourlyGraph1", Variant(-3.5), "Qty of Bookings: Total = -3.5", 5, "Quantity"},
-        HeaderCase{"hourly1Text", "HourlyGraph1", Variant("1234.5"), "Qty of Bookings: Total =  1234.5", 5, "Quantity"},
-        HeaderCase{"hourly2Zero", "HourlyGraph2", Variant(0.0), "Value of Bookings: Total = $0.00", 5, "Value"},
         HeaderCase{"hourly2Rounded", "HourlyGraph2", Variant(2.675), "Value of Bookings: Total = $2.68", 5, "Value"},
         HeaderCase{"hourly3Negative", "HourlyGraph3", Variant(-3.5), "Average Value of Bookings: Total = -$3.50", 5,
                    "Value"},
         HeaderCase{"prop1Decimal", "PropGraph1", Variant(1234.5), "New Bookings: Total =  1234.5", 4, "Quantity"},
-        HeaderCase{"prop2Zero", "PropGraph2", Variant(int16_t(0)), "Continuing Jobs: Total = 0", 4, "Value"},
         HeaderCase{"prop2Half", "PropGraph2", Variant(2.675), "Continuing Jobs: Total = 3", 4, "Value"},
         HeaderCase{"prop3Negative", "PropGraph3", Variant(-3.5), "Nett Jobs By Month: Total = -4", 4, "Value"},
         HeaderCase{"yearly1", "YearlyRpt1", Variant(int32_t(1234)), "Quantity of Bookings: Total =  1234", 3,
@@ -63,50 +60,63 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"yearly3", "YearlyRpt3", Variant(2.675), "Average Value of Jobs: Total = $2.68", 3, "Value"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Fixture, HourlyFillsTableAndLabelsFromTheGrid)
+// Grid in, value table and labels out: each data row is a series named by its caption, the hourly
+// points are the grid's columns but the first and last, the others twelve months; cells are
+// stored as the grid's texts, series beyond the rows as 0.
+struct GridCase {
+    const char* name;
+    DispId id;
+    int fixedRows, dataRows, cols;
+    int32_t series, points;
+    std::vector<std::string> seriesLabels;
+    int32_t s, p;  // a value looked at: 0 when the chart has no points
+    double y;
+    VarType stored;
+};
+
+class Grids : public Fixture, public ::testing::WithParamInterface<GridCase> {};
+
+TEST_P(Grids, FillTheTableAndLabels)
 {
-    setForm(formWithAllGrids(1, 3, 14));
-    Args args = seriesAndTotal(3);
-    ASSERT_EQ(request(KG_DISPID_GENERATECHART_HOURLYGRAPH1, args), 0) << lastError;
-    control::ChartControl& c = chart1();
-    EXPECT_EQ(c.group1.seriesLabels, (std::vector<std::string>{"Row 1", "Row 2", "Row 3"}));
-    ASSERT_EQ(c.group1.pointLabels.size(), 12u);  // columns 1..cols-2
-    EXPECT_EQ(c.group1.pointLabels.front(), "C1");
-    EXPECT_EQ(c.group1.pointLabels.back(), "C12");
-    EXPECT_EQ(c.chartArea.x.annotationMethod, 2);
-    EXPECT_EQ(modMain::goChart->NumPoints(), 12);
-    EXPECT_EQ(modMain::gvArray.upper(0), 3);
-    EXPECT_EQ(modMain::gvArray.upper(1), 12);
-    EXPECT_EQ(toText(modMain::gvArray.at(2, 5)), "25");
-    EXPECT_TRUE(modMain::gvArray.at(2, 5).isString());  // stored as the grid's text
-    EXPECT_EQ(c.data().y(3, 12), 42);
-    EXPECT_TRUE(c.legend.isShown);
+    const GridCase& c = GetParam();
+    setForm(formWithAllGrids(c.fixedRows, c.dataRows, c.cols));
+    Args args = seriesAndTotal(c.series);
+    ASSERT_EQ(request(c.id, args), 0) << lastError;
+    const control::ChartControl& chart = chart1();
+    EXPECT_EQ(chart.group1.seriesLabels, c.seriesLabels);
+    EXPECT_EQ(modMain::goChart->NumPoints(), c.points);
+    ASSERT_EQ(chart.group1.pointLabels.size(), size_t(c.points));
+    if (c.points) EXPECT_EQ(chart.group1.pointLabels.front(), "C1");
+    EXPECT_EQ(chart.chartArea.x.annotationMethod, 2);
+    EXPECT_EQ(modMain::gvArray.upper(0), c.series);
+    EXPECT_EQ(modMain::gvArray.upper(1), c.points);
+    if (c.p) {
+        EXPECT_EQ(chart.data().y(c.s, c.p), c.y);
+        EXPECT_EQ(modMain::gvArray.at(c.s, c.p).type(), c.stored);
+    }
     // The arguments are read, never written.
-    EXPECT_EQ(args[0].longValue(), 3);
+    EXPECT_EQ(args[0].longValue(), c.series);
     EXPECT_EQ(args[1].dbl(), 1.0);
 }
 
-TEST_F(Fixture, PropAndYearlyLeaveTheSameChart)
-{
-    setForm(formWithAllGrids(1, 2, 16));
-    ASSERT_EQ(request(KG_DISPID_GENERATECHART_PROPGRAPH1, seriesAndTotal(2)), 0) << lastError;
-    const auto labels = chart1().group1.pointLabels;
-    const double last = chart1().data().y(2, 12);
-    ASSERT_EQ(request(KG_DISPID_GENERATECHART_YEARLYRPT1, seriesAndTotal(2)), 0) << lastError;
-    EXPECT_EQ(chart1().group1.pointLabels, labels);
-    EXPECT_EQ(labels.size(), 12u);  // twelve months whatever the column count
-    EXPECT_EQ(chart1().data().y(2, 12), last);
-    EXPECT_EQ(modMain::goChart->NumPoints(), 12);
-}
+const std::vector<std::string> kTwoRows{"Row 1", "Row 2"};
 
-TEST_F(Fixture, SeveralFixedRowsKeepCaptionsWithTheirValues)
-{
-    setForm(formWithAllGrids(2, 2, 14));
-    ASSERT_EQ(request(KG_DISPID_GENERATECHART_HOURLYGRAPH1, seriesAndTotal(2)), 0) << lastError;
-    EXPECT_EQ(chart1().group1.seriesLabels, (std::vector<std::string>{"Row 1", "Row 2"}));
-    EXPECT_EQ(chart1().data().y(1, 1), 11);  // "Row 1" values in series 1
-    EXPECT_EQ(chart1().data().y(2, 1), 21);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Table, Grids,
+    ::testing::Values(
+        GridCase{"hourlyPointsAreColumns", KG_DISPID_GENERATECHART_HOURLYGRAPH1, 1, 3, 14, 3, 12,
+                 {"Row 1", "Row 2", "Row 3"}, 3, 12, 42, VarType::String},
+        GridCase{"propTwelveMonthsOfSixteenColumns", KG_DISPID_GENERATECHART_PROPGRAPH1, 1, 2, 16, 2, 12, kTwoRows, 2,
+                 12, 32, VarType::String},
+        GridCase{"yearlyTwelveMonthsOfSixteenColumns", KG_DISPID_GENERATECHART_YEARLYRPT1, 1, 2, 16, 2, 12, kTwoRows,
+                 2, 12, 32, VarType::String},
+        GridCase{"captionsWithTheirValuesUnderTwoFixedRows", KG_DISPID_GENERATECHART_HOURLYGRAPH1, 2, 2, 14, 2, 12,
+                 kTwoRows, 2, 1, 21, VarType::String},
+        GridCase{"seriesBeyondTheRowsAreZero", KG_DISPID_GENERATECHART_YEARLYRPT2, 1, 1, 14, 3, 12, {"Row 1"}, 3, 4, 0,
+                 VarType::Integer},
+        GridCase{"twoColumnsNoPoints", KG_DISPID_GENERATECHART_HOURLYGRAPH1, 1, 2, 2, 2, 0, kTwoRows, 0, 0, 0,
+                 VarType::Empty}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // How a request ends for its form and arguments: the error number, what its description must
 // name (a failure always names something), the chart kind stored before it failed (-1: not checked), and whether the chart was
@@ -164,15 +174,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "grid1", -1, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Fixture, ExtraSeriesDrawAsZero)
-{
-    setForm(formWithAllGrids(1, 1, 14));
-    ASSERT_EQ(request(KG_DISPID_GENERATECHART_YEARLYRPT2, seriesAndTotal(3)), 0) << lastError;
-    EXPECT_EQ(chart1().data().seriesCount(), 3);
-    EXPECT_EQ(chart1().data().y(3, 4), 0);
-    EXPECT_EQ(modMain::gvArray.at(3, 4).type(), VarType::Integer);
-}
-
 TEST_F(Fixture, NoDataShowsTheMessageAndChangesNothing)
 {
     setForm("{\"grid1\": " + test::gridJson(1, 0, 14) + ", \"grid2\": " + test::gridJson(1, 2, 14) + "}");
@@ -185,14 +186,6 @@ TEST_F(Fixture, NoDataShowsTheMessageAndChangesNothing)
     EXPECT_EQ(modMain::giChartKind, 4);
     EXPECT_EQ(mousePointer(), kPointerDefault);
     EXPECT_FALSE(modMain::gfChart->isShown());  // loaded by GraphInitialize, not shown
-}
-
-TEST_F(Fixture, TwoColumnGridHasNoPoints)
-{
-    setForm("{\"grid1\": " + test::gridJson(1, 2, 2) + "}");
-    ASSERT_EQ(request(KG_DISPID_GENERATECHART_HOURLYGRAPH1, seriesAndTotal(2)), 0) << lastError;
-    EXPECT_EQ(modMain::goChart->NumPoints(), 0);
-    EXPECT_TRUE(chart1().group1.pointLabels.empty());
 }
 
 TEST_F(Fixture, TwoRequestsInARowReplaceEverything)

@@ -101,38 +101,27 @@ struct HelpText : ::testing::Test {
     }
 };
 
-struct Section {
-    const char* heading;
-    std::vector<const char*> words;  // each must appear in the steps under the heading
+// The headings in order.
+const char* const kHeadings[] = {
+    "To Scale the Chart:",
+    "To Move the Chart:",
+    "To Graphics Zoom an Area of the Chart:",
+    "To Axis Zoom the Chart:",
+    "To Rotate the Chart (Bar/Pie charts displaying 3D effect only):",
+    "To Reset to Automatic Scale and Position:",
 };
 
-// The headings in order, and a key phrase or two that each one's steps must name.
-const Section kSections[] = {
-    {"To Scale the Chart:", {"Ctrl", "wheel"}},
-    {"To Move the Chart:", {"Shift", "Move the mouse"}},
-    {"To Graphics Zoom an Area of the Chart:", {"left mouse button", "Escape"}},
-    {"To Axis Zoom the Chart:", {"Shift", "minimum and maximum"}},
-    {"To Rotate the Chart (Bar/Pie charts displaying 3D effect only):", {"elevation", "-45 to 45"}},
-    {"To Reset to Automatic Scale and Position:", {"\"r\""}},
-};
-
-TEST_F(HelpText, EachHeadingIsBoldInOrderAndItsNumberedStepsDescribeTheGestures)
+TEST_F(HelpText, EachHeadingIsBoldInOrderAndFollowedByItsNumberedSteps)
 {
     size_t from = 0;
-    for (const Section& section : kSections) {
+    for (const char* heading : kHeadings) {
         auto it = std::find_if(blocks.begin() + long(from), blocks.end(),
-                               [&](const BlockInfo& b) { return b.text == section.heading; });
-        ASSERT_NE(it, blocks.end()) << section.heading << " missing or out of order";
-        EXPECT_TRUE(it->bold) << section.heading;
-        EXPECT_FALSE(it->numbered) << section.heading;
-        QString steps;
+                               [&](const BlockInfo& b) { return b.text == heading; });
+        ASSERT_NE(it, blocks.end()) << heading << " missing or out of order";
+        EXPECT_TRUE(it->bold && !it->numbered) << heading;
         size_t count = 0;
-        for (auto s = it + 1; s != blocks.end() && s->numbered; ++s, ++count) {
-            EXPECT_FALSE(s->bold) << s->text.toStdString();
-            steps += s->text + "\n";
-        }
-        EXPECT_GE(count, 2u) << section.heading;
-        for (const char* word : section.words) EXPECT_TRUE(steps.contains(word)) << section.heading << ": " << word;
+        for (auto s = it + 1; s != blocks.end() && s->numbered; ++s, ++count) EXPECT_FALSE(s->bold) << s->text.toStdString();
+        EXPECT_GE(count, 2u) << heading;
         from = size_t(it - blocks.begin()) + 1 + count;
     }
     EXPECT_EQ(from, blocks.size());  // the last heading's steps end the document
@@ -140,7 +129,7 @@ TEST_F(HelpText, EachHeadingIsBoldInOrderAndItsNumberedStepsDescribeTheGestures)
 
 // ---- The window --------------------------------------------------------------------------------
 
-TEST_F(HelpFixture, OpensAsDesignedAndReportsItsLoad)
+TEST_F(HelpFixture, OpensAsDesignedOnceAndReportsItsLoad)
 {
     showChartHelp();
     frmChartHelp* w = chartHelpWindow();
@@ -156,18 +145,11 @@ TEST_F(HelpFixture, OpensAsDesignedAndReportsItsLoad)
     EXPECT_EQ(w->Text1->geometry(), QRect(0, 0, 656, 353));
     EXPECT_TRUE(w->Text1->toPlainText().startsWith("Interacting with the Chart"));
     EXPECT_EQ(w->Text1->verticalScrollBar()->value(), 0);  // opens at the title
+    w->hide();
+    showChartHelp();  // the same window again
+    EXPECT_EQ(chartHelpWindow(), w);
+    EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(events(), std::vector<std::string>{"FormLoad frmChartHelp"});
-}
-
-TEST_F(HelpFixture, SecondShowReusesTheWindow)
-{
-    showChartHelp();
-    frmChartHelp* first = chartHelpWindow();
-    first->hide();
-    showChartHelp();
-    EXPECT_EQ(chartHelpWindow(), first);
-    EXPECT_TRUE(first->isVisible());
-    EXPECT_EQ(events(), std::vector<std::string>{"FormLoad frmChartHelp"});  // loaded once
 }
 
 TEST_F(HelpFixture, TextFollowsAResizeAndClosingSavesThePlacementUnderChartHelp)

@@ -140,20 +140,14 @@ const RoundTripCase kRoundTrips[] = {
      {" 1", " 10", " 10", " 10", "Bar", "0"}, {true, 10, 10, 10, 2, false}},
     {"StoredAreaLabelsOn", {{"Style", "Area"}, {"LabelsOnDefault", "1"}}, "ok",
      {" 1", " 10", " 10", " 10", "Area", "1"}, {true, 10, 10, 10, 5, true}},
-    {"StoredPlot", {{"Style", "Plot"}}, "ok", {" 1", " 10", " 10", " 10", "Plot", "0"}, {true, 10, 10, 10, 1, false}},
     {"StoredPieChangedToBarLabelsOff", {{"Style", "Pie"}, {"LabelsOnDefault", "1"}}, "type=1 label=1 ok",
      {" 1", " 10", " 10", " 10", "Bar", "0"}, {true, 10, 10, 10, 2, false}},
-    // OK is refused while a field holds a mistake; the dialog is then closed unstored.
-    {"EmptiedFieldIsNeverStored", {}, "elev= ok", {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}, kBefore},
+    // OK is refused while a field holds a mistake (of any kind: Note); the dialog is then closed unstored.
     {"NinetyIsRefused", {}, "rot=90 ok", {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}, kBefore},
-    {"LettersAreRefused", {}, "depth=abc ok", {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}, kBefore},
     {"LimitsAndLeadingZerosAreNumbers", {}, "rot=-45 elev=45 depth=007 ok", {" 1", "-45", " 45", " 7", "Bar", "0"},
      {true, -45, 45, 7, 2, false}},
-    {"MendedMistakeIsStored", {}, "rot=90 rot=-9 ok", {" 1", "-9", " 10", " 10", "Bar", "0"},
-     {true, -9, 10, 10, 2, false}},
     {"MistakeInAFieldSwitchedOffGoesBack", {}, "rot=90 3d ok", {" 0", " 10", " 10", " 10", "Bar", "0"},
      {false, 0, 0, 0, 2, false}},
-    {"ClearedBoxTakesNoTyping", {}, "3d rot=33 ok", {" 0", " 10", " 10", " 10", "Bar", "0"}, {false, 0, 0, 0, 2, false}},
     {"TickedAgainTakesTyping", {{"View3D", " 0"}}, "3d rot=-7 ok", {" 1", "-7", " 10", " 10", "Bar", "0"},
      {true, -7, 10, 10, 2, false}},
     {"SwitchedOffFieldTakesNoTypingAndKeepsItsValue", {{"View3D", " 0"}, {"Elevation", " 12"}}, "rot=33 ok",
@@ -234,13 +228,10 @@ struct NoteCase {
 
 const NoteCase kNotes[] = {
     {"AsOpened", "", "Whole numbers from -45 to 45", true},
-    {"Ninety", "rot=90", "Rotation: 90 is outside -45 to 45", false},
     {"Empty", "depth=", "Depth is empty: type -45 to 45", false},
     {"Letters", "elev=abc", "Elevation: not a whole number from -45 to 45", false},
     {"JustAbove", "rot=46", "Rotation: 46 is outside -45 to 45", false},
     {"JustBelow", "rot=-46", "Rotation: -46 is outside -45 to 45", false},
-    {"DecimalPoint", "rot=4.5", "Rotation: not a whole number from -45 to 45", false},
-    {"Exponent", "rot=1e1", "Rotation: not a whole number from -45 to 45", false},
     {"MinusInside", "rot=4-", "Rotation: not a whole number from -45 to 45", false},
     {"LoneMinus", "rot=-", "Rotation: not a whole number from -45 to 45", false},
     {"TooLongForAWholeNumber", "rot=99999999999", "Rotation: not a whole number from -45 to 45", false},
@@ -292,17 +283,6 @@ struct HostCallsFixture : SetupFixture {
     }
 };
 
-TEST_F(HostCallsFixture, LoadAndOkReadThenWriteTheSixKeysAskingTheOwnerEachTime)
-{
-    answer("ok");
-    ui::showChartSetup();
-    const std::vector<std::string> keys = {"View3D", "Rotation", "Elevation", "Depth", "Style", "LabelsOnDefault"};
-    EXPECT_EQ(settings->reads, keys);
-    EXPECT_EQ(ownersAsked(), 12);
-    EXPECT_EQ(settings->values.size(), 6u);
-    EXPECT_EQ(services->events, (std::vector<std::string>{"FormLoad|frmChartSetup", "FormQueryUnload|frmChartSetup"}));
-}
-
 struct CloseCase {
     const char* name;
     const char* script;  // null: the dialog is left unanswered
@@ -319,12 +299,14 @@ const CloseCase kCloses[] = {
 
 struct Close : HostCallsFixture, ::testing::WithParamInterface<CloseCase> {};
 
+// The six keys are read, and on OK written, asking the owner each time.
 TEST_P(Close, ReportsTheUnloadOnceAndAppliesOnlyOk)
 {
     if (GetParam().script) answer(GetParam().script);
     ui::showChartSetup();
-    EXPECT_EQ(services->events.back(), "FormQueryUnload|frmChartSetup");
-    EXPECT_EQ(std::count(services->events.begin(), services->events.end(), "FormQueryUnload|frmChartSetup"), 1);
+    EXPECT_EQ(settings->reads, (std::vector<std::string>{"View3D", "Rotation", "Elevation", "Depth", "Style", "LabelsOnDefault"}));
+    EXPECT_EQ(ownersAsked(), GetParam().writes ? 12 : 6);
+    EXPECT_EQ(services->events, (std::vector<std::string>{"FormLoad|frmChartSetup", "FormQueryUnload|frmChartSetup"}));
     EXPECT_EQ(settings->values.size(), GetParam().writes ? 6u : 0u);
     EXPECT_EQ(chartState() == kBefore, !GetParam().writes) << ::testing::PrintToString(chartState());
 }

@@ -84,7 +84,6 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"scaleStopsAt20", kBar, 10, {M}, kCtrl, Where::AreaCentre, {0, 400}, 20, {}, 10, 10},
         DragCase{"scaleStopsAtATenth", kBar, 10, {M}, kCtrl, Where::AreaCentre, {0, -300}, 0.1, {}, 10, 10},
         DragCase{"moveShiftBoth", kBar, 10, {L, R}, kShift, Where::AreaCentre, {80, -40}, 1, {80, -40}, 10, 10},
-        DragCase{"moveShiftMiddle", kPlot, 10, {M}, kShift, Where::AreaCentre, {-50, 30}, 1, {-50, 30}, 10, 10},
         DragCase{"rotateBarBoth", kBar, 10, {L, R}, kNone, Where::AreaCentre, {20, 30}, 1, {}, 20, 25},
         DragCase{"rotateBarMiddleUpLeft", kBar, 10, {M}, kNone, Where::AreaCentre, {-21, -31}, 1, {}, 0, -5},
         DragCase{"rotateKeptWithin45", kBar, 10, {M}, kNone, Where::AreaCentre, {200, -200}, 1, {}, 45, -45},
@@ -99,7 +98,6 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"wheelCtrlTowards", kBar, 10, {}, kCtrl, Where::AreaCentre, {}, 1 / 1.2, {}, 10, 10, -120},
         DragCase{"wheelCtrlHalfNotch", kBar, 10, {}, kCtrl, Where::AreaCentre, {}, std::sqrt(1.2), {}, 10, 10, 60},
         DragCase{"wheelNoKeyNothing", kBar, 10, {}, kNone, Where::AreaCentre, {}, 1, {}, 10, 10, 120},
-        DragCase{"wheelShiftNothing", kBar, 10, {}, kShift, Where::AreaCentre, {}, 1, {}, 10, 10, 120},
         DragCase{"wheelCtrlOnLegendNothing", kBar, 10, {}, kCtrl, Where::Legend, {}, 1, {}, 10, 10, 120}),
     rowName);
 

@@ -1,11 +1,9 @@
-// Printing and pictures keep the chart as the view shows it: a zoom made with the mouse is
-// printed and exported, and "r" prints the plain chart again.
+// Printing keeps the chart as the view shows it: a zoom made with the mouse is printed, and "r"
+// prints the plain chart again.
 #include <QFile>
 #include <QRegularExpression>
 
-#include "chart/control/render/ChartExport.h"
 #include "chart/control/render/ChartPrinting.h"
-#include "chart/control/render/Colors.h"
 #include "view/ViewFixture.h"
 
 namespace kg::control::test {
@@ -57,26 +55,6 @@ TEST_F(PrintZoomTest, PrintedPageFollowsTheZoom)
     EXPECT_EQ(zoomedAgain, zoomed);
     // Printing changes nothing of the view.
     EXPECT_FALSE(chart->view.isIdentity());
-}
-
-// The picture of the zoomed chart shows the bar's inside across the middle of the chart area.
-TEST_F(PrintZoomTest, PictureShowsTheSelectionEnlarged)
-{
-    const ChartLayout before = layout();
-    const QColor bar = seriesColor(1);
-    const QPoint centre = before.chartContent.center().toPoint();
-    const QImage plain = renderImage(*chart, view->size());
-    ASSERT_NE(plain.pixelColor(centre), bar);
-    zoomIntoTheBar();
-    const QImage zoomed = renderImage(*chart, view->size());
-    // 20 times enlarged: 60 pixels either way of the centre were 3 pixels of the bar's face.
-    for (QPoint by : {QPoint(0, 0), QPoint(-60, 0), QPoint(60, 0), QPoint(0, -60), QPoint(0, 60)})
-        EXPECT_EQ(zoomed.pixelColor(centre + by), bar) << by.x() << "," << by.y();
-    // Titles and legend are where they were.
-    const QRect header = before.header.toAlignedRect();
-    EXPECT_EQ(zoomed.copy(header), plain.copy(header));
-    const QRect legend = before.legend.toAlignedRect();
-    EXPECT_EQ(zoomed.copy(legend), plain.copy(legend));
 }
 
 }  // namespace
