@@ -1,5 +1,5 @@
-// Printing: one landscape page, laid out at the size the chart is shown at, to a PDF file when one
-// is set; no printer is Error 482.
+// Printing: one landscape page of the chart as it is shown (its size, scale and move), to a PDF
+// file when one is set; no printer is Error 482.
 #include <gtest/gtest.h>
 
 #include <QPrinterInfo>
@@ -34,7 +34,7 @@ protected:
 };
 
 // Each print replaces the file; the print codes choose nothing.
-TEST_F(PrintTest, OneLandscapePageLaidOutAtTheShownSize)
+TEST_F(PrintTest, OneLandscapePageAsTheChartIsShown)
 {
     QTemporaryDir dir = samples::scratchDir();
     pdfFile = dir.filePath(QStringLiteral("printed.pdf")).toStdString();
@@ -52,6 +52,10 @@ TEST_F(PrintTest, OneLandscapePageLaidOutAtTheShownSize)
         pages.push_back(pdf);
     }
     EXPECT_EQ(printed({-1, 99, 7, 7, 7, 7}, QSize(1200, 300)), pages[1]);
+    chart.view = {20, 0.3, -0.2};  // as a zoom with the mouse leaves it
+    EXPECT_NE(printed({3, 4, 0, 0, 0, 0}, QSize(1200, 300)), pages[1]);
+    chart.resetView();
+    EXPECT_EQ(printed({3, 4, 0, 0, 0, 0}, QSize(1200, 300)), pages[1]);
 }
 
 // A file that cannot be made is the printer error of the window walk (WindowFaultWalkTest).

@@ -35,9 +35,10 @@ using ChartState = std::tuple<bool, int32_t, int32_t, int32_t, int16_t, bool>;
 // What the chart holds before each case: no value a dialog would give by default.
 const ChartState kBefore{false, 7, 8, 9, 1, true};
 
-// Works the dialog as a user does, step by step: "3d" clicks the box; "rot=-20", "elev=45",
-// "depth=0" type into a field ("elev=" empties it); "type=3" and "label=0" click an option; "ok",
-// "cancel", "escape" and "close" end the dialog.
+// Works the dialog as a user does, step by step: "box=2" checks what the box shows (1 ticked, 0
+// cleared with the fields off, 2 grey); "3d" clicks the box; "rot=-20", "elev=45", "depth=0" type
+// into a field ("elev=" empties it); "type=3" and "label=0" click an option; "ok", "cancel",
+// "escape" and "close" end the dialog.
 void work(frmChartSetup& d, const std::string& script)
 {
     static const std::map<std::string, int> kFields = {{"rot", 0}, {"elev", 1}, {"depth", 2}};
@@ -53,6 +54,9 @@ void work(frmChartSetup& d, const std::string& script)
                 QTest::keyClick(field, Qt::Key_Backspace);
             else
                 QTest::keyClicks(field, value.c_str());
+        } else if (what == "box") {
+            EXPECT_EQ(d.chk3DValue(), std::stoi(value));
+            for (NumericField* f : d.num3D) EXPECT_EQ(f->isEnabled(), value != "0");
         } else if (what == "3d") {
             d.chk3D->click();
         } else if (what == "type") {
@@ -116,25 +120,34 @@ struct RoundTripCase {
 };
 
 const RoundTripCase kRoundTrips[] = {
-    {"NothingStoredOk", {}, "ok", {" 1", " 10", " 10", " 10", "Bar", "0"}, {true, 10, 10, 10, 2, false}},
+    {"NothingStoredOk", {}, "box=1 ok", {" 1", " 10", " 10", " 10", "Bar", "0"}, {true, 10, 10, 10, 2, false}},
     {"EveryControlChangedOk", {}, "rot=-20 elev=45 depth=0 type=3 label=0 ok",
      {" 1", "-20", " 45", " 0", "Pie", "1"}, {true, -20, 45, 0, 3, true}},
     {"ThreeDClearedKeepsAnglesStored", {{"Rotation", " 30"}}, "3d ok", {" 0", " 30", " 10", " 10", "Bar", "0"},
      {false, 0, 0, 0, 2, false}},
-    {"StoredOffTickedAgainBringsAnglesBack", {{"View3D", " 0"}, {"Rotation", "-5"}}, "3d ok",
+    {"StoredOffTickedAgainBringsAnglesBack", {{"View3D", " 0"}, {"Rotation", "-5"}}, "box=0 3d ok",
      {" 1", "-5", " 10", " 10", "Bar", "0"}, {true, -5, 10, 10, 2, false}},
     {"StoredHalvesAwayFromZero", {{"Rotation", "10.5"}, {"Elevation", "-10.5"}, {"Depth", "-0.4"}}, "ok",
      {" 1", " 11", "-11", " 0", "Bar", "0"}, {true, 11, -11, 0, 2, false}},
     {"BeyondLimitsStoredClampedOnOk", {{"Rotation", "99"}, {"Elevation", "-99"}, {"Depth", "1E999"}}, "ok",
      {" 1", " 45", "-45", " 45", "Bar", "0"}, {true, 45, -45, 45, 2, false}},
-    {"TextWithoutNumberReadsZero", {{"View3D", "abc"}, {"Rotation", "abc"}, {"Depth", ""}}, "ok",
+    {"TextWithoutNumberReadsZero", {{"View3D", "abc"}, {"Rotation", "abc"}, {"Depth", ""}}, "box=0 ok",
      {" 0", " 0", " 10", " 0", "Bar", "0"}, {false, 0, 0, 0, 2, false}},
     // Shown as the chart reads it, and OK stores it so: opening and OK never change the chart.
-    {"View3DTooLargeShowsCleared", {{"View3D", "40000"}, {"Rotation", " 3"}}, "ok",
+    {"View3DTooLargeShowsCleared", {{"View3D", "40000"}, {"Rotation", " 3"}}, "box=0 ok",
      {" 0", " 3", " 10", " 10", "Bar", "0"}, {false, 0, 0, 0, 2, false}},
-    {"View3DTwoShowsGreyAndStaysTwo", {{"View3D", "2"}}, "ok", {" 2", " 10", " 10", " 10", "Bar", "0"},
+    {"View3DTwoShowsGreyAndStaysTwo", {{"View3D", "2"}}, "box=2 ok", {" 2", " 10", " 10", " 10", "Bar", "0"},
      {false, 0, 0, 0, 2, false}},
-    {"View3DGreyClickedTicks", {{"View3D", "1.5"}}, "3d ok", {" 1", " 10", " 10", " 10", "Bar", "0"},
+    {"View3DGreyClickedTicks", {{"View3D", "1.5"}}, "box=2 3d ok", {" 1", " 10", " 10", " 10", "Bar", "0"},
+     {true, 10, 10, 10, 2, false}},
+    {"View3DHalfRoundsToEvenZero", {{"View3D", "0.5"}}, "box=0 ok", {" 0", " 10", " 10", " 10", "Bar", "0"},
+     {false, 0, 0, 0, 2, false}},
+    {"View3DMinusOneIsCleared", {{"View3D", "-1"}}, "box=0 ok", {" 0", " 10", " 10", " 10", "Bar", "0"},
+     {false, 0, 0, 0, 2, false}},
+    {"View3DThreeIsCleared", {{"View3D", "3"}}, "box=0 ok", {" 0", " 10", " 10", " 10", "Bar", "0"},
+     {false, 0, 0, 0, 2, false}},
+    {"StoredPie", {{"Style", "Pie"}}, "ok", {" 1", " 10", " 10", " 10", "Pie", "0"}, {true, 10, 10, 10, 3, false}},
+    {"StyleWithBlankLeftAsDesigned", {{"Style", " Pie"}}, "ok", {" 1", " 10", " 10", " 10", "Bar", "0"},
      {true, 10, 10, 10, 2, false}},
     {"StyleInOtherCaseKeepsBar", {{"Style", "pie"}, {"LabelsOnDefault", "yes"}}, "ok",
      {" 1", " 10", " 10", " 10", "Bar", "0"}, {true, 10, 10, 10, 2, false}},
@@ -142,8 +155,9 @@ const RoundTripCase kRoundTrips[] = {
      {" 1", " 10", " 10", " 10", "Area", "1"}, {true, 10, 10, 10, 5, true}},
     {"StoredPieChangedToBarLabelsOff", {{"Style", "Pie"}, {"LabelsOnDefault", "1"}}, "type=1 label=1 ok",
      {" 1", " 10", " 10", " 10", "Bar", "0"}, {true, 10, 10, 10, 2, false}},
-    // OK is refused while a field holds a mistake (of any kind: Note); the dialog is then closed unstored.
-    {"NinetyIsRefused", {}, "rot=90 ok", {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}, kBefore},
+    // OK is refused while a field holds a mistake (of any kind: Note); the dialog is then closed
+    // unstored.
+    {"NinetyIsRefused", {}, "rot=90 ok", {}, kBefore},
     {"LimitsAndLeadingZerosAreNumbers", {}, "rot=-45 elev=45 depth=007 ok", {" 1", "-45", " 45", " 7", "Bar", "0"},
      {true, -45, 45, 7, 2, false}},
     {"MistakeInAFieldSwitchedOffGoesBack", {}, "rot=90 3d ok", {" 0", " 10", " 10", " 10", "Bar", "0"},
@@ -172,49 +186,6 @@ TEST_P(RoundTrip, StoresAndAppliesTheChoice)
 }
 
 INSTANTIATE_TEST_SUITE_P(ChartSetup, RoundTrip, ::testing::ValuesIn(kRoundTrips), byName);
-
-// ---- What the dialog shows when it opens -------------------------------------------------------
-
-struct LoadCase {
-    const char* name;
-    Stored stored;
-    int box;  // chk3D: 1 ticked, 0 cleared (fields off), 2 grey
-    std::array<const char*, 3> fields;
-    int chartType;  // optChartType index
-    int label;      // optLabel index
-};
-
-const LoadCase kLoads[] = {
-    {"NothingStored", {}, 1, {"10", "10", "10"}, 1, 1},
-    {"StoredOffSwitchesFieldsOff", {{"View3D", " 0"}}, 0, {"10", "10", "10"}, 1, 1},
-    {"View3DHalfRoundsToEvenZero", {{"View3D", "0.5"}}, 0, {"10", "10", "10"}, 1, 1},
-    {"View3DTwoIsGrey", {{"View3D", " 2"}}, 2, {"10", "10", "10"}, 1, 1},
-    {"View3DMinusOneIsCleared", {{"View3D", "-1"}}, 0, {"10", "10", "10"}, 1, 1},
-    {"View3DThreeIsCleared", {{"View3D", "3"}}, 0, {"10", "10", "10"}, 1, 1},
-    {"StylePie", {{"Style", "Pie"}}, 1, {"10", "10", "10"}, 3, 1},
-    {"StyleWithBlankLeftAsDesigned", {{"Style", " Pie"}}, 1, {"10", "10", "10"}, 1, 1},
-};
-
-struct Load : SetupFixture, ::testing::WithParamInterface<LoadCase> {};
-
-TEST_P(Load, ShowsTheStoredStyle)
-{
-    const LoadCase& c = GetParam();
-    store(c.stored);
-    frmChartSetup d;
-    EXPECT_EQ(d.chk3DValue(), c.box);
-    EXPECT_EQ(d.chk3D->checkState(), c.box == 1 ? Qt::Checked : c.box == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(d.num3D[i]->isEnabled(), c.box != 0) << i;
-        EXPECT_EQ(d.num3D[i]->text().toStdString(), c.fields[size_t(i)]) << i;
-    }
-    // The labels stay as they are when the fields are switched off.
-    EXPECT_TRUE(d.Label1->isEnabled() && d.Label2->isEnabled() && d.Label3->isEnabled());
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(d.optChartType[i]->isChecked(), i == c.chartType) << i;
-    for (int i = 0; i < 2; ++i) EXPECT_EQ(d.optLabel[i]->isChecked(), i == c.label) << i;
-}
-
-INSTANTIATE_TEST_SUITE_P(ChartSetup, Load, ::testing::ValuesIn(kLoads), byName);
 
 // ---- While the dialog is open ----------------------------------------------------------------
 

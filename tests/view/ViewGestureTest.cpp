@@ -1,5 +1,6 @@
 // Scale (drag or wheel), move and rotate on the chart control's view: QTest mouse events on a
 // drawn chart, and the view state, the 3-D view and what stays untouched outside the chart area.
+#include <QSignalSpy>
 #include <cmath>
 #include <vector>
 
@@ -123,11 +124,14 @@ TEST_F(ViewFixture, RotateRepaintsOnceAMoveChangesADegree)
 {
     showMonthly();
     const QPoint c = areaCentre();
+    QSignalSpy repaints(view.get(), &ChartView::chartChanged);
     press(Qt::MiddleButton, kNone, c);
     moveTo(c + QPoint(1, 1));  // half a degree: no change
     EXPECT_EQ(chart->chartArea.view3D.rotation, 10);
+    EXPECT_EQ(repaints.count(), 0);
     moveTo(c + QPoint(2, 0));
     EXPECT_EQ(chart->chartArea.view3D.rotation, 11);
+    EXPECT_EQ(repaints.count(), 1);
     release(Qt::MiddleButton, c + QPoint(2, 0));
 }
 
