@@ -161,10 +161,7 @@ const std::string kThreeRows = formWithAllGrids(1, 3, 14);
 INSTANTIATE_TEST_SUITE_P(
     Table, Outcomes,
     ::testing::Values(
-        // The series count against three data rows.
-        OutcomeCase{"fewerSeriesThanRows", kThreeRows, KG_DISPID_GENERATECHART_PROPGRAPH1, seriesAndTotal(2),
-                    errc::SubscriptOutOfRange, "(3, 1)"},
-        OutcomeCase{"seriesEqualToRows", kThreeRows, KG_DISPID_GENERATECHART_PROPGRAPH1, seriesAndTotal(3), 0},
+        // More rows than series: EdgeInputTest's hundredThousandRowsTwoSeries.
         // Bad totals fail after the chart kind is stored.
         OutcomeCase{"totalText", kThreeRows, KG_DISPID_GENERATECHART_HOURLYGRAPH1, seriesAndTotal(2, Variant("abc")),
                     errc::TypeMismatch, "\"abc\"", 5},
