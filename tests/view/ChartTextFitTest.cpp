@@ -58,6 +58,7 @@ TEST_P(TextFitTest, NoTextMeetsAnotherOrIsCut)
             control::exportChart(chart1(), path.toStdString(), size);
             const test::SvgTexts svg = test::readSvg(path);
             ASSERT_TRUE(svg.error.isEmpty()) << svg.error.toStdString();
+            ASSERT_GE(svg.texts.size(), 4) << "the reader missed the chart's texts";
             const std::string where = std::string(type) + " at " + std::to_string(size.width()) + ": ";
             const QRectF picture(QPointF(0, 0), QSizeF(size));
             for (qsizetype i = 0; i < svg.texts.size(); ++i) {
