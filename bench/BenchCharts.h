@@ -12,19 +12,22 @@ namespace kg::control::bench {
 
 inline void styleLikeTheChartObject(ChartControl& c)
 {
-    c.header = {"Qty of Bookings: Total = 12345", {10, true}};
-    c.footer.font = {10, true};
-    c.backgroundColor = 12763842;
-    c.border = {6, 7};
-    c.chartArea.backgroundColor = 11788021;
-    c.chartArea.plotArea = {13495295, true};
-    c.chartArea.border = {4, 2};
-    c.chartArea.x.title = "Month";
-    c.chartArea.y.title = "Quantity";
-    c.chartArea.y.presentationCode = 2;
-    c.chartArea.x.annotationMethod = 2;
-    c.chartArea.view3D = {10, 10, 10};  // the stored style's defaults
-    c.legend = {true, 17, 10, 10};
+    c.setHeader({"Qty of Bookings: Total = 12345", {10, true}});
+    c.setFooter({c.footer().text, {10, true}});
+    c.setBackgroundColor(12763842);
+    c.setBorder({6, 7});
+    c.setChartAreaBackground(11788021);
+    c.setPlotArea({13495295, true});
+    c.setChartAreaBorder({4, 2});
+    Axis x = c.chartArea().x, y = c.chartArea().y;
+    x.title = "Month";
+    x.annotationMethod = 2;
+    y.title = "Quantity";
+    y.presentationCode = 2;
+    c.setXAxis(x);
+    c.setYAxis(y);
+    c.setView3D({10, 10, 10});  // the stored style's defaults
+    c.setLegend({true, 17, 10, 10});
 }
 
 // `series` x `points` values in waves, month names for up to 12 points, else point numbers.
@@ -32,18 +35,18 @@ inline void fill(ChartControl& c, int series, int points, int16_t type)
 {
     static const char* months[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
-    c.group1.chartType = type;
+    c.setChartType(type);
     c.data().setBatched(true);
     c.data().setSeriesCount(series);
     for (int s = 1; s <= series; ++s) {
         c.data().setPointCount(s, points);
-        c.group1.seriesLabels.push_back("Series " + std::to_string(s));
+        c.addSeriesLabel("Series " + std::to_string(s));
         for (int p = 1; p <= points; ++p) {
             c.data().setX(s, p, p);
             c.data().setY(s, p, std::round(100 + s * 2 + 40 * std::sin(p * 0.05 + s * 0.7)));
         }
     }
-    for (int p = 1; p <= points; ++p) c.group1.pointLabels.push_back(points <= 12 ? months[p - 1] : std::to_string(p));
+    for (int p = 1; p <= points; ++p) c.addPointLabel(points <= 12 ? months[p - 1] : std::to_string(p));
     c.data().setBatched(false);
 }
 
@@ -51,7 +54,7 @@ inline void addValueLabels(ChartControl& c)
 {
     for (int32_t s = 1; s <= c.data().seriesCount(); ++s) {
         for (int32_t p = 1; p <= c.data().pointCount(s); ++p) {
-            ChartLabel& l = c.addChartLabel();
+            ChartLabel l;
             l.text = numberText(c.data().y(s, p));
             l.name = "LB " + l.text;
             l.attachMethod = 2;
@@ -62,6 +65,7 @@ inline void addValueLabels(ChartControl& c)
             l.border = 4;
             l.borderWidth = 1;
             l.backgroundColor = 65535;
+            c.addChartLabel(l);
         }
     }
 }

@@ -45,7 +45,7 @@ struct Window {
     Window()
     {
         bench::fillMonthlyReport(*chart);
-        chart->view = kZoomed;
+        chart->setView(kZoomed);
         view.resize(kSize);
         view.show();
         QApplication::processEvents();
@@ -59,7 +59,7 @@ Window& window() { return *g_window; }
 void BM_ZoomedRepaint_View(benchmark::State& state)
 {
     Window& w = window();
-    w.chart->view = kZoomed;
+    w.chart->setView(kZoomed);
     const int before = w.view.paints;
     for (auto _ : state) w.view.repaint();
     state.counters["paints_per_iteration"] = double(w.view.paints - before) / double(state.iterations());
@@ -68,7 +68,7 @@ void BM_ZoomedRepaint_View(benchmark::State& state)
 void BM_ZoomedRepaint_Painter(benchmark::State& state)
 {
     ChartControl& chart = *window().chart;
-    chart.view = kZoomed;
+    chart.setView(kZoomed);
     QImage image(kSize, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QPainter painter(&image);
@@ -79,16 +79,16 @@ void BM_ZoomedRepaint_Painter(benchmark::State& state)
 void BM_UnzoomedRepaint_View(benchmark::State& state)
 {
     Window& w = window();
-    w.chart->view = {};
+    w.chart->setView({});
     for (auto _ : state) w.view.repaint();
-    w.chart->view = kZoomed;
+    w.chart->setView(kZoomed);
 }
 
 // One mouse move of a Ctrl + middle button scale drag, then the repaint it asked for.
 void BM_ScaleDragStep(benchmark::State& state)
 {
     Window& w = window();
-    w.chart->view = kZoomed;
+    w.chart->setView(kZoomed);
     const QPointF centre = computeLayout(*w.chart, QRectF(w.view.rect())).chartContent.center();
     QMouseEvent press(QEvent::MouseButtonPress, centre, w.view.mapToGlobal(centre), Qt::MiddleButton,
                       Qt::MiddleButton, Qt::ControlModifier);
@@ -107,13 +107,13 @@ void BM_ScaleDragStep(benchmark::State& state)
     QMouseEvent release(QEvent::MouseButtonRelease, centre, w.view.mapToGlobal(centre), Qt::MiddleButton,
                         Qt::NoButton, Qt::ControlModifier);
     QApplication::sendEvent(&w.view, &release);
-    w.chart->view = kZoomed;
+    w.chart->setView(kZoomed);
 }
 
 void BM_ToolTipHitTest(benchmark::State& state)
 {
     Window& w = window();
-    w.chart->view = kZoomed;
+    w.chart->setView(kZoomed);
     const QPointF centre = computeLayout(*w.chart, QRectF(w.view.rect())).chartContent.center();
     for (auto _ : state) benchmark::DoNotOptimize(w.view.toolTipAt(centre));
 }

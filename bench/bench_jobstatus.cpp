@@ -14,7 +14,7 @@
 #include "core/Error.h"
 #include "requests/Services.h"
 #include "requests/cTavixGraph.h"
-#include "requests/modMain.h"
+#include "requests/ComponentState.h"
 #include "teststand/SampleJobs.h"
 #include "teststand/TestStand.h"
 
@@ -133,7 +133,7 @@ void BM_JobStatusRequest(benchmark::State& state)
     state.counters["jobs"] = double(state.range(0));
     const std::vector<int64_t> expected = sqlCounts(path);
     for (size_t k = 0; k < expected.size(); ++k) {
-        const Variant& cell = modMain::gvArray.at(1, int32_t(k + 1));
+        const Variant& cell = componentState().gvArray.at(1, int32_t(k + 1));
         const int64_t counted = cell.isEmpty() ? 0 : int64_t(cell.type() == VarType::Integer ? cell.integer()
                                                              : cell.type() == VarType::Long  ? cell.longValue()
                                                                                              : cell.dbl());
@@ -180,7 +180,7 @@ void BM_JobStatusPaint(benchmark::State& state)
     useDatabase(database(100000));
     runRequest(form("2026-03-01", "2026-05-12"));
     for (auto _ : state) {
-        QImage image = control::renderImage(modMain::gfChart->Chart1(), QSize(800, 600));
+        QImage image = control::renderImage(componentState().gfChart->Chart1(), QSize(800, 600));
         benchmark::DoNotOptimize(image.bits());
     }
 }

@@ -35,15 +35,15 @@ ChartControl& statusPie()
     static ChartControl c;
     if (c.data().seriesCount() == 0) {
         bench::styleLikeTheChartObject(c);
-        c.header.text = "Jobs by status";
+        c.setHeader({"Jobs by status", c.header().font});
         const double values[] = {12, 30, 5, 8, 22, 17, 3, 9, 14, 26, 7, 11, 4};
-        c.group1.chartType = kPie;
+        c.setChartType(kPie);
         c.data().setSeriesCount(13);
         for (int s = 1; s <= 13; ++s) {
             c.data().setPointCount(s, 1);
             c.data().setX(s, 1, 1);
             c.data().setY(s, 1, values[s - 1]);
-            c.group1.pointLabels.push_back("Status " + std::to_string(s));
+            c.addPointLabel("Status " + std::to_string(s));
         }
     }
     return c;
@@ -54,7 +54,9 @@ ChartControl& hourlyPlot()
     static ChartControl c;
     if (c.data().seriesCount() == 0) {
         bench::styleLikeTheChartObject(c);
-        c.chartArea.x.annotationMethod = 0;
+        Axis x = c.chartArea().x;
+        x.annotationMethod = 0;  // point numbers
+        c.setXAxis(x);
         bench::fill(c, 200, 1000, kPlot);
     }
     return c;
@@ -81,10 +83,10 @@ void BM_ReportBars_Png(benchmark::State& s) { renderToPng(s, monthlyReport(), kR
 void BM_ReportBarsFlat_Png(benchmark::State& s)
 {
     ChartControl& c = monthlyReport();
-    const View3D keep = c.chartArea.view3D;
-    c.chartArea.view3D = {};
+    const View3D keep = c.chartArea().view3D;
+    c.setView3D({});
     renderToPng(s, c, kReportSize);
-    c.chartArea.view3D = keep;
+    c.setView3D(keep);
 }
 void BM_StatusPie_Image(benchmark::State& s) { renderToImage(s, statusPie(), kReportSize); }
 void BM_StatusPie_Png(benchmark::State& s) { renderToPng(s, statusPie(), kReportSize); }
@@ -93,10 +95,10 @@ void BM_HourlyPlot_Png(benchmark::State& s) { renderToPng(s, hourlyPlot(), kLarg
 void BM_HourlyPlotFlat_Image(benchmark::State& s)
 {
     ChartControl& c = hourlyPlot();
-    const View3D keep = c.chartArea.view3D;
-    c.chartArea.view3D = {};
+    const View3D keep = c.chartArea().view3D;
+    c.setView3D({});
     renderToImage(s, c, kLargeSize);
-    c.chartArea.view3D = keep;
+    c.setView3D(keep);
 }
 
 // The PNG path chosen (RGB, zlib level 1, no filter, two halves at once) against Qt's default encoder.

@@ -33,8 +33,8 @@ void DrawBookingsGraph(BuildContext& context, const std::string& header, const s
 
     control::ChartControl& chart1 = window.Chart1();
     for (int32_t r = grid.FixedRows(), rows = grid.Rows(); r < rows; ++r)
-        chart1.group1.pointLabels.push_back(toText(grid.GetValueFromCell(r, 0)));
-    chart1.chartArea.x.annotationMethod = control::kAnnotatePointLabels;
+        chart1.addPointLabel(toText(grid.GetValueFromCell(r, 0)));
+    annotateXByPointLabels(chart1);
     VariantArray& table = context.table();
     for (int32_t r = grid.FixedRows(), rows = grid.Rows(); r < rows; ++r)
         table.at(1, r - grid.FixedRows() + 1) = grid.GetValueFromCell(r, measureColumn);
@@ -51,12 +51,12 @@ void DrawBookingsDualGraph(BuildContext& context, const std::string& header, int
     prepareChart(context, {header, xTitle, "", 2, true}, dataRowsOf(grid));
 
     control::ChartControl& chart1 = window.Chart1();
-    chart1.group1.seriesLabels.clear();
-    chart1.group1.seriesLabels.push_back(toText(grid.GetValueFromCell(0, measureColumn1)));
-    chart1.group1.seriesLabels.push_back(toText(grid.GetValueFromCell(0, measureColumn2)));
+    chart1.setSeriesLabels({});
+    chart1.addSeriesLabel(toText(grid.GetValueFromCell(0, measureColumn1)));
+    chart1.addSeriesLabel(toText(grid.GetValueFromCell(0, measureColumn2)));
     for (int32_t r = grid.FixedRows(), rows = grid.Rows(); r < rows; ++r)
-        chart1.group1.pointLabels.push_back(toText(grid.GetValueFromCell(r, 0)));
-    chart1.chartArea.x.annotationMethod = control::kAnnotatePointLabels;
+        chart1.addPointLabel(toText(grid.GetValueFromCell(r, 0)));
+    annotateXByPointLabels(chart1);
     VariantArray& table = context.table();
     for (int32_t r = grid.FixedRows(), rows = grid.Rows(); r < rows; ++r) {
         table.at(1, r - grid.FixedRows() + 1) = grid.GetValueFromCell(r, measureColumn1);

@@ -8,15 +8,22 @@ c2dChart& prepareChart(BuildContext& context, const ChartFrame& frame, const std
     c2dChart& c = context.chart();
     c.Initialize(&window.Chart1(), frame.header, "", frame.xTitle, frame.yTitle);
     c.setNumSeries(frame.numSeries);
-    c2dChart::setShowLegend(frame.showLegend);
+    c.setShowLegend(frame.showLegend);
     c.setXMinData(1);
     c.setXMaxData(lastPoint());
     c.InitChart();
     if (frame.minPoints > 0 && c.NumPoints() < frame.minPoints) c.setNumPoints(frame.minPoints);
     context.table().redim(c.NumSeries(), c.NumPoints());
     c.setXAxisLabels(false);
-    window.Chart1().group1.pointLabels.clear();
+    window.Chart1().setPointLabels({});
     return c;
+}
+
+void annotateXByPointLabels(control::ChartControl& chart)
+{
+    control::Axis x = chart.chartArea().x;
+    x.annotationMethod = control::kAnnotatePointLabels;
+    chart.setXAxis(x);
 }
 
 void showChart(BuildContext& context, bool redrawVisible)

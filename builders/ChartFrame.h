@@ -23,6 +23,9 @@ struct ChartFrame {
 // host sees its calls in this order. The control's point labels are cleared for the builder.
 c2dChart& prepareChart(BuildContext& context, const ChartFrame& frame, const std::function<int32_t()>& lastPoint);
 
+// The X axis shows the point labels the builder put on the control.
+void annotateXByPointLabels(control::ChartControl& chart);
+
 // The pointer back, the window (with or without its Redraw command) shown, the table drawn.
 void showChart(BuildContext& context, bool redrawVisible);
 

@@ -25,14 +25,14 @@ void drawGridSeries(BuildContext& context, const GridChart& request, Points poin
                  [&] { return lastPoint(grid, points); });
 
     control::ChartControl& chart1 = window.Chart1();
-    chart1.group1.seriesLabels.clear();
+    chart1.setSeriesLabels({});
     {
         const int32_t fixedRows = grid.FixedRows(), rows = grid.Rows();
-        for (int32_t r = fixedRows; r < rows; ++r) chart1.group1.seriesLabels.push_back(grid.textmatrix(r, 0));
+        for (int32_t r = fixedRows; r < rows; ++r) chart1.addSeriesLabel(grid.textmatrix(r, 0));
     }
     for (int32_t col = 1, last = lastPoint(grid, points); col <= last; ++col)
-        chart1.group1.pointLabels.push_back(grid.textmatrix(0, col));
-    chart1.chartArea.x.annotationMethod = control::kAnnotatePointLabels;
+        chart1.addPointLabel(grid.textmatrix(0, col));
+    annotateXByPointLabels(chart1);
 
     VariantArray& table = context.table();
     const int32_t fixedRows = grid.FixedRows(), rows = grid.Rows();

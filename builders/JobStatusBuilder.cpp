@@ -1,5 +1,8 @@
 #include "builders/JobStatusBuilder.h"
 
+#include <iterator>
+#include <string_view>
+
 #include "builders/BookingsBuilders.h"
 #include "builders/ChartFrame.h"
 #include "core/Convert.h"
@@ -8,9 +11,6 @@
 namespace kg::builders {
 
 namespace {
-
-// The categories counted, one point each.
-constexpr int32_t kJobCategories = 13;
 
 // Counts are Integers until they outgrow 16 bits, as adding 1 to a Variant does.
 void addOne(Variant& cell)
@@ -75,35 +75,77 @@ private:
     std::string other_;
 };
 
-// The thirteen tests of one job row, in point order.
+// A test on a job row: its status text (field 26) equals a text, exactly and case-sensitively, or
+// the number of a field equals a value.
+struct FieldTest {
+    enum Kind : uint8_t { Nothing, StatusIs, NumberIs } kind = Nothing;
+    int32_t field = 0;
+    std::string_view text;
+    double number = 0;
+};
+constexpr int32_t kStatusField = 26;
+constexpr FieldTest status(std::string_view text) { return {FieldTest::StatusIs, kStatusField, text, 0}; }
+constexpr FieldTest number(int32_t field, double value) { return {FieldTest::NumberIs, field, {}, value}; }
+
+// A category: a job row counts in it when both tests hold. The second is made even when the first
+// fails, as the host expects each field's number to be asked for.
+struct CategoryRule {
+    FieldTest first, second;
+    int32_t point;  // its point; the caption is entry point - 1 of the field list
+};
+
+// In point order, which is also the order in which the host is asked for the texts and numbers.
+constexpr CategoryRule kCategoryRules[] = {
+    {status("Unconfirmed"), {}, 1},
+    {status("Unscheduled"), {}, 2},
+    {status("Cancelled"), {}, 3},
+    {status("Postponed"), {}, 4},
+    {status("Confirmed"), {}, 5},
+    {number(44, 1), {}, 6},
+    {number(64, 1), {}, 7},
+    {number(59, 1), {}, 8},
+    {number(45, 1), {}, 9},
+    {number(52, 1), {}, 10},
+    {number(64, 0), number(46, 1), 11},
+    {number(64, 1), number(46, 1), 12},
+    {status("Imported"), {}, 13},
+};
+// The categories counted, one point each.
+constexpr int32_t kJobCategories = int32_t(std::size(kCategoryRules));
+constexpr bool pointsInTable()
+{
+    for (const CategoryRule& rule : kCategoryRules)
+        if (rule.point < 1 || rule.point > kJobCategories) return false;
+    return true;
+}
+static_assert(pointsInTable(), "a category's count would fall outside the value table");
+
+// The category rules over the job rows, each row counted into every category it falls in.
 class RowCounter {
 public:
     RowCounter(CellTexts& texts, const VariantArray& rows, VariantArray& table) : texts_(texts), rows_(rows), table_(table) {}
 
     void count(int32_t r)
     {
-        const Variant& status = cell(26, r);
-        auto field = [&](int32_t f) { return texts_.number(cell(f, r)); };
-        auto hit = [&](int32_t point) { addOne(table_.at(1, point)); };
-        if (texts_.statusText(status) == "Unconfirmed") hit(1);
-        if (texts_.statusText(status) == "Unscheduled") hit(2);
-        if (texts_.statusText(status) == "Cancelled") hit(3);
-        if (texts_.statusText(status) == "Postponed") hit(4);
-        if (texts_.statusText(status) == "Confirmed") hit(5);
-        if (field(44) == 1) hit(6);
-        if (field(64) == 1) hit(7);
-        if (field(59) == 1) hit(8);
-        if (field(45) == 1) hit(9);
-        if (field(52) == 1) hit(10);
-        // Both halves are read (no short-circuit), as the host expects each field number to be asked for.
-        const bool cleared = field(64) == 0, flagged = field(46) == 1;
-        if (cleared && flagged) hit(11);
-        const bool closed = field(64) == 1, flaggedAgain = field(46) == 1;
-        if (closed && flaggedAgain) hit(12);
-        if (texts_.statusText(status) == "Imported") hit(13);
+        // The status cell is found once a row: six tests read it.
+        const Variant& status = cell(kStatusField, r);
+        for (const CategoryRule& rule : kCategoryRules) {
+            const bool first = holds(rule.first, status, r);
+            const bool second = holds(rule.second, status, r);
+            if (first && second) addOne(table_.at(1, rule.point));
+        }
     }
 
 private:
+    bool holds(const FieldTest& test, const Variant& status, int32_t r)
+    {
+        switch (test.kind) {
+        case FieldTest::Nothing: return true;
+        case FieldTest::StatusIs: return texts_.statusText(status) == test.text;
+        case FieldTest::NumberIs: return texts_.number(cell(test.field, r)) == test.number;
+        }
+        return false;
+    }
     // A field the query did not fill is Empty, and never made in the table.
     const Variant& cell(int32_t f, int32_t r) const
     {
@@ -133,8 +175,8 @@ bool DrawJobStatus(BuildContext& context, const Variant& jobData, const Variant&
 
     control::ChartControl& chart1 = window.Chart1();
     for (int32_t i = 0, n = toLong(call(fields, "ListCount")); i < n; ++i)
-        chart1.group1.pointLabels.push_back(toText(call(fields, "List", {Variant(i)})));
-    chart1.chartArea.x.annotationMethod = control::kAnnotatePointLabels;
+        chart1.addPointLabel(toText(call(fields, "List", {Variant(i)})));
+    annotateXByPointLabels(chart1);
 
     Args query{Variant(int32_t(255)), std::string()};
     call(jobData, "GetJobQuery", query);

@@ -43,7 +43,7 @@ int32_t statusOfCurrentException(KGErrorInfo* error) noexcept
         fillError(error, e);
         return KG_E_EXCEPTION;
     } catch (const std::bad_alloc&) {
-        fillError(error, errc::OutOfMemory, "Out of memory");
+        fillError(error, errc::OutOfMemory, kOutOfMemoryText);
         return KG_E_OUTOFMEMORY;
     } catch (const std::exception& e) {
         fillError(error, KG_E_FAIL, std::string("Unexpected failure: ") + e.what());

@@ -71,14 +71,14 @@ KG_API int32_t DllGetClassObject(const KGGuid* clsid, const KGGuid* iid, void** 
     *out = nullptr;
     return guardedKeepingError([&] {
         if (!clsid) throw Failure(KG_E_POINTER, "DllGetClassObject was given no class id");
-        if (!(toGuid(*clsid) == kg::kClsidTavixGraph))
+        if (!(kg::guidOf(*clsid) == kg::kClsidTavixGraph))
             throw Failure(KG_E_CLASSNOTAVAILABLE, "Class not available: this library serves only cTavixGraph " +
                                                       kg::guidText(kg::kClsidTavixGraph) + ", not " +
-                                                      kg::guidText(toGuid(*clsid)));
-        if (iid && !(toGuid(*iid) == toGuid(KG_IID_ClassFactory)))
+                                                      kg::guidText(kg::guidOf(*clsid)));
+        if (iid && !(kg::guidOf(*iid) == kg::guidOf(KG_IID_ClassFactory)))
             throw Failure(KG_E_NOINTERFACE, "No such interface: the class object offers only the class factory " +
-                                                kg::guidText(toGuid(KG_IID_ClassFactory)) + ", not " +
-                                                kg::guidText(toGuid(*iid)));
+                                                kg::guidText(kg::guidOf(KG_IID_ClassFactory)) + ", not " +
+                                                kg::guidText(kg::guidOf(*iid)));
         auto* factory = new ClassFactory;
         factory->vtbl = &kFactoryVtbl;
         handleCreated();

@@ -24,28 +24,26 @@ bool flagValue(const std::string& key, const std::string& value)
                                                       value + "\""));
 }
 
-teststand::Config& standConfig()
+// The options live in the configuration of the stand's factory in the services: they go with the
+// factory they shape, and a new set of services starts from the defaults.
+teststand::Config standDefaults()
 {
-    static teststand::Config cfg = [] {
-        teststand::Config c;
-        // As a host would: the failure to open the help file is told to the user in a message box.
-        c.shellErrorReporter = [](int32_t, const std::string& text) { services().prompter->showMessage(text); };
-        return c;
-    }();
-    return cfg;
-}
-
-// The factory made with the options as they were last set; the one to replace when they change.
-Ref<host::HostObjectFactory>& standFactory()
-{
-    static Ref<host::HostObjectFactory> factory;
-    return factory;
+    teststand::Config c;
+    // As a host would: the failure to open the help file is told to the user in a message box.
+    c.shellErrorReporter = [](int32_t, const std::string& text) { services().prompter->showMessage(text); };
+    return c;
 }
 
 void setOption(const std::string& key, const std::string& value)
 {
     using teststand::Config;
-    Config& cfg = standConfig();
+    if (key == "platform") return setPlatformOption(value);  // the windows' option, not the test stand's
+    installStandUnlessHostHasOne();
+    // Host objects created from now on read the new options; a host's own factory stays as it is,
+    // and its options are only checked.
+    auto* stand = dynamic_cast<teststand::StandFactory*>(services().hostObjects.get());
+    Config unused;
+    Config& cfg = stand ? stand->config : unused;
     const Config defaults;
     if (key == "settingsFile")
         cfg.settingsFile = value;
@@ -59,16 +57,10 @@ void setOption(const std::string& key, const std::string& value)
         cfg.eventLogToStderr = flagValue(key, value);
     else if (key == "jobsDatabase")
         cfg.jobsDatabase = value;
-    else if (key == "platform")
-        return setPlatformOption(value);  // the windows' option, not the test stand's
     else
         throw Failure(KG_E_INVALIDARG,
                       Error::invalidCall("there is no host option \"" + key + "\" (settingsFile, settingsOwner, "
                                          "appFolder, eventLogFile, eventLogToStderr, jobsDatabase, platform)"));
-    // Host objects created from now on read the new options; a host's own factory stays.
-    Services& in = services();
-    if (in.hostObjects && in.hostObjects == standFactory())
-        in.hostObjects = standFactory() = teststand::makeFactory(cfg);
 }
 
 }  // namespace
@@ -76,7 +68,7 @@ void setOption(const std::string& key, const std::string& value)
 void installStandUnlessHostHasOne()
 {
     Services& in = services();
-    if (!in.hostObjects) in.hostObjects = standFactory() = teststand::makeFactory(standConfig());
+    if (!in.hostObjects) in.hostObjects = teststand::makeFactory(standDefaults());
 }
 
 }  // namespace kg::capi

@@ -43,10 +43,9 @@ private:
 
 void installHostWindows()
 {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    services().windows = std::make_shared<HostWindows>();
+    // Installed is what the services hold: no flag beside them to disagree with them.
+    std::shared_ptr<WindowService>& windows = services().windows;
+    if (!dynamic_cast<HostWindows*>(windows.get())) windows = std::make_shared<HostWindows>();
 }
 
 ui::frmChart* shownChartWindow()

@@ -12,7 +12,7 @@ class frmChart;
 
 namespace kg::capi {
 
-// Installs the deciding window service into the process's services, once.
+// Installs the deciding window service into the services in use, unless they hold it already.
 void installHostWindows();
 
 // The component's modeless windows on show (the chart window, the help text window).

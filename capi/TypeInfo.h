@@ -1,7 +1,7 @@
 #pragma once
-// What the platform's type library would tell its dispatch layer about cTavixGraph: which dispatch
-// ids exist, how each is invoked and how many arguments it takes. A call that does not fit is
-// refused at the boundary, before the class runs, with the dispatch layer's own status.
+// What the platform's type library would tell its dispatch layer about cTavixGraph: a call that
+// does not fit its operation's row (requests/Operations.h) is refused at the boundary, before the
+// class runs and before its arguments are converted, with the dispatch layer's own status.
 #include <cstdint>
 
 #include "core/Dispatch.h"

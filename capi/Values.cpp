@@ -10,9 +10,6 @@
 
 namespace {
 
-// The largest array the component accepts (as VariantArray): a larger one cannot be meant.
-constexpr int64_t kMaxCells = int64_t(1) << 26;
-
 // Strings live in malloc'd memory, so a C host may free what it took over with free() as well.
 char* duplicate(const char* text)
 {
@@ -43,7 +40,8 @@ bool knownType(uint16_t vt)
 KGArray* newArray(int32_t lo0, int32_t hi0, int32_t lo1, int32_t hi1)
 {
     const int64_t n0 = int64_t(hi0) - lo0 + 1, n1 = int64_t(hi1) - lo1 + 1;
-    if (n0 < 1 || n1 < 1 || n0 * n1 > kMaxCells) return nullptr;
+    // The largest array the component accepts: a larger one cannot be meant.
+    if (n0 < 1 || n1 < 1 || n0 * n1 > kg::VariantArray::kMaxCells) return nullptr;
     auto* a = new KGArray;
     a->lo0 = lo0;
     a->lo1 = lo1;

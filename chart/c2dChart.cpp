@@ -12,19 +12,34 @@
 namespace kg {
 
 namespace {
-// Process-wide, shared by every chart object.
-bool g_view3D = false;
-bool g_showLegend = false;
-
 // Colours and border codes the chart model gives the control (Windows colour values).
 constexpr control::OleColor kControlBackground = 12763842;   // grey 194,194,194
 constexpr control::OleColor kChartAreaBackground = 11788021; // wheat 245,222,179
 constexpr control::OleColor kPlotAreaBackground = 13495295;  // 255,235,205
 constexpr control::OleColor kLabelBackground = 65535;        // yellow
+constexpr control::Font kTitleFont{10, true};
+
+control::Title titled(control::Title title, const std::string& text)
+{
+    title.text = text;
+    return title;
+}
+
+control::Title withFont(control::Title title, const control::Font& font)
+{
+    title.font = font;
+    return title;
+}
+
+control::Axis titled(control::Axis axis, const std::string& text)
+{
+    axis.title = text;
+    return axis;
+}
 }  // namespace
 
-c2dChart::c2dChart(ObjectSource appServices, ObjectSource settings)
-    : appServices_(std::move(appServices)), settings_(std::move(settings))
+c2dChart::c2dChart(ObjectSource appServices, ObjectSource settings, ChartFlags& flags)
+    : appServices_(std::move(appServices)), settings_(std::move(settings)), flags_(flags)
 {
 }
 
@@ -34,27 +49,34 @@ control::ChartControl& c2dChart::control() const
     return *control_;
 }
 
-bool c2dChart::View3D() { return g_view3D; }
-void c2dChart::setView3D(bool on) { g_view3D = on; }
-bool c2dChart::ShowLegend() { return g_showLegend; }
-void c2dChart::setShowLegend(bool on) { g_showLegend = on; }
-
 void c2dChart::setRotation(int32_t degrees)
 {
-    control().chartArea.view3D.rotation = degrees;
-    control().changed();
+    control::View3D view = control().chartArea().view3D;
+    view.rotation = degrees;
+    control().setView3D(view);
 }
 
 void c2dChart::setElevation(int32_t degrees)
 {
-    control().chartArea.view3D.elevation = degrees;
-    control().changed();
+    control::View3D view = control().chartArea().view3D;
+    view.elevation = degrees;
+    control().setView3D(view);
 }
 
 void c2dChart::setDepth(int32_t depth)
 {
-    control().chartArea.view3D.depth = depth;
-    control().changed();
+    control::View3D view = control().chartArea().view3D;
+    view.depth = depth;
+    control().setView3D(view);
+}
+
+void c2dChart::showTitles()
+{
+    control::ChartControl& c = control();
+    c.setHeader(titled(c.header(), header_));
+    c.setFooter(titled(c.footer(), footer_));
+    c.setXAxis(titled(c.chartArea().x, xTitle_));
+    c.setYAxis(titled(c.chartArea().y, yTitle_));
 }
 
 void c2dChart::Initialize(control::ChartControl* control, const std::string& header, const std::string& footer,
@@ -65,31 +87,25 @@ void c2dChart::Initialize(control::ChartControl* control, const std::string& hea
     footer_ = footer;
     xTitle_ = xTitle;
     yTitle_ = yTitle;
-    chartType_ = control::kBar;
+    setChartType(control::kBar);
 
     control::ChartControl& c = this->control();
-    c.header.text = header_;
-    c.header.font = {10, true};
-    c.footer.text = footer_;
-    c.footer.font = {10, true};
-    c.backgroundColor = kControlBackground;
-    c.border.width = 7;
-    c.border.style = control::kBorderBevelOut;
-    c.chartArea.backgroundColor = kChartAreaBackground;
-    c.chartArea.plotArea.backgroundColor = kPlotAreaBackground;
-    c.chartArea.border.width = 2;
-    c.chartArea.border.style = control::kBorderShadow;
-    c.chartArea.plotArea.isShown = true;
-    c.chartArea.x.title = xTitle_;
-    c.chartArea.y.title = yTitle_;
-    c.chartArea.y.presentationCode = control::kTitleRotatedUp;
+    c.setHeader(withFont(c.header(), kTitleFont));
+    c.setFooter(withFont(c.footer(), kTitleFont));
+    c.setBackgroundColor(kControlBackground);
+    c.setBorder({control::kBorderBevelOut, 7});
+    c.setChartAreaBackground(kChartAreaBackground);
+    c.setPlotArea({kPlotAreaBackground, true});
+    c.setChartAreaBorder({control::kBorderShadow, 2});
+    showTitles();
+    control::Axis y = c.chartArea().y;
+    y.presentationCode = control::kTitleRotatedUp;
+    c.setYAxis(y);
 
+    // Still asked for although nothing here uses it: the host sees its calls in order.
     Args folder{std::string()};
     call(appServices_(), "GetAppFolder", folder);
-    // The folder is used as the host returns it: no separator added or removed.
-    c.helpFile = toText(folder[0]) + "/Help/" + "chartctl.hlp";
 
-    setChartType(control::kBar);
     // A new chart starts at automatic scale and position.
     c.resetView();
 }
@@ -123,24 +139,15 @@ T c2dChart::readWholeSetting(chartstyle::Key key)
 void c2dChart::InitChart()
 {
     control::ChartControl& c = control();
-    c.header.text = header_;
-    c.footer.text = footer_;
-    c.chartArea.x.title = xTitle_;
-    c.chartArea.y.title = yTitle_;
+    showTitles();
     if (chartType_ == 0) chartType_ = control::kPlot;
-    c.group1.chartType = chartType_;
+    c.setChartType(chartType_);
 
     const int64_t points = int64_t(xMax_) - int64_t(xMin_) + 1;
     if (points > INT32_MAX || points < INT32_MIN)
         throw Error::overflow("point count " + std::to_string(xMax_) + " - " + std::to_string(xMin_) + " + 1");
     numPoints_ = int32_t(points);
-
-    c.data().showAllSeries();
-    c.data().setSeriesCount(numSeries_);
-    for (int32_t i = 1; i <= numSeries_; ++i) {
-        c.group1.seriesStyles[size_t(i - 1)].lineWidth = lineWidth_;
-        c.data().setPointCount(i, numPoints_);
-    }
+    shapeData(numSeries_, numPoints_);
 
     using chartstyle::Key;
     if (readWholeSetting<int16_t>(Key::View3D) == 1) {
@@ -161,13 +168,21 @@ void c2dChart::InitChart()
     const std::string labels = readSetting(Key::LabelsOnDefault);
     if (labels == "1") pointLabels_ = true;
     if (labels == "0") pointLabels_ = false;
-    c.changed();
+}
+
+void c2dChart::shapeData(int32_t series, int32_t points)
+{
+    control::ChartData& data = control().data();
+    // A new shape shows every series again, whatever the reader switched off in the legend.
+    data.showAllSeries();
+    data.setSeriesCount(series);
+    for (int32_t i = 1; i <= series; ++i) data.setPointCount(i, points);
 }
 
 void c2dChart::addValueLabel(const Variant& cell, int32_t series, int32_t point)
 {
     const std::string text = numberText(regionalNumber(cell));  // the value the point is drawn at
-    control::ChartLabel& label = control().addChartLabel();
+    control::ChartLabel label;
     label.name = "LB " + text;
     label.text = text;
     label.attachMethod = control::kAttachToDataPoint;
@@ -179,16 +194,10 @@ void c2dChart::addValueLabel(const Variant& cell, int32_t series, int32_t point)
     label.border = control::kBorderShadow;
     label.borderWidth = 1;
     label.backgroundColor = kLabelBackground;
+    control().addChartLabel(std::move(label));
 }
 
-void c2dChart::setupLegend()
-{
-    control::Legend& legend = control().legend;
-    legend.isShown = ShowLegend();
-    legend.placement = control::kLegendEast;
-    legend.gapToPlot = 10;
-    legend.gapBetween = 10;
-}
+void c2dChart::setupLegend() { control().setLegend({ShowLegend(), control::kLegendEast, 10, 10}); }
 
 void c2dChart::DrawChart(VariantArray& table)
 {
@@ -202,20 +211,16 @@ void c2dChart::DrawChart(VariantArray& table)
     control::ChartControl& c = control();
     control::ChartData& data = c.data();
     data.setBatched(true);
-    // A new drawing shows every series again, whatever the reader switched off in the legend.
-    data.showAllSeries();
-    data.setSeriesCount(numSeries_);
-    const int32_t n = data.seriesCount();
-    for (int32_t i = 1; i <= n; ++i) {
-        c.group1.seriesStyles[size_t(i - 1)].lineWidth = lineWidth_;
-        data.setPointCount(i, numPoints_);
-    }
-    c.group1.chartType = chartType_;
-    c.chartArea.x.presentationCode = control::kTitleHorizontal;
-    c.chartArea.x.annotationMethod = control::kAnnotatePointLabels;
+    shapeData(numSeries_, numPoints_);
+    c.setChartType(chartType_);
+    control::Axis x = c.chartArea().x;
+    x.presentationCode = control::kTitleHorizontal;
+    x.annotationMethod = control::kAnnotatePointLabels;
+    c.setXAxis(x);
     if (xAxisLabels_) {
-        c.group1.pointLabels.clear();
-        for (int64_t x = xMin_; x <= xMax_; ++x) c.group1.pointLabels.push_back(numberText(double(x)));
+        std::vector<std::string> numbers;
+        for (int64_t n = xMin_; n <= xMax_; ++n) numbers.push_back(numberText(double(n)));
+        c.setPointLabels(std::move(numbers));
     }
     for (int32_t p = 1; p <= numPoints_; ++p) data.setX(1, p, p);
     c.clearChartLabels();
@@ -242,21 +247,13 @@ void c2dChart::DrawPieChart(VariantArray& table)
     data.setBatched(true);
     data.showAllSeries();
     data.setSeriesCount(numPoints_);
-    int32_t n = data.seriesCount();
-    if (lineWidth_ > 0) {
-        for (int32_t i = 1; i <= n; ++i) {
-            c.group1.seriesStyles[size_t(i - 1)].lineWidth = lineWidth_;
-            data.setPointCount(i, 1);
-        }
-    } else {
-        // Every slice is one point; without this the series would have no point to hold it.
-        for (int32_t i = 1; i <= n; ++i)
-            if (data.pointCount(i) < 1) data.setPointCount(i, 1);
-    }
-    c.group1.chartType = chartType_;
+    const int32_t n = data.seriesCount();
+    // Every slice is one point; without this the series would have no point to hold it.
+    for (int32_t i = 1; i <= n; ++i)
+        if (data.pointCount(i) < 1) data.setPointCount(i, 1);
+    c.setChartType(chartType_);
     data.setX(1, 1, 1);
     c.clearChartLabels();
-    n = data.seriesCount();
     for (int32_t i = 1; i <= n; ++i) {
         const Variant& cell = table.at(1, i);
         // A blank or Null slice counts as 0, as an empty cell does; other text must be a number.

@@ -1,6 +1,8 @@
 # One static library per layer. A layer's headers are reached through an include root of its own
 # that holds links to its folders' headers and nothing else, so a target sees only its own headers
 # and those of the layers it links: an include that climbs a layer fails to compile.
+# Every layer is built with hidden symbols: inside the shared library only the C surface (KG_API)
+# is exported, so a host binds to nothing else and the library binds its insides to itself.
 #
 #   kg_add_layer(kg_builders FOLDERS builders USES kg_chart)
 #   kg_add_layer(kg_cli FOLDERS apps/cli EXCLUDE main.cpp USES kg_capi)   # main() stays out
@@ -24,6 +26,7 @@ function(kg_add_layer target)
     endforeach()
   endforeach()
   add_library(${target} STATIC ${sources})
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${root}>)
   target_link_libraries(${target} PUBLIC ${L_USES} PRIVATE ${L_PRIVATE_USES})
   kg_set_warnings(${target})

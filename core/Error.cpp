@@ -42,9 +42,17 @@ Error Error::wrongArgCount(const std::string& member)
     return {errc::WrongArgumentCount,
             withDetail("Wrong number of arguments or invalid property assignment", member)};
 }
+Error Error::outOfMemory(const std::string& d) { return {errc::OutOfMemory, withDetail(kOutOfMemoryText, d)}; }
 Error Error::host(int32_t code, const std::string& description, const std::string& source)
 {
     return {errc::HostBase + code, description, source};
+}
+
+std::string Error::text() const { return errorText(number_, description_); }
+
+std::string errorText(int32_t number, const std::string& description)
+{
+    return "Error " + std::to_string(number) + ": " + description;
 }
 
 }  // namespace kg

@@ -26,6 +26,9 @@ constexpr int32_t PrinterError = 482;
 constexpr int32_t HostBase = static_cast<int32_t>(0x80040000u);
 }  // namespace errc
 
+// The description of Error 7, also where no Error can be made any more (the C surface's bad_alloc).
+constexpr const char* kOutOfMemoryText = "Out of memory";
+
 class Error : public std::runtime_error {
 public:
     Error(int32_t number, std::string description, std::string source = "KarstGraph");
@@ -43,13 +46,20 @@ public:
     static Error memberNotFound(const std::string& member);
     static Error invalidCall(const std::string& detail = {});
     static Error wrongArgCount(const std::string& member);
+    static Error outOfMemory(const std::string& detail = {});
     // A failure of a host object: numbered from HostBase + code.
     static Error host(int32_t code, const std::string& description, const std::string& source);
+
+    // "Error N: description", as a failure is shown to the user.
+    std::string text() const;
 
 private:
     int32_t number_;
     std::string description_;
     std::string source_;
 };
+
+// "Error N: description", N as a signed decimal: the one way a failure is written for the user.
+std::string errorText(int32_t number, const std::string& description);
 
 }  // namespace kg

@@ -1,13 +1,12 @@
 #include "core/Regional.h"
 
 #include "core/Convert.h"
+#include "core/Environment.h"
 #include "core/Error.h"
 
 namespace kg {
 
 namespace {
-
-RegionalFormat g_format;
 
 bool isDigitAt(std::string_view text, size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; }
 
@@ -55,18 +54,18 @@ std::string periodForm(std::string_view text, const RegionalFormat& f)
 
 }  // namespace
 
-const RegionalFormat& regionalFormat() { return g_format; }
+const RegionalFormat& regionalFormat() { return environment().regional; }
 
 void setRegionalFormat(RegionalFormat format)
 {
     if (format.decimalSeparator.empty()) format.decimalSeparator = ".";
     if (format.dateSeparator.empty()) format.dateSeparator = "/";
-    g_format = std::move(format);
+    environment().regional = std::move(format);
 }
 
 double regionalNumber(const Variant& value)
 {
-    const RegionalFormat& f = g_format;
+    const RegionalFormat& f = regionalFormat();
     if (value.type() != VarType::String || (f.decimalSeparator == "." && f.groupSeparator == ","))
         return toDouble(value);
     try {
@@ -81,7 +80,7 @@ std::string regionalText(double value)
 {
     std::string text = toText(Variant(value));
     if (const size_t point = text.find('.'); point != std::string::npos)
-        text.replace(point, 1, g_format.decimalSeparator);
+        text.replace(point, 1, regionalFormat().decimalSeparator);
     return text;
 }
 

@@ -3,7 +3,7 @@
 // "$0.00" pattern, text cells of a value table read as numbers, and the date separator of the
 // "DD/MM/YYYY" pattern. Every other number text is written and read with a period whatever the
 // locale. The separators are plain UTF-8 texts, set once from the process's locale by the layer
-// that knows it; the default is the neutral format.
+// that knows it, into the environment in use (core/Environment.h); the default is the neutral format.
 #include <string>
 
 #include "core/Variant.h"

@@ -96,15 +96,13 @@ bool Variant::isNumeric() const
 }
 
 namespace {
-// A table that large cannot be meant: refuse it before allocating. Cells are counted as they are
-// made; the declared size may be larger, for columns that are never written cost nothing but
-// their slot.
-constexpr int64_t kMaxCells = int64_t(1) << 26;
+// Cells are counted against kMaxCells as they are made; the declared size may be larger, for
+// columns that are never written cost nothing but their slot.
 constexpr int64_t kMaxDeclaredCells = int64_t(1) << 31;
 
 Error tooLarge(int64_t n0, int64_t n1)
 {
-    return Error(errc::OutOfMemory, "Out of memory: array of " + std::to_string(n0) + " x " + std::to_string(n1) + " cells");
+    return Error::outOfMemory("array of " + std::to_string(n0) + " x " + std::to_string(n1) + " cells");
 }
 }  // namespace
 

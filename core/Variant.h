@@ -145,6 +145,10 @@ private:
 // its values): a million job cells of a handful of texts then take two bytes each.
 class VariantArray {
 public:
+    // The most cells made (and the most cells a C host's array may have): a table that large
+    // cannot be meant, and is refused (Error 7) before it is allocated.
+    static constexpr int64_t kMaxCells = int64_t(1) << 26;
+
     VariantArray() = default;
     // Dimensions lo0..hi0 by lo1..hi1; an upper bound below its lower bound is a subscript error.
     VariantArray(int32_t lo0, int32_t hi0, int32_t lo1, int32_t hi1);

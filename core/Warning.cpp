@@ -1,22 +1,20 @@
 #include "core/Warning.h"
 
+#include "core/Environment.h"
+
 #include <cstdio>
 #include <utility>
 
 namespace kg {
 
-namespace {
-WarningSink g_sink;
-}
-
 void warn(const std::string& text)
 {
-    if (g_sink)
-        g_sink(text);
+    if (const WarningSink& sink = environment().warnings)
+        sink(text);
     else
         std::fprintf(stderr, "KarstGraph warning: %s\n", text.c_str());
 }
 
-WarningSink setWarningSink(WarningSink sink) { return std::exchange(g_sink, std::move(sink)); }
+WarningSink setWarningSink(WarningSink sink) { return std::exchange(environment().warnings, std::move(sink)); }
 
 }  // namespace kg

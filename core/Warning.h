@@ -1,6 +1,7 @@
 #pragma once
 // Warnings for the person running the component (a user of the test stand or the tool), which the
-// host's contract has no place for. They go to stderr unless a sink is installed.
+// host's contract has no place for. They go to stderr unless a sink is installed in the environment
+// in use (core/Environment.h).
 #include <functional>
 #include <string>
 

@@ -95,14 +95,6 @@ public:
         for (size_t i = 0; i < n && !empty(); ++i) s += static_cast<char>(byte());
         return s;
     }
-    // Everything not read yet.
-    std::string_view rest()
-    {
-        if (empty()) return {};
-        const std::string_view r(reinterpret_cast<const char*>(data_ + pos_), size_ - pos_);
-        pos_ = size_;
-        return r;
-    }
 
 private:
     const uint8_t* data_;

@@ -10,7 +10,7 @@
 #include <array>
 
 #include "requests/cTavixGraph.h"
-#include "requests/modMain.h"
+#include "requests/ComponentState.h"
 #include "FuzzSupport.h"
 #include "teststand/SampleJobs.h"
 #include "teststand/TestStand.h"
@@ -176,14 +176,6 @@ private:
     ui::ScriptedPrompter* prompts_ = nullptr;
 };
 
-void resetSharedState()
-{
-    modMain::releaseSharedObjects();
-    modMain::gvSourceForm = Variant();
-    modMain::giChartKind = 0;
-    modMain::gvArray = VariantArray();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -210,13 +202,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fresh.prompter = prompts;
     fresh.hostObjects = services().hostObjects;
     ScopedServices scoped(std::move(fresh));
-    resetSharedState();
+    ScopedComponentState state;
     {
         Session session(in);
         session.setPrompts(prompts.get());
         for (int calls = 0; calls < 8 && session.step(); ++calls) {
         }
     }
-    resetSharedState();
     return 0;
 }

@@ -12,7 +12,7 @@
 #include <map>
 
 #include "chart/c2dChart.h"
-#include "requests/modMain.h"
+#include "requests/ComponentState.h"
 #include "core/Convert.h"
 #include "FuzzSupport.h"
 #include "teststand/RawIni.h"
@@ -95,7 +95,7 @@ bool knownChartType(int16_t t)
 void initChart()
 {
     auto control = makeRef<control::ChartControl>();
-    c2dChart& chart = *modMain::goChart;
+    c2dChart& chart = *componentState().goChart;
     chart.Initialize(control.get(), "Header", "", "Month", "Quantity");
     chart.setNumSeries(2);
     chart.setXMinData(1);
@@ -103,7 +103,7 @@ void initChart()
     chart.InitChart();
     require(knownChartType(chart.ChartType()), "InitChart chose chart type " + std::to_string(chart.ChartType()));
     require(chart.NumPoints() == 12, "InitChart changed the point count");
-    if (!c2dChart::View3D())
+    if (!chart.View3D())
         require(chart.Rotation() == 0 && chart.Elevation() == 0 && chart.Depth() == 0,
                 "a 2-D chart kept its 3-D angles");
 }
@@ -155,14 +155,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     cfg.settingsFile = settingsPath();
     cfg.appFolder = QDir::tempPath().toStdString();
     Ref<host::HostObjectFactory> factory = stand::makeFactory(cfg);
-    modMain::goAppServices = Variant(factory->create(host::HostClass::AppServices));
-    modMain::goSettings = Variant(factory->create(host::HostClass::Settings));
-    modMain::goChart = makeRef<c2dChart>([] { return modMain::goAppServices; }, [] { return modMain::goSettings; });
+    ScopedComponentState state;
+    state->goAppServices = Variant(factory->create(host::HostClass::AppServices));
+    state->goSettings = Variant(factory->create(host::HostClass::Settings));
+    state->goChart = makeRef<c2dChart>([&] { return state->goAppServices; }, [&] { return state->goSettings; },
+                                       state->chartFlags);
 
     expectOnly({kSettingsError}, "InitChart", initChart);
     const bool pressOk = std::hash<std::string>{}(text.toStdString()) % 16 == 0;
     expectOnly({kSettingsError}, "the style dialog", [&] { styleDialog(pressOk); });
-
-    modMain::releaseSharedObjects();
     return 0;
 }

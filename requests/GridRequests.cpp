@@ -1,6 +1,5 @@
-#include "builders/GridSeriesBuilders.h"
 #include "builders/LateBoundGrid.h"
-#include "requests/Requests.h"
+#include "requests/Operations.h"
 #include "requests/Services.h"
 #include "requests/modMain.h"
 #include "core/Convert.h"
@@ -10,34 +9,6 @@ namespace kg::requests {
 using namespace modMain;
 
 namespace {
-
-enum class TotalForm { Plain, Dollars, Whole };
-using Builder = void (*)(builders::BuildContext&, const builders::GridChart&);
-
-struct GridRequestRow {
-    int16_t requestKind;
-    const char* header;
-    TotalForm total;
-    const char* yTitle;
-    Builder builder;
-};
-
-const GridRequestRow& rowOf(GridRequest r)
-{
-    using namespace builders;
-    static const GridRequestRow rows[] = {
-        {kHourlyRequest, "Qty of Bookings: Total = ", TotalForm::Plain, "Quantity", DrawHourlyGraph},
-        {kHourlyRequest, "Value of Bookings: Total = ", TotalForm::Dollars, "Value", DrawHourlyGraph},
-        {kHourlyRequest, "Average Value of Bookings: Total = ", TotalForm::Dollars, "Value", DrawHourlyGraph},
-        {kPropGraphRequest, "New Bookings: Total = ", TotalForm::Plain, "Quantity", DrawPropGraph},
-        {kPropGraphRequest, "Continuing Jobs: Total = ", TotalForm::Whole, "Value", DrawPropGraph},
-        {kPropGraphRequest, "Nett Jobs By Month: Total = ", TotalForm::Whole, "Value", DrawPropGraph},
-        {kYearlyRequest, "Quantity of Bookings: Total = ", TotalForm::Plain, "Quantity", DrawYearlyRpt},
-        {kYearlyRequest, "Total Value of Jobs: Total = ", TotalForm::Dollars, "Value", DrawYearlyRpt},
-        {kYearlyRequest, "Average Value of Jobs: Total = ", TotalForm::Dollars, "Value", DrawYearlyRpt},
-    };
-    return rows[static_cast<int>(r)];
-}
 
 std::string writeTotal(const Variant& total, TotalForm form)
 {
@@ -51,11 +22,16 @@ std::string writeTotal(const Variant& total, TotalForm form)
 
 }  // namespace
 
-void generateGridChart(GridRequest request, const char* gridName, int32_t numSeries, const Variant& total)
+void gridRequest(const Operation& op, Args& args)
 {
-    const GridRequestRow& row = rowOf(request);
-    GraphInitialize();
-    const Variant gridObject = call(gvSourceForm, gridName);
+    // lNumSeries is a 32-bit whole number: a value of another type is coerced as the caller's
+    // automation layer would, failing with Type mismatch or Overflow.
+    const int32_t numSeries = toLong(args[0]);
+    const Variant& total = args[1];
+    const GridSeries& series = op.series;
+    ComponentState& state = componentState();
+    state.GraphInitialize();
+    const Variant gridObject = call(state.gvSourceForm, series.grid);
     builders::LateBoundGrid grid(gridObject);
     // Both halves are evaluated, the grid's Rows before its FixedRows.
     const bool noTotal = total.isEmpty();
@@ -65,9 +41,10 @@ void generateGridChart(GridRequest request, const char* gridName, int32_t numSer
         services().prompter->showMessage(kNoData);
         return;
     }
-    giChartKind = row.requestKind;
+    state.giChartKind = op.requestKind;
     HourglassOn();
-    row.builder(buildContext(), {gridObject, row.header + writeTotal(total, row.total), row.yTitle, numSeries});
+    series.builder(state.buildContext(),
+                   {gridObject, series.header + writeTotal(total, series.total), series.yTitle, numSeries});
 }
 
 }  // namespace kg::requests

@@ -9,23 +9,24 @@ namespace kg::requests {
 
 using namespace modMain;
 
-void GenerateChart_JobStatusReport()
+void jobStatusRequest(const Operation&, Args&)
 {
-    GraphInitialize();
-    const Variant from = builders::datePickerValue(gvSourceForm, "dtpFromDate");
-    const Variant to = builders::datePickerValue(gvSourceForm, "dtpToDate");
+    ComponentState& state = componentState();
+    state.GraphInitialize();
+    const Variant from = builders::datePickerValue(state.gvSourceForm, "dtpFromDate");
+    const Variant to = builders::datePickerValue(state.gvSourceForm, "dtpToDate");
     if (toDouble(to) < toDouble(from)) {
         services().prompter->showMessage(kDatesReversed);
         return;
     }
     HourglassOn();
     {
-        Args a{builders::datePickerValue(gvSourceForm, "dtpFromDate")};
-        call(goJobData, "SetFromDate", a);
-        Args b{builders::datePickerValue(gvSourceForm, "dtpToDate")};
-        call(goJobData, "SetToDate", b);
+        Args a{builders::datePickerValue(state.gvSourceForm, "dtpFromDate")};
+        call(state.goJobData, "SetFromDate", a);
+        Args b{builders::datePickerValue(state.gvSourceForm, "dtpToDate")};
+        call(state.goJobData, "SetToDate", b);
     }
-    if (!builders::DrawJobStatus(buildContext(), goJobData, goAppServices)) services().prompter->showMessage(kNoJobs);
+    if (!builders::DrawJobStatus(state.buildContext(), state.goJobData, state.goAppServices)) services().prompter->showMessage(kNoJobs);
 }
 
 }  // namespace kg::requests

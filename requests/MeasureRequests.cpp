@@ -1,7 +1,7 @@
 #include "builders/BookingsBuilders.h"
 #include "builders/LateBoundGrid.h"
 #include "requests/Measures.h"
-#include "requests/Requests.h"
+#include "requests/Operations.h"
 #include "requests/Services.h"
 #include "requests/modMain.h"
 
@@ -9,23 +9,20 @@ namespace kg::requests {
 
 using namespace modMain;
 
-namespace {
-
-void measureRequest(int16_t requestKind)
+void measureRequest(const Operation& op, Args&)
 {
-    GraphInitialize();
-    builders::LateBoundGrid grid(call(gvSourceForm, "gridsettings1"));
+    ComponentState& state = componentState();
+    state.GraphInitialize();
+    builders::LateBoundGrid grid(call(state.gvSourceForm, "gridsettings1"));
     const int32_t rows = grid.Rows();
     if (rows == grid.FixedRows()) {
         services().prompter->showMessage(kNoData);
         return;
     }
     // Stored before the dialog: a cancelled choice still leaves the code.
-    giChartKind = requestKind;
-    chooseAndDrawMeasure(requestKind);
+    state.giChartKind = op.requestKind;
+    chooseAndDrawMeasure(op.requestKind);
 }
-
-}  // namespace
 
 bool chooseAndDrawMeasure(int16_t requestKind)
 {
@@ -38,14 +35,10 @@ bool chooseAndDrawMeasure(int16_t requestKind)
     const Measure& m = kMeasures[size_t(choice)];
     const std::string header = quoteTypes ? m.quoteTypeHeader : m.categoryHeader;
     if (m.column2 == 0)
-        builders::DrawBookingsGraph(buildContext(), header, m.yTitle, m.column1);
+        builders::DrawBookingsGraph(componentState().buildContext(), header, m.yTitle, m.column1);
     else
-        builders::DrawBookingsDualGraph(buildContext(), header, m.column1, m.column2);
+        builders::DrawBookingsDualGraph(componentState().buildContext(), header, m.column1, m.column2);
     return true;
 }
-
-void GenerateChart_BookingsReport() { measureRequest(kBookingsRequest); }
-void GenerateChart_SalesDeclaration() { measureRequest(kCategoryRequest); }
-void GenerateChart_ServCatSumm() { measureRequest(kCategoryRequest); }
 
 }  // namespace kg::requests

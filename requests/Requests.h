@@ -1,30 +1,25 @@
 #pragma once
-// The chart requests of cTavixGraph. Each begins with GraphInitialize and ends with a chart shown,
-// a message box, or an error for the host.
+// The chart requests of cTavixGraph, as the handlers of their rows (requests/Operations.h). Each
+// begins with GraphInitialize and ends with a chart shown, a message box, or an error for the host.
 #include <cstdint>
 
-#include "core/Variant.h"
+#include "core/Dispatch.h"
+
+namespace kg {
+struct Operation;
+}
 
 namespace kg::requests {
 
-// The nine grid series requests, told apart by their row of the request table.
-enum class GridRequest {
-    HourlyGraph1, HourlyGraph2, HourlyGraph3,
-    PropGraph1, PropGraph2, PropGraph3,
-    YearlyRpt1, YearlyRpt2, YearlyRpt3,
-};
-// `grid`: the source form member the request charts.
-void generateGridChart(GridRequest request, const char* grid, int32_t numSeries, const Variant& total);
-
+// The grid series requests: the grid, header, total form, Y title and builder of the row's series.
+void gridRequest(const Operation& op, Args& args);
 // The measure-choice requests: bookings by quote type, and sales declaration / service categories.
-void GenerateChart_BookingsReport();
-void GenerateChart_SalesDeclaration();
-void GenerateChart_ServCatSumm();
+void measureRequest(const Operation& op, Args& args);
+void jobStatusRequest(const Operation& op, Args& args);
+
 // Shows the data choice dialog of a measure request (kBookingsRequest or kCategoryRequest) and draws
 // the chosen measure; the window's Redraw repeats exactly this. Returns false when the user cancelled.
 bool chooseAndDrawMeasure(int16_t requestKind);
-
-void GenerateChart_JobStatusReport();
 
 // The fixed texts of the component's own message boxes.
 constexpr const char* kNoData = "There is no data to work with";

@@ -2,7 +2,8 @@
 // What the component needs from the process it runs in, in one object: the chart window and mouse
 // pointer, the prompter (message boxes, the data choice dialogs), the host's object factory, the
 // help opener and the print target. services() is the set in use; a test installs its own for a
-// scope and the previous set comes back when the scope ends:
+// scope and the previous set comes back when the scope ends. The scope also installs a fresh core
+// environment (regional format, warning sink: core/Environment.h), which lives below this layer:
 //
 //   ScopedServices services{[] { Services s; s.hostObjects = myFactory; return s; }()};
 //   services->printToPdf = "/tmp/printed.pdf";
@@ -12,6 +13,8 @@
 #include <string>
 
 #include "chart/ChartWindowPort.h"
+#include "core/Environment.h"
+#include "core/InUse.h"
 #include "host/HostObjects.h"
 
 namespace kg {
@@ -65,19 +68,13 @@ struct Services {
 // The set in use: the innermost ScopedServices, else the process's own.
 Services& services();
 
-class ScopedServices {
+// Fresh services (and a fresh core environment under them) for a scope.
+class ScopedServices : public InUse<Services>::Scope {
 public:
-    explicit ScopedServices(Services installed = {});
-    ~ScopedServices();
-    ScopedServices(const ScopedServices&) = delete;
-    ScopedServices& operator=(const ScopedServices&) = delete;
-
-    Services* operator->() { return &own_; }
-    Services& operator*() { return own_; }
+    explicit ScopedServices(Services installed = {}) : Scope(std::move(installed)) {}
 
 private:
-    Services own_;
-    Services* previous_;
+    ScopedEnvironment environment_;
 };
 
 }  // namespace kg

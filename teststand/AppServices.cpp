@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include "core/Convert.h"
+#include "host/HelpFile.h"
 #include "teststand/SettingsFile.h"
 #include "teststand/StandObject.h"
 #include "teststand/StandObjects.h"
@@ -23,7 +24,7 @@ std::atomic<int32_t> g_lastShellError{0};
 void reportShellError(const ShellErrorReporter& reporter, int32_t code, const std::string& appFolder)
 {
     // The component reports a code only for its help file, so that is the file the text names.
-    const std::string text = shellErrorText(code, appFolder + "/Help/chartctl.hlp");
+    const std::string text = shellErrorText(code, host::helpFilePath(appFolder));
     g_lastShellError = code;
     if (reporter)
         reporter(code, text);
@@ -69,7 +70,8 @@ public:
                        {"ReportShellError", kReportShellError},
                        {"RestoreFormState", kRestoreFormState},
                        {"SaveFormState", kSaveFormState},
-                       {"LogFormEvent", kLogFormEvent}}),
+                       {"LogFormEvent", kLogFormEvent}},
+                      cfg.faults),
           cfg_(cfg),
           settings_(settingsFilePath(cfg))
     {

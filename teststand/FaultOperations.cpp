@@ -28,7 +28,7 @@ std::vector<std::string> FaultPlan::operations()
     for (host::HostClass cls : {host::HostClass::AppServices, host::HostClass::JobData, host::HostClass::HostAux,
                                 host::HostClass::Settings})
         all.push_back(std::string("Factory.") + host::hostClassName(cls));
-    for (const Ref<Object>& object : {makeAppServices(cfg), makeSettings(cfg), makeJobData(cfg), makeHostAux()})
+    for (const Ref<Object>& object : {makeAppServices(cfg), makeSettings(cfg), makeJobData(cfg), makeHostAux(cfg)})
         add(all, Variant(object));
 
     // A form with one of everything reaches the grid, picker and list members too.

@@ -188,13 +188,13 @@ private:
 
 }  // namespace
 
-Ref<Object> loadFormJson(const std::string& jsonText, const std::string& nameForErrors)
+Ref<Object> loadFormJson(const std::string& jsonText, const std::string& nameForErrors, FaultPlanRef faults)
 {
     FormReader reader(nameForErrors, std::filesystem::current_path());
-    return makeForm(reader.read(QByteArray::fromStdString(jsonText)), "SourceForm");
+    return makeForm(reader.read(QByteArray::fromStdString(jsonText)), "SourceForm", std::move(faults));
 }
 
-Ref<Object> loadFormFile(const std::string& path)
+Ref<Object> loadFormFile(const std::string& path, FaultPlanRef faults)
 {
     QByteArray json;
     if (const auto failed = files::readWholeFile(path, kMostFormBytes, json)) {
@@ -206,7 +206,7 @@ Ref<Object> loadFormFile(const std::string& path)
     }
     std::error_code ec;
     FormReader reader(path, std::filesystem::absolute(path, ec).parent_path());
-    return makeForm(reader.read(json), "SourceForm");
+    return makeForm(reader.read(json), "SourceForm", std::move(faults));
 }
 
 std::string jobsDatabaseOf(const Ref<Object>& form) { return formJobsDatabase(form.get()); }

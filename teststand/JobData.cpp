@@ -200,7 +200,8 @@ public:
                       {{"SetFromDate", kSetFromDate},
                        {"SetToDate", kSetToDate},
                        {"GetJobQuery", kGetJobQuery},
-                       {"FetchJobRows", kFetchJobRows}}),
+                       {"FetchJobRows", kFetchJobRows}},
+                      cfg.faults),
           path_(cfg.jobsDatabase),
           budget_(cfg.jobQueryBudget)
     {

@@ -12,7 +12,8 @@ public:
     enum : DispId { kReadSetting = 1, kWriteSetting };
 
     explicit SettingsObject(const Config& cfg)
-        : StandObject("Settings", "Settings", {{"ReadSetting", kReadSetting}, {"WriteSetting", kWriteSetting}}),
+        : StandObject("Settings", "Settings", {{"ReadSetting", kReadSetting}, {"WriteSetting", kWriteSetting}},
+                      cfg.faults),
           file_(settingsFilePath(cfg))
     {
     }

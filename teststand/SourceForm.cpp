@@ -13,13 +13,14 @@ class GridObject final : public StandObject {
 public:
     enum : DispId { kRows = 1, kFixedRows, kCols, kTextMatrix, kGetValueFromCell };
 
-    GridObject(std::string name, GridData data)
+    GridObject(std::string name, GridData data, FaultPlanRef faults)
         : StandObject("Grid", std::move(name),
                       {{"Rows", kRows},
                        {"FixedRows", kFixedRows},
                        {"cols", kCols},
                        {"textmatrix", kTextMatrix},
-                       {"GetValueFromCell", kGetValueFromCell}}),
+                       {"GetValueFromCell", kGetValueFromCell}},
+                      std::move(faults)),
           d_(std::move(data))
     {
     }
@@ -59,8 +60,8 @@ class PickerObject final : public StandObject {
 public:
     enum : DispId { kValue = 1 };
 
-    PickerObject(std::string name, double serial)
-        : StandObject("Picker", std::move(name), {{"Value", kValue}}), serial_(serial)
+    PickerObject(std::string name, double serial, FaultPlanRef faults)
+        : StandObject("Picker", std::move(name), {{"Value", kValue}}, std::move(faults)), serial_(serial)
     {
     }
 
@@ -79,8 +80,8 @@ class ListObject final : public StandObject {
 public:
     enum : DispId { kListCount = 1, kList };
 
-    ListObject(std::string name, std::vector<std::string> entries)
-        : StandObject("List", std::move(name), {{"ListCount", kListCount}, {"List", kList}}),
+    ListObject(std::string name, std::vector<std::string> entries, FaultPlanRef faults)
+        : StandObject("List", std::move(name), {{"ListCount", kListCount}, {"List", kList}}, std::move(faults)),
           entries_(std::move(entries))
     {
     }
@@ -106,22 +107,22 @@ private:
 
 class FormObject final : public StandObject {
 public:
-    FormObject(std::string name, FormData data)
-        : StandObject("Form", std::move(name), memberTable(data)),
+    FormObject(std::string name, FormData data, FaultPlanRef faults)
+        : StandObject("Form", std::move(name), memberTable(data), std::move(faults)),
           jobsDatabase_(std::move(data.jobsDatabase))
     {
         // Objects in member id order: id n is objects_[n - 1]; the field lists come last.
         for (const char* g : kGridMembers) {
             auto it = data.grids.find(g);
-            if (it != data.grids.end()) objects_.push_back(makeRef<GridObject>(g, std::move(it->second)));
+            if (it != data.grids.end()) objects_.push_back(makeRef<GridObject>(g, std::move(it->second), this->faults()));
         }
         for (const char* p : kPickerMembers) {
             auto it = data.pickers.find(p);
-            if (it != data.pickers.end()) objects_.push_back(makeRef<PickerObject>(p, it->second));
+            if (it != data.pickers.end()) objects_.push_back(makeRef<PickerObject>(p, it->second, this->faults()));
         }
         for (auto& [index, entries] : data.fieldLists)
             lists_[index] = makeRef<ListObject>(std::string(kFieldListMember) + "(" + std::to_string(index) + ")",
-                                                std::move(entries));
+                                                std::move(entries), this->faults());
     }
 
     const std::string& jobsDatabase() const { return jobsDatabase_; }
@@ -164,7 +165,10 @@ private:
 
 }  // namespace
 
-Ref<Object> makeForm(FormData data, std::string name) { return makeRef<FormObject>(std::move(name), std::move(data)); }
+Ref<Object> makeForm(FormData data, std::string name, FaultPlanRef faults)
+{
+    return makeRef<FormObject>(std::move(name), std::move(data), std::move(faults));
+}
 
 std::string formJobsDatabase(const Object* form)
 {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Dispatch.h"
+#include "teststand/FaultPlan.h"
 
 namespace kg::teststand {
 
@@ -34,7 +35,8 @@ extern const char* const kGridMembers[4];
 extern const char* const kPickerMembers[2];
 constexpr const char* kFieldListMember = "cboFields";
 
-Ref<Object> makeForm(FormData data, std::string name);
+// Its members, grids, pickers and lists ask `faults` first.
+Ref<Object> makeForm(FormData data, std::string name, FaultPlanRef faults = {});
 // The form's jobs database; empty when `form` is not a form of this file.
 std::string formJobsDatabase(const Object* form);
 

@@ -1,12 +1,11 @@
 #include "teststand/StandObject.h"
 
 #include "core/Convert.h"
-#include "teststand/FaultPlan.h"
 
 namespace kg::teststand {
 
-StandObject::StandObject(const char* kind, std::string name, std::vector<MemberInfo> members)
-    : kind_(kind), name_(std::move(name)), members_(std::move(members))
+StandObject::StandObject(const char* kind, std::string name, std::vector<MemberInfo> members, FaultPlanRef faults)
+    : kind_(kind), name_(std::move(name)), members_(std::move(members)), faults_(std::move(faults))
 {
 }
 
@@ -55,7 +54,7 @@ Variant StandObject::invoke(DispId id, uint16_t kind, Args& args)
 {
     const char* member = memberName(id);
     if (!member) throw Error::memberNotFound(name_ + " (dispatch id " + std::to_string(id) + ")");
-    FaultPlan::check(kind_, member);
+    if (faults_) faults_->check(kind_, member);
     if (kind & (kPropertyPut | kPropertyPutRef))
         throw Error::invalidCall(name_ + "." + member + " cannot be assigned");
     return run(id, args);

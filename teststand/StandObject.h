@@ -6,6 +6,7 @@
 
 #include "core/Dispatch.h"
 #include "core/Error.h"
+#include "teststand/FaultPlan.h"
 
 namespace kg::teststand {
 
@@ -19,13 +20,15 @@ public:
     std::vector<std::string> operations() const;
 
 protected:
-    // `kind` names the object in planned failures ("Grid"), `name` in messages ("grid1").
-    StandObject(const char* kind, std::string name, std::vector<MemberInfo> members);
+    // `kind` names the object in planned failures ("Grid"), `name` in messages ("grid1"); `faults`
+    // is asked before every member.
+    StandObject(const char* kind, std::string name, std::vector<MemberInfo> members, FaultPlanRef faults);
     const std::vector<MemberInfo>& members() const override { return members_; }
 
     // The member's work, after the plan and the read-only check have passed.
     virtual Variant run(DispId id, Args& args) = 0;
 
+    const FaultPlanRef& faults() const { return faults_; }
     // "grid1.textmatrix": the member as messages name it.
     std::string where(DispId id) const;
     const char* memberName(DispId id) const;
@@ -34,6 +37,7 @@ private:
     const char* kind_;
     std::string name_;
     std::vector<MemberInfo> members_;
+    FaultPlanRef faults_;
 };
 
 // The common case of a whole-number argument, without building a message: false for other types.

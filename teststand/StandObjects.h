@@ -8,6 +8,6 @@ namespace kg::teststand {
 Ref<Object> makeAppServices(const Config& cfg);
 Ref<Object> makeSettings(const Config& cfg);
 Ref<Object> makeJobData(const Config& cfg);
-Ref<Object> makeHostAux();
+Ref<Object> makeHostAux(const Config& cfg);
 
 }  // namespace kg::teststand

@@ -4,7 +4,7 @@
 //   - settings on an INI file in QSettings' IniFormat layout, key path owner/section/key
 //   - application services (folder, cell texts, window placement in the settings file, event log)
 //   - job data over SQLite
-//   - planned failures for tests (FaultPlan)
+//   - planned failures for tests (FaultPlan, carried by the configuration)
 //
 // A form file:
 //   {"grid1": {"fixedRows": 1, "cells": [["", "Jan"], ["Agent A", 12]]},
@@ -44,17 +44,27 @@ struct Config {
     std::string jobsDatabase;   // the job data's database file
     JobQueryBudget jobQueryBudget;
     ShellErrorReporter shellErrorReporter;  // empty: stderr
+    FaultPlanRef faults;        // planned failures of every object made with this; none: no plan
 };
 
-// The test stand's objects, each made with `cfg` as it is now.
-Ref<host::HostObjectFactory> makeFactory(Config cfg = {});
+// The test stand's factory: each object is made with `config` as it is at its creation, so a
+// changed option reaches the objects made from then on. Its plan (config.faults) is asked before
+// each creation, as Factory.<class>.
+class StandFactory final : public host::HostObjectFactory {
+public:
+    explicit StandFactory(Config cfg = {}) : config(std::move(cfg)) {}
+    Ref<Object> create(host::HostClass cls) override;
+    Config config;
+};
+Ref<StandFactory> makeFactory(Config cfg = {});
 
 // The source form of a JSON form file; Error naming the file, member and row for a malformed one.
 // `path` is bytes, as the file system names it. A file larger than kMostFormBytes, or a device,
-// FIFO or folder in its place, is refused (Error 75) before anything is read.
+// FIFO or folder in its place, is refused (Error 75) before anything is read. The form, its grids,
+// pickers and lists ask `faults` before each member.
 constexpr long long kMostFormBytes = 32LL << 20;
-Ref<Object> loadFormFile(const std::string& path);
-Ref<Object> loadFormJson(const std::string& jsonText, const std::string& nameForErrors);
+Ref<Object> loadFormFile(const std::string& path, FaultPlanRef faults = {});
+Ref<Object> loadFormJson(const std::string& jsonText, const std::string& nameForErrors, FaultPlanRef faults = {});
 // The form's "jobsDatabase", made absolute against the form file's folder; empty when it has none
 // or `form` is not a loaded form.
 std::string jobsDatabaseOf(const Ref<Object>& form);

@@ -1,5 +1,4 @@
 // The test stand's factory, and goHostAux, which only has to exist.
-#include "teststand/FaultPlan.h"
 #include "teststand/StandObject.h"
 #include "teststand/StandObjects.h"
 
@@ -9,35 +8,28 @@ namespace {
 
 class HostAuxObject final : public StandObject {
 public:
-    HostAuxObject() : StandObject("HostAux", "HostAux", {}) {}
+    explicit HostAuxObject(FaultPlanRef faults) : StandObject("HostAux", "HostAux", {}, std::move(faults)) {}
 
 protected:
     Variant run(DispId, Args&) override { return {}; }
 };
 
-class Factory final : public host::HostObjectFactory {
-public:
-    explicit Factory(Config cfg) : cfg_(std::move(cfg)) {}
-    Ref<Object> create(host::HostClass cls) override
-    {
-        FaultPlan::check("Factory", host::hostClassName(cls));
-        switch (cls) {
-        case host::HostClass::AppServices: return makeAppServices(cfg_);
-        case host::HostClass::JobData: return makeJobData(cfg_);
-        case host::HostClass::HostAux: return makeHostAux();
-        case host::HostClass::Settings: return makeSettings(cfg_);
-        }
-        throw Error::invalidCall("no host class has the code " + std::to_string(static_cast<int>(cls)));
-    }
-
-private:
-    Config cfg_;
-};
-
 }  // namespace
 
-Ref<host::HostObjectFactory> makeFactory(Config cfg) { return makeRef<Factory>(std::move(cfg)); }
+Ref<Object> StandFactory::create(host::HostClass cls)
+{
+    if (config.faults) config.faults->check("Factory", host::hostClassName(cls));
+    switch (cls) {
+    case host::HostClass::AppServices: return makeAppServices(config);
+    case host::HostClass::JobData: return makeJobData(config);
+    case host::HostClass::HostAux: return makeHostAux(config);
+    case host::HostClass::Settings: return makeSettings(config);
+    }
+    throw Error::invalidCall("no host class has the code " + std::to_string(static_cast<int>(cls)));
+}
 
-Ref<Object> makeHostAux() { return makeRef<HostAuxObject>(); }
+Ref<StandFactory> makeFactory(Config cfg) { return makeRef<StandFactory>(std::move(cfg)); }
+
+Ref<Object> makeHostAux(const Config& cfg) { return makeRef<HostAuxObject>(cfg.faults); }
 
 }  // namespace kg::teststand

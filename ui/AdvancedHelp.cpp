@@ -5,18 +5,12 @@
 #include <QStandardPaths>
 
 #include "requests/Services.h"
-#include "requests/modMain.h"
+#include "requests/ComponentState.h"
 #include "core/Convert.h"
 #include "files/WholeFile.h"
+#include "host/HelpFile.h"
 
 namespace kg::ui {
-
-namespace {
-
-constexpr const char* kHelpFolder = "/Help/";
-constexpr const char* kHelpFile = "chartctl.hlp";
-
-}  // namespace
 
 HelpOpener desktopOpener(std::string program)
 {
@@ -35,11 +29,11 @@ HelpOpener desktopOpener(std::string program)
 void openAdvancedHelp()
 {
     Args folder{Variant(std::string())};
-    call(modMain::goAppServices, "GetAppFolder", folder);
-    const std::string path = toText(folder[0]) + kHelpFolder + kHelpFile;
+    call(componentState().goAppServices, "GetAppFolder", folder);
+    const std::string path = host::helpFilePath(toText(folder[0]));
     const HelpOpener& opener = services().helpOpener;
     const int code = opener ? opener(path) : desktopOpener()(path);
-    if (code < 32) call(modMain::goAppServices, "ReportShellError", {Variant(int32_t(code))});
+    if (code < 32) call(componentState().goAppServices, "ReportShellError", {Variant(int32_t(code))});
 }
 
 }  // namespace kg::ui

@@ -94,11 +94,11 @@ ScriptedPrompter::Answer ScriptedPrompter::choose(int16_t choice)
     };
 }
 
-WindowPrompter& prompter()
+std::shared_ptr<WindowPrompter> prompter()
 {
-    if (auto* windows = dynamic_cast<WindowPrompter*>(services().prompter.get())) return *windows;
-    static QtPrompter qt;
-    return qt;
+    if (auto windows = std::dynamic_pointer_cast<WindowPrompter>(services().prompter)) return windows;
+    // A Qt prompter holds nothing: one made for the call asks as a kept one would.
+    return std::make_shared<QtPrompter>();
 }
 
 }  // namespace kg::ui

@@ -4,6 +4,7 @@
 // answers them and records what was asked.
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,8 @@ public:
     std::vector<std::string> dialogsShown;  // object names of the dialogs, in order
 };
 
-// The services' prompter when it can run the windows' dialogs, else the Qt dialogs.
-WindowPrompter& prompter();
+// The services' prompter when it can run the windows' dialogs, else the Qt dialogs. Held for the
+// call, so a dialog outlives a change of the services made while it runs.
+std::shared_ptr<WindowPrompter> prompter();
 
 }  // namespace kg::ui

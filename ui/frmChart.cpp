@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "chart/control/render/ChartExport.h"
+#include "chart/control/model/FirstSize.h"
 #include "chart/control/render/ChartPrinting.h"
 #include "chart/control/view/ChartView.h"
 #include "requests/Requests.h"
@@ -37,7 +38,7 @@ frmChart::frmChart(Ref<control::ChartControl> chart) : chart_(std::move(chart))
     control::installPrinting(*chart_, [] { return services().printToPdf; });
     buildMenu();
     followFailure();
-    resize(6756 / kTwipsPerPixel, 3732 / kTwipsPerPixel + menuBar()->sizeHint().height());
+    resize(control::kFirstChartWidth, control::kFirstChartHeight + menuBar()->sizeHint().height());
 }
 
 // Every key is written out rather than taken from QKeySequence's standard keys: those depend on
@@ -86,8 +87,9 @@ void frmChart::buildMenu()
 
 void frmChart::Form_Load()
 {
-    call(goAppServices, "LogFormEvent", {Variant("FormLoad"), Variant("frmChart")});
-    call(goAppServices, "RestoreFormState", {Variant(makeRef<WindowObject>(this, "frmChart")), Variant("Chart")});
+    const Variant& appServices = componentState().goAppServices;
+    call(appServices, "LogFormEvent", {Variant("FormLoad"), Variant("frmChart")});
+    call(appServices, "RestoreFormState", {Variant(makeRef<WindowObject>(this, "frmChart")), Variant("Chart")});
 }
 
 void frmChart::Form_QueryUnload()
@@ -95,13 +97,14 @@ void frmChart::Form_QueryUnload()
     if (unloaded_) return;
     unloaded_ = true;
     try {
-        call(goAppServices, "LogFormEvent", {Variant("FormQueryUnload"), Variant("frmChart")});
-        call(goAppServices, "SaveFormState", {Variant(makeRef<WindowObject>(this, "frmChart")), Variant("Chart")});
+        const Variant& appServices = componentState().goAppServices;
+        call(appServices, "LogFormEvent", {Variant("FormQueryUnload"), Variant("frmChart")});
+        call(appServices, "SaveFormState", {Variant(makeRef<WindowObject>(this, "frmChart")), Variant("Chart")});
     } catch (const Error& e) {
         // The close is never cancelled; a placement that could not be saved is only reported.
-        prompter().showMessage("Error " + std::to_string(e.number()) + ": " + e.description());
+        prompter()->showMessage(e.text());
     }
-    releaseSharedObjects();
+    componentState().releaseSharedObjects();
     if (onUnloaded) onUnloaded();
 }
 
@@ -119,23 +122,24 @@ void frmChart::runCommand(const std::function<void()>& command)
     } catch (const Error& e) {
         HourglassOff();  // a failed Redraw must hand the pointer back, as a failed request does
         if (chart_->revision() != before) chart_->setFailure(e.number(), e.description());
-        prompter().showMessage("Error " + std::to_string(e.number()) + ": " + e.description());
+        prompter()->showMessage(e.text());
     } catch (const std::exception& e) {
         HourglassOff();
         if (chart_->revision() != before) chart_->setFailure(0, e.what());
-        prompter().showMessage(std::string("Error: ") + e.what());
+        prompter()->showMessage(std::string("Error: ") + e.what());
     }
 }
 
 void frmChart::mnuPrint_Click()
 {
-    if (!chart_->failure()) chart().PrintChart();
+    if (!chart_->failure()) componentState().chart().PrintChart();
 }
 
 void frmChart::setLabels(bool on)
 {
-    chart().setPointLabels(on);
-    chart().DrawChart(gvArray);
+    ComponentState& state = componentState();
+    state.chart().setPointLabels(on);
+    state.chart().DrawChart(state.gvArray);
 }
 
 void frmChart::mnuLabels1_Click() { setLabels(true); }
@@ -143,9 +147,10 @@ void frmChart::mnuLabels2_Click() { setLabels(false); }
 
 void frmChart::mnuRedraw_Click()
 {
-    if (giChartKind != kBookingsRequest && giChartKind != kCategoryRequest) return;
+    const int16_t kind = componentState().giChartKind;
+    if (kind != kBookingsRequest && kind != kCategoryRequest) return;
     const uint64_t before = chart_->revision();
-    requests::chooseAndDrawMeasure(giChartKind);
+    requests::chooseAndDrawMeasure(kind);
     // A chart drawn anew replaces a failure (cancelling the choice draws nothing).
     if (chart_->revision() != before) chart_->clearFailure();
 }
@@ -154,7 +159,8 @@ void frmChart::mnuSetup_Click()
 {
     showChartSetup();
     // Redrawn after OK and after Cancel alike.
-    chart().DrawChart(gvArray);
+    ComponentState& state = componentState();
+    state.chart().DrawChart(state.gvArray);
 }
 
 void frmChart::mnuHelp_Click() { showChartHelp(); }
@@ -168,7 +174,7 @@ QSize shownSize(const control::ChartView* view) { return view->size().expandedTo
 void frmChart::mnuSaveAs_Click()
 {
     if (chart_->failure()) return;
-    const std::string path = prompter().askSaveFile(
+    const std::string path = prompter()->askSaveFile(
         "Save Chart As", "PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf);;CSV table (*.csv)");
     if (path.empty()) return;
     control::exportChart(*chart_, control::isExportFormat(path) ? path : path + ".png", shownSize(view_));
@@ -186,7 +192,7 @@ void frmChart::mnuViewData_Click()
 {
     if (chart_->failure()) return;
     ChartDataDialog dialog(*chart_, this);
-    prompter().execModal(dialog);
+    prompter()->execModal(dialog);
 }
 
 void frmChart::mnuCopyData_Click()

@@ -1,11 +1,11 @@
 #include "ui/frmChartHelp.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QPointer>
 #include <QShortcut>
 #include <QTextBrowser>
 
-#include "requests/modMain.h"
+#include "requests/ComponentState.h"
 #include "core/Error.h"
 #include "ui/HelpText.h"
 #include "ui/Prompter.h"
@@ -19,10 +19,13 @@ namespace {
 constexpr const char* kName = "frmChartHelp";
 constexpr const char* kPlacementKey = "ChartHelp";
 
-QPointer<frmChartHelp>& helpWindow()
+// The one help window is found among the application's windows: Qt keeps that list anyway, and
+// a second record of it could only disagree.
+frmChartHelp* helpWindow()
 {
-    static QPointer<frmChartHelp> window;
-    return window;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* help = qobject_cast<frmChartHelp*>(w); help && !help->isUnloaded()) return help;
+    return nullptr;
 }
 
 Variant windowObject(frmChartHelp* window) { return Variant(makeRef<WindowObject>(window, kName)); }
@@ -50,8 +53,9 @@ frmChartHelp::frmChartHelp()
 
 void frmChartHelp::Form_Load()
 {
-    call(modMain::goAppServices, "LogFormEvent", {Variant("FormLoad"), Variant(kName)});
-    call(modMain::goAppServices, "RestoreFormState", {windowObject(this), Variant(kPlacementKey)});
+    const Variant& appServices = componentState().goAppServices;
+    call(appServices, "LogFormEvent", {Variant("FormLoad"), Variant(kName)});
+    call(appServices, "RestoreFormState", {windowObject(this), Variant(kPlacementKey)});
     keepOnScreen(*this);
 }
 
@@ -72,9 +76,10 @@ void frmChartHelp::Form_QueryUnload()
 {
     if (unloaded_) return;
     unloaded_ = true;
-    if (modMain::goAppServices.isObject() && modMain::goAppServices.object()) {
-        call(modMain::goAppServices, "LogFormEvent", {Variant("FormQueryUnload"), Variant(kName)});
-        call(modMain::goAppServices, "SaveFormState", {windowObject(this), Variant(kPlacementKey)});
+    const Variant& appServices = componentState().goAppServices;
+    if (appServices.isObject() && appServices.object()) {
+        call(appServices, "LogFormEvent", {Variant("FormQueryUnload"), Variant(kName)});
+        call(appServices, "SaveFormState", {windowObject(this), Variant(kPlacementKey)});
     }
 }
 
@@ -85,15 +90,15 @@ void frmChartHelp::closeEvent(QCloseEvent* event)
     try {
         Form_QueryUnload();
     } catch (const Error& e) {
-        prompter().showMessage("Error " + std::to_string(e.number()) + ": " + e.description());
+        prompter()->showMessage(e.text());
     }
     event->accept();
 }
 
 void showChartHelp()
 {
-    QPointer<frmChartHelp>& window = helpWindow();
-    if (!window || window->isUnloaded()) {
+    frmChartHelp* window = helpWindow();
+    if (!window) {
         auto* created = new frmChartHelp;
         try {
             created->Form_Load();
@@ -108,10 +113,6 @@ void showChartHelp()
     window->activateWindow();
 }
 
-frmChartHelp* chartHelpWindow()
-{
-    frmChartHelp* window = helpWindow();
-    return window && !window->isUnloaded() ? window : nullptr;
-}
+frmChartHelp* chartHelpWindow() { return helpWindow(); }
 
 }  // namespace kg::ui

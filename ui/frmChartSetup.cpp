@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "chart/ChartStyle.h"
-#include "requests/modMain.h"
+#include "requests/ComponentState.h"
 #include "core/Convert.h"
 #include "core/Error.h"
 #include "ui/NumericField.h"
@@ -36,14 +36,19 @@ constexpr int kDesignLabel = 1;      // labels off
 
 void logEvent(const char* event)
 {
-    call(modMain::goAppServices, "LogFormEvent", {Variant(event), Variant("frmChartSetup")});
+    call(componentState().goAppServices, "LogFormEvent", {Variant(event), Variant("frmChartSetup")});
 }
 
-std::string readSetting(Key key) { return chartstyle::read(modMain::goAppServices, modMain::goSettings, key); }
+std::string readSetting(Key key)
+{
+    const ComponentState& state = componentState();
+    return chartstyle::read(state.goAppServices, state.goSettings, key);
+}
 
 void writeSetting(Key key, const std::string& value)
 {
-    chartstyle::write(modMain::goAppServices, modMain::goSettings, key, value);
+    const ComponentState& state = componentState();
+    chartstyle::write(state.goAppServices, state.goSettings, key, value);
 }
 
 // The leading number of a stored text; a number beyond the Double range counts as infinite with
@@ -224,7 +229,7 @@ void frmChartSetup::Command1_Click()
     writeSetting(Key::Style, chartstyle::kStyleNames[size_t(type)].name);
     writeSetting(Key::LabelsOnDefault, labelsOn ? "1" : "0");
 
-    c2dChart& chart = modMain::chart();
+    c2dChart& chart = componentState().chart();
     chart.setView3D(box == 1);
     int32_t angles[3] = {0, 0, 0};
     if (box == 1)
@@ -276,7 +281,7 @@ void frmChartSetup::rethrowPendingError()
 void showChartSetup()
 {
     frmChartSetup dialog;
-    prompter().execModal(dialog);
+    prompter()->execModal(dialog);
     dialog.rethrowPendingError();
 }
 

@@ -6,7 +6,7 @@
 //
 // The chart window's "Chart Settings" command:
 //   kg::ui::showChartSetup();        // modal; returns after OK or Cancel
-//   kg::modMain::chart().DrawChart(kg::modMain::gvArray);
+//   kg::componentState().chart().DrawChart(kg::componentState().gvArray);
 //
 // Choices that are ours to make:
 //   - A stored "View3D" shows as the chart initialisation reads it: ticked for exactly 1, grey for

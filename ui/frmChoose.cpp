@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "requests/Measures.h"
-#include "requests/modMain.h"
+#include "requests/ComponentState.h"
 #include "ui/WindowFrames.h"
 #include "ui/WindowObject.h"
 
@@ -17,7 +17,7 @@ namespace kg::ui {
 namespace {
 void logEvent(const char* event, const QString& name)
 {
-    call(modMain::goAppServices, "LogFormEvent", {Variant(event), Variant(name.toStdString())});
+    call(componentState().goAppServices, "LogFormEvent", {Variant(event), Variant(name.toStdString())});
 }
 }  // namespace
 

@@ -50,8 +50,10 @@ int runDescribe(int argc, char** argv)
     int nameWidth = static_cast<int>(std::strlen("Operation"));
     for (const kg::Operation& op : kg::kOperations) nameWidth = std::max(nameWidth, static_cast<int>(std::strlen(op.name)));
     std::printf("Slot  %-*s  %-12s  %-11s  %s\n", nameWidth, "Operation", "Kind", "Dispatch id", "Parameters");
-    for (const kg::Operation& op : kg::kOperations)
-        std::printf("%4d  %-*s  %-12s  0x%08X   %s\n", op.slot, nameWidth, op.name, kindText(op.kind),
-                    static_cast<unsigned>(op.id), *op.parameters ? op.parameters : "(none)");
+    for (const kg::Operation& op : kg::kOperations) {
+        const char* parameters = kg::parameterText(op.arguments);
+        std::printf("%4d  %-*s  %-12s  0x%08X   %s\n", kg::slotOf(op), nameWidth, op.name, kindText(op.kind),
+                    static_cast<unsigned>(op.id), *parameters ? parameters : "(none)");
+    }
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "apps/cli/Commands.h"
 #include "apps/cli/QuietPlatform.h"
 #include "apps/cli/RequestRunner.h"
+#include "chart/control/render/ChartExport.h"
 #include "chart/ChartStyle.h"
 #include "core/Convert.h"
 #include "core/Error.h"
@@ -144,13 +145,15 @@ void publish(const std::string& from, const std::string& to)
 
 int runGallery(int argc, char** argv)
 {
-    // Every chart at one size: 800 x 600, or the window's first size with --size 450x249.
+    // Every chart at one size: 800 x 600, or another with --size WxH (the chart window's first
+    // size is control::kFirstChartWidth x kFirstChartHeight).
     QSize size(800, 600);
     int w = 0, h = 0;
     char x = 0, rest = 0;
+    const int most = kg::control::kMostExportSide;
     if (argc == 3 && std::string(argv[1]) == "--size" &&
-        std::sscanf(argv[2], "%d%c%d%c", &w, &x, &h, &rest) == 3 && x == 'x' && w >= 16 && h >= 16 && w <= 16384 &&
-        h <= 16384) {
+        std::sscanf(argv[2], "%d%c%d%c", &w, &x, &h, &rest) == 3 && x == 'x' && w >= 16 && h >= 16 && w <= most &&
+        h <= most) {
         size = QSize(w, h);
         argc = 1;
     }

@@ -74,7 +74,8 @@ bool parseSize(const char* text, int& width, int& height)
     const std::string_view v(text);
     const size_t x = v.find('x');
     return x != std::string_view::npos && parseWhole(v.substr(0, x), width) && parseWhole(v.substr(x + 1), height) &&
-           width >= 16 && height >= 16 && width <= 16384 && height <= 16384;
+           width >= 16 && height >= 16 && width <= kg::control::kMostExportSide &&
+           height <= kg::control::kMostExportSide;
 }
 
 // Exit status 2 unless `operation` is one a plan can make fail: a misspelt one would inject nothing.
@@ -139,7 +140,7 @@ std::optional<int> parse(int argc, char** argv, Options& o)
         } else if (a == "--size") {
             const char* v = value();
             int w = 0, h = 0;
-            if (!v || !parseSize(v, w, h)) return usage("--size takes WxH, each from 16 to 16384 pixels");
+            if (!v || !parseSize(v, w, h)) return usage("--size takes WxH, each from 16 to " + std::to_string(kg::control::kMostExportSide) + " pixels");
             o.width = w;
             o.height = h;
         } else if (a == "--scale") {
@@ -210,9 +211,11 @@ int runRender(int argc, char** argv)
 
     kg::teststand::Config stand;
     if (!o.settings.empty()) stand.settingsFile = o.settings;
+    // The planned failures reach the host objects and the form alike.
+    if (!o.failures.empty()) stand.faults = std::make_shared<kg::teststand::FaultPlan>();
     kg::Ref<kg::Object> form;
     try {
-        form = kg::teststand::loadFormFile(o.form);
+        form = kg::teststand::loadFormFile(o.form, stand.faults);
     } catch (const kg::Error& e) {
         std::fprintf(stderr, "karstgraph render: %s\n", e.description().c_str());
         return kUsage;
@@ -226,7 +229,7 @@ int runRender(int argc, char** argv)
     fontConfig.wait();
     QFontMetrics(QApplication::font()).height();
     kg::cli::markPhase("fonts");
-    for (const PlannedFailure& f : o.failures) kg::teststand::FaultPlan::failOn(f.operation, f.call);
+    for (const PlannedFailure& f : o.failures) stand.faults->failOn(f.operation, f.call);
     const kg::cli::RequestResult result = kg::cli::runRequest(kg::Variant(form), o.call);
     kg::cli::markPhase("request");
     int status = kWritten;

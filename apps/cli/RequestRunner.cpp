@@ -4,11 +4,10 @@
 
 #include <QApplication>
 #include <QWidget>
-#include <cstring>
 
 #include "chart/control/render/ChartExport.h"
 #include "requests/cTavixGraph.h"
-#include "requests/modMain.h"
+#include "requests/ComponentState.h"
 #include "core/Convert.h"
 #include "core/Error.h"
 #include "teststand/TestStand.h"
@@ -19,9 +18,10 @@ namespace kg::cli {
 
 namespace {
 
-ui::ScriptedPrompter* g_prompter = nullptr;
+// The prompter the component was installed with, kept by the services.
+ui::ScriptedPrompter& scripted() { return dynamic_cast<ui::ScriptedPrompter&>(*services().prompter); }
 
-const char* gridOf(const std::string& request) { return findOperation(request)->grid; }
+const char* gridOf(const std::string& request) { return findOperation(request)->series.grid; }
 
 }  // namespace
 
@@ -29,30 +29,29 @@ void installOffscreenComponent(const teststand::Config& stand)
 {
     ui::installQtUi();
     services().hostObjects = teststand::makeFactory(stand);
-    auto prompter = std::make_shared<ui::ScriptedPrompter>();
-    g_prompter = prompter.get();
-    services().prompter = std::move(prompter);
+    services().prompter = std::make_shared<ui::ScriptedPrompter>();
 }
 
 std::vector<std::string> shutdownComponent()
 {
-    g_prompter->messages.clear();
+    ui::ScriptedPrompter& prompts = scripted();
+    prompts.messages.clear();
     // A window left open would outlive the application object; close it as a user would
     // (the chart window deletes itself on close).
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isWindow() && !w->parentWidget()) w->close();
-    modMain::releaseSharedObjects();
-    modMain::gvSourceForm = Variant();
+    componentState().releaseSharedObjects();
+    componentState().gvSourceForm = Variant();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    std::vector<std::string> shown(g_prompter->messages.begin(), g_prompter->messages.end());
-    g_prompter->messages.clear();
+    std::vector<std::string> shown(prompts.messages.begin(), prompts.messages.end());
+    prompts.messages.clear();
     return shown;
 }
 
 bool isRequestName(const std::string& name)
 {
     const Operation* op = findOperation(name);
-    return op && std::strncmp(op->name, "GenerateChart_", 14) == 0;
+    return op && op->drawsChart;
 }
 
 bool takesGridArguments(const std::string& request)
@@ -64,15 +63,16 @@ bool takesGridArguments(const std::string& request)
 bool isMeasureRequest(const std::string& request)
 {
     const Operation* op = findOperation(request);
-    return op && op->measureChoice;
+    return op && choosesMeasure(*op);
 }
 
 RequestResult runRequest(const Variant& form, const RequestCall& c)
 {
-    g_prompter->messages.clear();
-    g_prompter->answers.clear();
+    ui::ScriptedPrompter& prompts = scripted();
+    prompts.messages.clear();
+    prompts.answers.clear();
     // The data choice dialog is answered by clicking the real frmChoose's options.
-    if (c.choice) g_prompter->answers.push_back(ui::ScriptedPrompter::choose(*c.choice));
+    if (c.choice) prompts.answers.push_back(ui::ScriptedPrompter::choose(*c.choice));
     try {
         auto graph = makeRef<cTavixGraph>();
         Args sourceForm{form};
@@ -92,15 +92,16 @@ RequestResult runRequest(const Variant& form, const RequestCall& c)
     } catch (const Error& e) {
         return {Outcome::Failed, "error " + std::to_string(e.number()) + ": " + e.description()};
     }
-    if (!g_prompter->messages.empty()) return {Outcome::Message, g_prompter->messages.front()};
+    if (!prompts.messages.empty()) return {Outcome::Message, prompts.messages.front()};
     if (c.choice && *c.choice == kChoiceCancelled) return {Outcome::Message, "The data choice was cancelled"};
-    if (!modMain::gfChart || !modMain::gfChart->isShown()) return {Outcome::Failed, "no chart was shown"};
+    const Ref<ChartWindowPort>& window = componentState().gfChart;
+    if (!window || !window->isShown()) return {Outcome::Failed, "no chart was shown"};
     return {Outcome::Drawn, {}};
 }
 
 void writeShownChart(const std::string& path, QSize size, int scale)
 {
-    control::exportChart(modMain::chartWindow().Chart1(), path, size, scale, markPhase);
+    control::exportChart(componentState().chartWindow().Chart1(), path, size, scale, markPhase);
 }
 
 }  // namespace kg::cli

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "core/Error.h"
+
 namespace kg::demo {
 
 namespace {
@@ -17,7 +19,7 @@ Outcome success() { return Outcome{true, 0, {}}; }
 
 }  // namespace
 
-std::string Outcome::errorText() const { return "Error " + std::to_string(number) + ": " + description; }
+std::string Outcome::errorText() const { return kg::errorText(number, description); }
 
 GraphClient::~GraphClient()
 {

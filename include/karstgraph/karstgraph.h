@@ -111,15 +111,22 @@ typedef struct KGGuid {
     uint8_t Data4[8];
 } KGGuid;
 
+/* In C++ the identities are compile-time constants, so code can be checked against them. */
+#ifdef __cplusplus
+#define KG_IDENTITY static constexpr
+#else
+#define KG_IDENTITY static const
+#endif
+
 /* The class cTavixGraph: {6B2E5C1A-4F3D-4E8B-9A7C-2D1F0E3B5A64}. */
-static const KGGuid KG_CLSID_cTavixGraph = {0x6B2E5C1A, 0x4F3D, 0x4E8B,
-                                            {0x9A, 0x7C, 0x2D, 0x1F, 0x0E, 0x3B, 0x5A, 0x64}};
+KG_IDENTITY KGGuid KG_CLSID_cTavixGraph = {0x6B2E5C1A, 0x4F3D, 0x4E8B,
+                                           {0x9A, 0x7C, 0x2D, 0x1F, 0x0E, 0x3B, 0x5A, 0x64}};
 /* Its default interface _cTavixGraph: {9C4D7E2B-1A5F-4B6C-8D3E-7F0A2C9B4E15}. */
-static const KGGuid KG_IID_cTavixGraph = {0x9C4D7E2B, 0x1A5F, 0x4B6C,
-                                          {0x8D, 0x3E, 0x7F, 0x0A, 0x2C, 0x9B, 0x4E, 0x15}};
+KG_IDENTITY KGGuid KG_IID_cTavixGraph = {0x9C4D7E2B, 0x1A5F, 0x4B6C,
+                                         {0x8D, 0x3E, 0x7F, 0x0A, 0x2C, 0x9B, 0x4E, 0x15}};
 /* The class object's interface (the platform's class factory id). */
-static const KGGuid KG_IID_ClassFactory = {0x00000001, 0x0000, 0x0000,
-                                           {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+KG_IDENTITY KGGuid KG_IID_ClassFactory = {0x00000001, 0x0000, 0x0000,
+                                          {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
 #define KG_PROGID "KarstGraph.cTavixGraph"
 

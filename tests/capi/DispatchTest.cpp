@@ -14,6 +14,8 @@ struct Member {
     uint32_t argc;    // how many arguments it takes
 };
 
+// The members as a host knows them from the C header, written here on their own: the component's
+// operation rows, which the C surface and the dispatch both check calls against, must agree.
 const Member kMembers[] = {
     {"SourceForm", KG_DISPID_SOURCEFORM, KG_DISPATCH_PROPERTYPUT, 1},
     {"GenerateChart_YearlyRpt1", KG_DISPID_GENERATECHART_YEARLYRPT1, KG_DISPATCH_METHOD, 2},

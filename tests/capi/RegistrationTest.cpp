@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 #include "capi/CapiSupport.h"
@@ -14,7 +13,6 @@ namespace {
 
 using namespace capi_test;
 
-std::string ourClassSection() { return "[CLSID\\" + guidText(KG_CLSID_cTavixGraph) + "]"; }
 const std::string kOurProgIdSection = "[ProgID\\KarstGraph.cTavixGraph]";
 const std::string kOtherClsid = "{11111111-2222-3333-4444-555555555555}";
 
@@ -34,140 +32,69 @@ bool sameFile(const std::string& a, const std::string& b)
     return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-size_t occurrences(const std::string& text, const std::string& what)
+std::string ourClass(const std::string& library)
 {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
+    return "[CLSID\\" + guidText(KG_CLSID_cTavixGraph) + "]\nProgID=KarstGraph.cTavixGraph\nInprocServer=" + library +
+           "\nInterface=_cTavixGraph " + guidText(KG_IID_cTavixGraph) + "\n";
 }
-
-// The value of key in [section]; empty when there is none.
-std::string valueIn(const std::string& text, const std::string& section, const std::string& key)
-{
-    bool inside = false;
-    for (const std::string& line : contentLines(text)) {
-        if (line.front() == '[') {
-            inside = line == section;
-            continue;
-        }
-        if (inside && line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
-    }
-    return {};
-}
-
-// Whether `lines` appear in `text` in this order (other lines may stand between them).
-bool inOrder(const std::vector<std::string>& lines, const std::string& text)
-{
-    const std::vector<std::string> have = contentLines(text);
-    size_t k = 0;
-    for (const std::string& line : have)
-        if (k < lines.size() && line == lines[k]) ++k;
-    return k == lines.size();
-}
-
-std::string othersText()
-{
-    return "; classes of this user\n"
-           "[CLSID\\" + kOtherClsid + "]\n"
-           "ProgID=Other.Chart\n"
-           "InprocServer=/opt/other/libother.so\n"
-           "\n"
-           "[ProgID\\Other.Chart]\n"
-           "CLSID=" + kOtherClsid + "\n";
-}
-
 std::string oursText(const std::string& library)
 {
-    return ourClassSection() + "\nProgID=KarstGraph.cTavixGraph\nInprocServer=" + library +
-           "\nInterface=_cTavixGraph " + guidText(KG_IID_cTavixGraph) + "\n\n" + kOurProgIdSection +
-           "\nCLSID=" + guidText(KG_CLSID_cTavixGraph) + "\n";
+    return ourClass(library) + kOurProgIdSection + "\nCLSID=" + guidText(KG_CLSID_cTavixGraph) + "\n";
+}
+const std::string kOthers = "; classes of this user\n[CLSID\\" + kOtherClsid +
+                            "]\nProgID=Other.Chart\nInprocServer=/opt/other/libother.so\n\n[ProgID\\Other.Chart]\nCLSID=" +
+                            kOtherClsid + "\n";
+const std::string kOthersProgId = kOurProgIdSection + "\nCLSID=" + kOtherClsid + "\n";
+
+// The content lines of the registration file, this library's absolute path written {LIB}.
+std::vector<std::string> registered(const fs::path& file)
+{
+    std::vector<std::string> lines = contentLines(readText(file));
+    for (std::string& line : lines)
+        if (line.rfind("InprocServer=/", 0) == 0 && sameFile(line.substr(13), loadedLibrary())) line = "InprocServer={LIB}";
+    return lines;
 }
 
-// --- DllRegisterServer -------------------------------------------------------------------------
+// --- DllRegisterServer and DllUnregisterServer -------------------------------------------------
 
-struct RegisterCase {
+struct FileCase {
     const char* name;
-    std::optional<std::string> before;   // the file before; nothing: no file
-    std::vector<std::string> kept;       // lines of others that must survive, in order
-    std::string gone;                    // text that must no longer be in the file
+    std::optional<std::string> before;  // the file before; nothing: no file
+    const char* run;                    // R: register, U: unregister, in this order
+    std::optional<std::string> after;   // the file after, blank lines aside; nothing: still no file
 };
 
-class RegisterTest : public CapiTest, public ::testing::WithParamInterface<RegisterCase> {};
+class RegistrationFileTest : public CapiTest, public ::testing::WithParamInterface<FileCase> {};
 
-TEST_P(RegisterTest, WritesOurEntriesOnceAndKeepsOthers)
+TEST_P(RegistrationFileTest, HoldsOurEntriesOnceAndKeepsOthers)
 {
-    const RegisterCase& c = GetParam();
+    const FileCase& c = GetParam();
     if (c.before) writeRegistry(*c.before);
-    ASSERT_EQ(DllRegisterServer(), KG_S_OK) << lastErrorDescription();
-    const std::string text = readText(registry);
-
-    EXPECT_EQ(occurrences(text, ourClassSection()), 1u) << text;
-    EXPECT_EQ(occurrences(text, kOurProgIdSection), 1u) << text;
-    EXPECT_EQ(valueIn(text, ourClassSection(), "ProgID"), KG_PROGID);
-    EXPECT_EQ(valueIn(text, ourClassSection(), "Interface"), "_cTavixGraph " + guidText(KG_IID_cTavixGraph));
-    EXPECT_EQ(valueIn(text, kOurProgIdSection, "CLSID"), guidText(KG_CLSID_cTavixGraph));
-    const std::string server = valueIn(text, ourClassSection(), "InprocServer");
-    EXPECT_EQ(server.front(), '/') << server;
-    EXPECT_TRUE(sameFile(server, loadedLibrary())) << server << " is not " << loadedLibrary();
-    EXPECT_TRUE(inOrder(c.kept, text)) << text;
-    EXPECT_TRUE(c.gone.empty() || text.find(c.gone) == std::string::npos) << text;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RegisterTest,
-    ::testing::Values(
-        RegisterCase{"NewFile", std::nullopt, {}, ""},
-        RegisterCase{"OthersKept", othersText(), contentLines(othersText()), ""},
-        RegisterCase{"StaleEntryOfOursReplaced", oursText("/old/place/libkarstgraph.so"), {}, "/old/place"},
-        RegisterCase{"ProgIdOfAnotherClassTakenOver", kOurProgIdSection + "\nCLSID=" + kOtherClsid + "\n", {},
-                     kOtherClsid},
-        RegisterCase{"OursBetweenOthersReplacedInPlace",
-                     "[Before]\nA=1\n" + oursText("/old/libkarstgraph.so") + "[After]\nB=2\n",
-                     {"[Before]", "A=1", ourClassSection(), "[After]", "B=2"}, "/old/"}),
-    byName);
-
-// --- DllUnregisterServer -----------------------------------------------------------------------
-
-struct UnregisterCase {
-    const char* name;
-    std::optional<std::string> before;
-    std::optional<std::vector<std::string>> after;  // the lines left; nothing: still no file
-};
-
-class UnregisterTest : public CapiTest, public ::testing::WithParamInterface<UnregisterCase> {};
-
-TEST_P(UnregisterTest, RemovesOnlyOurEntries)
-{
-    const UnregisterCase& c = GetParam();
-    if (c.before) writeRegistry(*c.before);
-    ASSERT_EQ(DllUnregisterServer(), KG_S_OK) << lastErrorDescription();
-    if (!c.after) {
+    for (const char* op = c.run; *op; ++op)
+        ASSERT_EQ(*op == 'R' ? DllRegisterServer() : DllUnregisterServer(), KG_S_OK) << lastErrorDescription();
+    if (c.after)
+        EXPECT_EQ(registered(registry), contentLines(*c.after));
+    else
         EXPECT_FALSE(fs::exists(registry));
-        return;
-    }
-    EXPECT_EQ(contentLines(readText(registry)), *c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, UnregisterTest,
+    Cases, RegistrationFileTest,
     ::testing::Values(
-        UnregisterCase{"OursOnly", oursText("/x/libkarstgraph.so"), std::vector<std::string>{}},
-        UnregisterCase{"OursAmongOthers", "[Before]\nA=1\n" + oursText("/x/libkarstgraph.so") + othersText(),
-                       contentLines("[Before]\nA=1\n" + othersText())},
-        UnregisterCase{"ProgIdOfAnotherClassStays",
-                       kOurProgIdSection + "\nCLSID=" + kOtherClsid + "\n" + ourClassSection() + "\nProgID=X\n",
-                       std::vector<std::string>{kOurProgIdSection, "CLSID=" + kOtherClsid}},
-        UnregisterCase{"IdsWrittenInLowerCase", withCase(oursText("/x/libkarstgraph.so"), ::tolower), std::vector<std::string>{}},
-        UnregisterCase{"NoFile", std::nullopt, std::nullopt}),
+        FileCase{"RegisterNewFile", std::nullopt, "R", oursText("{LIB}")},
+        FileCase{"RegisterKeepsOthers", kOthers, "R", kOthers + oursText("{LIB}")},
+        FileCase{"RegisterReplacesAStaleEntryInPlace", "[Before]\nA=1\n" + oursText("/old/libkarstgraph.so") + "[After]\nB=2\n",
+                 "R", "[Before]\nA=1\n" + oursText("{LIB}") + "[After]\nB=2\n"},
+        FileCase{"RegisterTakesOverTheProgIdOfAnotherClass", kOthersProgId, "R",
+                 kOurProgIdSection + "\nCLSID=" + guidText(KG_CLSID_cTavixGraph) + "\n" + ourClass("{LIB}")},
+        FileCase{"UnregisterOursOnly", oursText("/x/libkarstgraph.so"), "U", ""},
+        FileCase{"UnregisterAmongOthers", "[Before]\nA=1\n" + oursText("/x/libkarstgraph.so") + kOthers, "U",
+                 "[Before]\nA=1\n" + kOthers},
+        FileCase{"UnregisterLeavesTheProgIdOfAnotherClass", kOthersProgId + ourClass("X"), "U", kOthersProgId},
+        FileCase{"UnregisterIdsWrittenInLowerCase", withCase(oursText("/x/libkarstgraph.so"), ::tolower), "U", ""},
+        FileCase{"UnregisterNoFile", std::nullopt, "U", std::nullopt},
+        FileCase{"RegisterThenUnregisterRestoresTheOthers", kOthers, "RU", kOthers}),
     byName);
-
-TEST_F(CapiTest, RegisterThenUnregisterRestoresTheOthers)
-{
-    writeRegistry(othersText());
-    ASSERT_EQ(DllRegisterServer(), KG_S_OK) << lastErrorDescription();
-    ASSERT_EQ(DllUnregisterServer(), KG_S_OK) << lastErrorDescription();
-    EXPECT_EQ(contentLines(readText(registry)), contentLines(othersText()));
-}
 
 // --- A write that fails ------------------------------------------------------------------------
 
@@ -208,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailedWriteCase{"RegisterWhereTheFolderCannotBeMade", &DllRegisterServer, "a file where the folder should be\n",
                         true},
-        FailedWriteCase{"UnregisterOnAFullDisk", &DllUnregisterServer, othersText() + oursText("/x/libkarstgraph.so"),
+        FailedWriteCase{"UnregisterOnAFullDisk", &DllUnregisterServer, kOthers + oursText("/x/libkarstgraph.so"),
                         false}),
     byName);
 
@@ -348,80 +275,41 @@ KGObject* loadForm()
     return form;
 }
 
-// How the host lets go of what it took; empty when it kept nothing.
-using LetGo = std::function<void()>;
-
-struct UnloadCase {
-    const char* name;
-    LetGo (*take)();  // takes what the host holds; what is still held keeps the library loaded
-    bool keepsLoaded;
-};
-
-class UnloadTest : public CapiTest, public ::testing::WithParamInterface<UnloadCase> {};
-
-TEST_P(UnloadTest, OnlyWhenNothingHandedOutIsAliveAndNothingIsLocked)
+// Each thing the host may hold keeps the library loaded until it is let go of: the class object,
+// an instance, a lock, a form, an object a member returned. A form handed to the component is the
+// component's to keep; an unlock without a lock is refused.
+TEST_F(CapiTest, UnloadOnlyWhenNothingHandedOutIsAliveAndNothingIsLocked)
 {
     ASSERT_EQ(DllCanUnloadNow(), KG_S_OK) << "an earlier test left an object or a lock alive";
-    const LetGo letGo = GetParam().take();
-    EXPECT_EQ(DllCanUnloadNow(), GetParam().keepsLoaded ? KG_S_FALSE : KG_S_OK);
-    if (letGo) letGo();
-    EXPECT_EQ(DllCanUnloadNow(), KG_S_OK);
+    const auto heldUntil = [](const char* what, const std::function<void()>& letGo) {
+        EXPECT_EQ(DllCanUnloadNow(), KG_S_FALSE) << what;
+        letGo();
+        EXPECT_EQ(DllCanUnloadNow(), KG_S_OK) << what;
+    };
+    KGClassFactory* factory = classObject();
+    heldUntil("class object", [&] { factory->vtbl->Release(factory); });
+    KGObject* graph = newGraph();
+    heldUntil("instance", [&] { KGRelease(graph); });
+    EXPECT_EQ(lockServer(1), KG_S_OK);
+    heldUntil("lock", [] { EXPECT_EQ(lockServer(0), KG_S_OK); });
+    EXPECT_EQ(lockServer(0), KG_E_INVALIDARG) << "an unlock without a lock";
+    KGObject* form = loadForm();
+    heldUntil("form", [&] { KGRelease(form); });
+    Var grid;
+    {
+        ObjectRef held(loadForm());  // let go of at once: the grid alone keeps the library
+        KGErrorInfo err;
+        ASSERT_EQ(KGInvokeByName(held.get(), "GRID1", KG_DISPATCH_PROPERTYGET, nullptr, 0, &grid.v, &err), KG_S_OK)
+            << err.description;
+        ASSERT_EQ(grid.v.vt, KG_VT_OBJECT);
+    }
+    heldUntil("object a member returned", [&] { KGVariantClear(&grid.v); });
+    {
+        ObjectRef kept(newGraph()), given(loadForm());
+        KGErrorInfo err;
+        EXPECT_EQ(putSourceForm(kept.get(), given.get(), &err), KG_S_OK) << err.description;
+    }
+    EXPECT_EQ(DllCanUnloadNow(), KG_S_OK) << "the form the component keeps after the host let go";
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UnloadTest,
-    ::testing::Values(
-        UnloadCase{"ClassObject",
-                   []() -> LetGo {
-                       KGClassFactory* f = classObject();
-                       return [f] { f->vtbl->Release(f); };
-                   },
-                   true},
-        UnloadCase{"Instance",
-                   []() -> LetGo {
-                       KGObject* g = newGraph();
-                       return [g] { KGRelease(g); };
-                   },
-                   true},
-        UnloadCase{"LockWithoutObjects",
-                   []() -> LetGo {
-                       EXPECT_EQ(lockServer(1), KG_S_OK);
-                       return [] { EXPECT_EQ(lockServer(0), KG_S_OK); };
-                   },
-                   true},
-        UnloadCase{"UnlockWithoutALockIsRefused",
-                   []() -> LetGo {
-                       EXPECT_EQ(lockServer(0), KG_E_INVALIDARG);
-                       return {};
-                   },
-                   false},
-        UnloadCase{"Form",
-                   []() -> LetGo {
-                       KGObject* form = loadForm();
-                       return [form] { KGRelease(form); };
-                   },
-                   true},
-        UnloadCase{"ObjectAMemberReturned",
-                   []() -> LetGo {
-                       ObjectRef form(loadForm());  // let go of at once: the grid alone keeps the library
-                       auto grid = std::make_shared<Var>();
-                       KGErrorInfo err;
-                       EXPECT_EQ(KGInvokeByName(form.get(), "GRID1", KG_DISPATCH_PROPERTYGET, nullptr, 0, &grid->v,
-                                                &err),
-                                 KG_S_OK)
-                           << err.description;
-                       EXPECT_EQ(grid->v.vt, KG_VT_OBJECT);
-                       return [grid] { KGVariantClear(&grid->v); };
-                   },
-                   true},
-        UnloadCase{"FormTheComponentKeepsAfterTheHostLetGo",
-                   []() -> LetGo {
-                       ObjectRef graph(newGraph()), form(loadForm());
-                       KGErrorInfo err;
-                       EXPECT_EQ(putSourceForm(graph.get(), form.get(), &err), KG_S_OK) << err.description;
-                       return {};
-                   },
-                   false}),
-    byName);
 
 }  // namespace

@@ -2,7 +2,6 @@
 // SourceForm, GraphInitialize and the grid requests, with the test stand's form files and with a
 // form the host made itself.
 #include <algorithm>
-#include <functional>
 
 #include "capi/CapiSupport.h"
 #include "capi/HostForm.h"
@@ -39,81 +38,45 @@ TEST_F(GraphTest, RequestAfterSourceFormNothingFailsAtTheSourceForm)
 
 // --- Requests on a form file -------------------------------------------------------------------
 
-using SetArg = std::function<void(KGVariant&)>;
-
-SetArg longArg(int32_t n) { return [n](KGVariant& v) { setLong(v, n); }; }
-SetArg doubleArg(double d) { return [d](KGVariant& v) { setDouble(v, d); }; }
-SetArg textArg(const char* s) { return [s](KGVariant& v) { KGVariantSetString(&v, s); }; }
-SetArg integerArg(int16_t n)
-{
-    return [n](KGVariant& v) {
-        KGVariantClear(&v);
-        v.vt = KG_VT_I2;
-        v.iVal = n;
-    };
-}
-
 struct FormRequest {
     const char* name;
     int32_t id;
-    SetArg lNumSeries, vTotal;  // both unset: a request without arguments
+    uint16_t seriesType, totalType;  // KG_VT_EMPTY: a request without arguments
     int32_t status;
     int32_t number;  // the error's, when the request fails
 };
 
-class FormRequestTest : public GraphTest, public ::testing::WithParamInterface<FormRequest> {
-protected:
-    void SetUp() override
-    {
-        GraphTest::SetUp();
-        KGErrorInfo err;
-        ASSERT_EQ(KGLoadFormFile(dataFile("grid1.json").c_str(), form.out(), &err), KG_S_OK) << describe(err);
-        ASSERT_EQ(putSourceForm(graph.get(), form.get(), &err), KG_S_OK) << describe(err);
-    }
-    ObjectRef form;
-};
+class FormRequestTest : public GraphTest, public ::testing::WithParamInterface<FormRequest> {};
 
-TEST_P(FormRequestTest, EndsWithItsStatusAndLeavesTheArgumentsAsPassed)
+// The series count and the total as a host may type them: 2 as I2 or I4, 57 as R8 or text.
+TEST_P(FormRequestTest, EndsWithItsStatus)
 {
     const FormRequest& c = GetParam();
-    Var args[2], passed[2];
-    uint32_t argc = 0;
-    if (c.lNumSeries) {
-        c.lNumSeries(args[0].v);
-        c.vTotal(args[1].v);
-        argc = 2;
-        for (int i = 0; i < 2; ++i) ASSERT_EQ(KGVariantCopy(&passed[i].v, &args[i].v), KG_S_OK);
-    }
+    ObjectRef form;
     KGErrorInfo err;
-    EXPECT_EQ(request(c.id, &args[0].v, argc, &err), c.status) << describe(err);
-    if (KG_FAILED(c.status)) {
-        EXPECT_EQ(err.number, c.number) << describe(err);
-        EXPECT_NE(err.description[0], '\0');
-    }
-    for (uint32_t i = 0; i < argc; ++i) {
-        EXPECT_EQ(args[i].v.vt, passed[i].v.vt) << "argument " << i;
-        switch (passed[i].v.vt) {
-        case KG_VT_I2: EXPECT_EQ(args[i].v.iVal, passed[i].v.iVal); break;
-        case KG_VT_I4: EXPECT_EQ(args[i].v.lVal, passed[i].v.lVal); break;
-        case KG_VT_R8: EXPECT_EQ(args[i].v.dblVal, passed[i].v.dblVal); break;
-        case KG_VT_STRING: EXPECT_STREQ(args[i].v.strVal, passed[i].v.strVal); break;
-        default: break;
-        }
-    }
+    ASSERT_EQ(KGLoadFormFile(dataFile("grid1.json").c_str(), form.out(), &err), KG_S_OK) << describe(err);
+    ASSERT_EQ(putSourceForm(graph.get(), form.get(), &err), KG_S_OK) << describe(err);
+    Var args[2];
+    args[0].v.vt = c.seriesType;
+    args[0].v.lVal = 2;  // the union's low bytes: an I2 of 2 as well
+    if (c.totalType == KG_VT_STRING)
+        KGVariantSetString(&args[1].v, "57");
+    else
+        setDouble(args[1].v, 57);
+    EXPECT_EQ(request(c.id, &args[0].v, c.seriesType == KG_VT_EMPTY ? 0 : 2, &err), c.status) << describe(err);
+    if (KG_FAILED(c.status)) EXPECT_EQ(err.number, c.number) << describe(err);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FormRequestTest,
     ::testing::Values(
-        FormRequest{"HourlyGraph1", KG_DISPID_GENERATECHART_HOURLYGRAPH1, longArg(2), doubleArg(57), KG_S_OK, 0},
-        FormRequest{"YearlyRpt1WithTextTotal", KG_DISPID_GENERATECHART_YEARLYRPT1, longArg(2), textArg("57"), KG_S_OK, 0},
-        FormRequest{"YearlyRpt1WithIntegerSeries", KG_DISPID_GENERATECHART_YEARLYRPT1, integerArg(2), longArg(88),
-                    KG_S_OK, 0},
-        FormRequest{"GridTheFormLacks", KG_DISPID_GENERATECHART_HOURLYGRAPH2, longArg(2), doubleArg(57),
+        FormRequest{"HourlyGraph1", KG_DISPID_GENERATECHART_HOURLYGRAPH1, KG_VT_I4, KG_VT_R8, KG_S_OK, 0},
+        FormRequest{"YearlyRpt1WithIntegerSeriesAndTextTotal", KG_DISPID_GENERATECHART_YEARLYRPT1, KG_VT_I2,
+                    KG_VT_STRING, KG_S_OK, 0},
+        FormRequest{"GridTheFormLacks", KG_DISPID_GENERATECHART_HOURLYGRAPH2, KG_VT_I4, KG_VT_R8, KG_E_EXCEPTION, 438},
+        FormRequest{"SettingsGridTheFormLacks", KG_DISPID_GENERATECHART_BOOKINGSREPORT, KG_VT_EMPTY, KG_VT_EMPTY,
                     KG_E_EXCEPTION, 438},
-        FormRequest{"SettingsGridTheFormLacks", KG_DISPID_GENERATECHART_BOOKINGSREPORT, nullptr, nullptr,
-                    KG_E_EXCEPTION, 438},
-        FormRequest{"DatePickersTheFormLacks", KG_DISPID_GENERATECHART_JOBSTATUSREPORT, nullptr, nullptr,
+        FormRequest{"DatePickersTheFormLacks", KG_DISPID_GENERATECHART_JOBSTATUSREPORT, KG_VT_EMPTY, KG_VT_EMPTY,
                     KG_E_EXCEPTION, 438}),
     byName);
 

@@ -27,7 +27,7 @@ TEST_P(ControlLimits, RefusesBeyondTheLimitAndKeepsTheControl)
 }
 
 size_t seriesCount(const ChartControl& c) { return size_t(c.data().seriesCount()); }
-size_t labelCount(const ChartControl& c) { return c.chartLabels.size(); }
+size_t labelCount(const ChartControl& c) { return c.chartLabels().size(); }
 size_t pointsOfSeries2(const ChartControl& c) { return size_t(c.data().pointCount(2)); }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -48,9 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
                   errc::OutOfMemory, "16777217 points", pointsOfSeries2},
         LimitCase{"labelBeyondTheMost",
                   [](ChartControl& c) {
-                      for (size_t i = 0; i < ChartControl::kMaxLabels; ++i) c.addChartLabel();
+                      for (size_t i = 0; i < ChartControl::kMaxLabels; ++i) c.addChartLabel({});
                   },
-                  [](ChartControl& c) { c.addChartLabel(); }, errc::OutOfMemory, "at most 65536 labels",
+                  [](ChartControl& c) { c.addChartLabel({}); }, errc::OutOfMemory, "at most 65536 labels",
                   labelCount}),
     [](const auto& info) { return std::string(info.param.name); });
 

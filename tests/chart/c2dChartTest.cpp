@@ -1,8 +1,8 @@
 // The chart model against the control state it must leave: Initialize, InitChart, DrawChart and
 // the single-series pie path, including the order-sensitive cases.
 #include "chart/c2dChart.h"
+#include "core/Environment.h"
 #include "render/RenderSamples.h"
-#include "core/Warning.h"
 #include "support/FakeHost.h"
 
 namespace kg {
@@ -11,15 +11,16 @@ namespace {
 using control::samples::expectError;
 
 struct ChartFixture : ::testing::Test {
+    ScopedEnvironment env;  // warnings heard by the test, the neutral regional format
     Ref<test::FakeAppServices> services = makeRef<test::FakeAppServices>();
     Ref<test::FakeSettings> settings = makeRef<test::FakeSettings>();
     Ref<control::ChartControl> control = makeRef<control::ChartControl>();
-    Ref<c2dChart> chart = makeRef<c2dChart>([this] { return Variant(services); }, [this] { return Variant(settings); });
+    ChartFlags flags;
+    Ref<c2dChart> chart = makeChart();
 
-    void SetUp() override
+    Ref<c2dChart> makeChart()
     {
-        c2dChart::setShowLegend(false);
-        c2dChart::setView3D(false);
+        return makeRef<c2dChart>([this] { return Variant(services); }, [this] { return Variant(settings); }, flags);
     }
     void initialize(int32_t series, int32_t points)
     {
@@ -37,21 +38,17 @@ struct ChartFixture : ::testing::Test {
     }
 };
 
-TEST_F(ChartFixture, InitializeSetsTheTextsAndHelpFile)
+TEST_F(ChartFixture, InitializeSetsTheTexts)
 {
     chart->setChartType(5);
     chart->Initialize(control.get(), "H", "F", "XT", "YT");
     EXPECT_EQ(chart->ChartType(), 2);
-    EXPECT_EQ(control->header.text, "H");
-    EXPECT_EQ(control->footer.text, "F");
-    EXPECT_EQ(control->chartArea.x.title, "XT");
-    EXPECT_EQ(control->chartArea.y.title, "YT");
-    EXPECT_EQ(control->chartArea.y.presentationCode, 2);  // the Y title turned up
-    EXPECT_EQ(control->helpFile, "/opt/tavix/Help/chartctl.hlp");
-
-    services->folder = "/opt/tavix/";  // used as returned: the separator doubles
-    chart->Initialize(control.get(), "H", "F", "XT", "YT");
-    EXPECT_EQ(control->helpFile, "/opt/tavix//Help/chartctl.hlp");
+    EXPECT_EQ(control->header().text, "H");
+    EXPECT_EQ(control->footer().text, "F");
+    EXPECT_EQ(control->chartArea().x.title, "XT");
+    EXPECT_EQ(control->chartArea().y.title, "YT");
+    EXPECT_EQ(control->chartArea().y.presentationCode, 2);  // the Y title turned up
+    EXPECT_EQ(services->calls, std::vector<std::string>{"GetAppFolder"});  // the host's one call
 }
 
 TEST_F(ChartFixture, OperationsThatNeedTheControlFailBeforeInitialize)
@@ -59,8 +56,8 @@ TEST_F(ChartFixture, OperationsThatNeedTheControlFailBeforeInitialize)
     expectError([&] { chart->InitChart(); }, errc::ObjectNotSet, "");
     expectError([&] { chart->PrintChart(); }, errc::ObjectNotSet, "");
     expectError([&] { (void)chart->Rotation(); }, errc::ObjectNotSet, "");
-    chart->setYMaxData(7);  // pure store properties work at any time
-    EXPECT_EQ(chart->YMaxData(), 7);
+    chart->setNumPoints(7);  // pure store properties work at any time
+    EXPECT_EQ(chart->NumPoints(), 7);
 }
 
 struct StoredStyle {
@@ -82,10 +79,9 @@ TEST_P(InitChartStyles, AppliesTheStoredStyle)
     for (const auto& [k, v] : c.stored) settings->values["2dCharts\\" + k] = v;
     chart->setPointLabels(c.labelsBefore);
     std::vector<std::string> warnings;
-    const WarningSink before = setWarningSink([&](const std::string& w) { warnings.push_back(w); });
+    setWarningSink([&](const std::string& w) { warnings.push_back(w); });
     initialize(2, 12);
-    setWarningSink(before);
-    EXPECT_EQ(c2dChart::View3D(), c.view3D);
+    EXPECT_EQ(chart->View3D(), c.view3D);
     EXPECT_EQ(chart->Rotation(), c.rotation);
     EXPECT_EQ(chart->Elevation(), c.elevation);
     EXPECT_EQ(chart->Depth(), c.depth);
@@ -209,8 +205,8 @@ TEST_P(ValueLabels, NameAndTextFollowTheNumberText)
     VariantArray t = table(1, 1);
     t.at(1, 1) = GetParam().cell;
     chart->DrawChart(t);
-    ASSERT_EQ(control->chartLabels.size(), 1u);
-    const control::ChartLabel& l = control->chartLabels[0];
+    ASSERT_EQ(control->chartLabels().size(), 1u);
+    const control::ChartLabel& l = control->chartLabels()[0];
     EXPECT_EQ(l.text, GetParam().text);
     EXPECT_EQ(l.name, std::string("LB ") + GetParam().text);
     EXPECT_EQ(l.attachMethod, 2);  // to its data point: else it is not drawn
@@ -231,52 +227,64 @@ TEST_F(ChartFixture, LabelsFollowPointLabelsOnEveryDraw)
     VariantArray t = table(3, 4);
     chart->setPointLabels(true);
     chart->DrawChart(t);
-    EXPECT_EQ(control->chartLabels.size(), 12u);
-    EXPECT_EQ(control->chartLabels[5].name, "LB  0");  // equal values, equal names
-    EXPECT_EQ(control->chartLabels[5].series, 2);
-    EXPECT_EQ(control->chartLabels[5].point, 2);
+    EXPECT_EQ(control->chartLabels().size(), 12u);
+    EXPECT_EQ(control->chartLabels()[5].name, "LB  0");  // equal values, equal names
+    EXPECT_EQ(control->chartLabels()[5].series, 2);
+    EXPECT_EQ(control->chartLabels()[5].point, 2);
     chart->setPointLabels(false);
     chart->DrawChart(t);
-    EXPECT_TRUE(control->chartLabels.empty());
+    EXPECT_TRUE(control->chartLabels().empty());
 }
 
 TEST_F(ChartFixture, XAxisLabelsNumberThePoints)
 {
     initialize(1, 3);
-    control->group1.pointLabels = {"Jan", "Feb", "Mar"};
-    control->group1.seriesLabels = {"kept"};
+    control->setPointLabels({"Jan", "Feb", "Mar"});
+    control->setSeriesLabels({"kept"});
     VariantArray t = table(1, 3);
     chart->setXAxisLabels(true);
     chart->DrawChart(t);
-    EXPECT_EQ(control->group1.pointLabels, (std::vector<std::string>{" 1", " 2", " 3"}));
-    EXPECT_EQ(control->group1.seriesLabels, std::vector<std::string>{"kept"});
+    EXPECT_EQ(control->group1().pointLabels, (std::vector<std::string>{" 1", " 2", " 3"}));
+    EXPECT_EQ(control->group1().seriesLabels, std::vector<std::string>{"kept"});
 
     chart->setXAxisLabels(false);
-    control->group1.pointLabels = {"Jan"};
+    control->setPointLabels({"Jan"});
     chart->DrawChart(t);
-    EXPECT_EQ(control->group1.pointLabels, std::vector<std::string>{"Jan"});
+    EXPECT_EQ(control->group1().pointLabels, std::vector<std::string>{"Jan"});
+}
+
+TEST_F(ChartFixture, EveryChartObjectSharesTheFlagsItWasGiven)
+{
+    const Ref<c2dChart> next = makeChart();
+    next->setView3D(true);
+    next->setShowLegend(true);
+    EXPECT_TRUE(chart->View3D() && chart->ShowLegend());
+    chart->setShowLegend(false);
+    EXPECT_FALSE(next->ShowLegend());
+    EXPECT_TRUE(flags.view3D);
+    EXPECT_FALSE(flags.showLegend);
 }
 
 TEST_F(ChartFixture, LegendFollowsTheSeriesCountAndType)
 {
-    c2dChart::setShowLegend(true);
+    chart->setShowLegend(true);
     initialize(1, 2);
     VariantArray t = table(1, 2);
     chart->DrawChart(t);  // one bar series: no legend, and the switch stays off
-    EXPECT_FALSE(control->legend.isShown);
-    EXPECT_FALSE(c2dChart::ShowLegend());
+    EXPECT_FALSE(control->legend().isShown);
+    EXPECT_FALSE(chart->ShowLegend());
 
     chart->setChartType(control::kPie);
     chart->DrawChart(t);
-    EXPECT_TRUE(control->legend.isShown);
-    EXPECT_TRUE(c2dChart::ShowLegend());
+    EXPECT_TRUE(control->legend().isShown);
+    EXPECT_TRUE(chart->ShowLegend());
 
-    c2dChart::setShowLegend(false);
+    chart->setShowLegend(false);
     initialize(2, 2);  // two series with a pie type take the general path
     chart->setChartType(control::kPie);
     VariantArray t2 = table(2, 2);
     chart->DrawChart(t2);
-    EXPECT_FALSE(control->legend.isShown);
+    EXPECT_FALSE(control->legend().isShown);
     EXPECT_EQ(control->data().seriesCount(), 2);
 }
 
@@ -297,11 +305,11 @@ TEST_F(ChartFixture, PieMakesEveryPointASlice)
     EXPECT_EQ(d.y(2, 1), 0);
     EXPECT_EQ(d.y(3, 1), 0);
     EXPECT_EQ(d.y(4, 1), 5);
-    EXPECT_EQ(control->group1.chartType, control::kPie);
-    ASSERT_EQ(control->chartLabels.size(), 4u);
-    EXPECT_EQ(control->chartLabels[3].series, 4);
-    EXPECT_EQ(control->chartLabels[3].point, 1);
-    EXPECT_EQ(control->chartLabels[3].text, " 5");
+    EXPECT_EQ(control->group1().chartType, control::kPie);
+    ASSERT_EQ(control->chartLabels().size(), 4u);
+    EXPECT_EQ(control->chartLabels()[3].series, 4);
+    EXPECT_EQ(control->chartLabels()[3].point, 1);
+    EXPECT_EQ(control->chartLabels()[3].text, " 5");
     // The pie path leaves the table as it found it.
     EXPECT_TRUE(t.at(1, 2).isString());
     EXPECT_TRUE(t.at(1, 3).isNull());
@@ -327,13 +335,13 @@ TEST_F(ChartFixture, ATableTooSmallStopsWithSubscriptError)
 
 TEST_F(ChartFixture, NoPointsStillSetsUpTheLegend)
 {
-    c2dChart::setShowLegend(true);
+    chart->setShowLegend(true);
     initialize(2, 0);
     VariantArray t = table(2, 0);
     chart->setPointLabels(true);
     chart->DrawChart(t);
-    EXPECT_TRUE(control->chartLabels.empty());
-    EXPECT_TRUE(control->legend.isShown);
+    EXPECT_TRUE(control->chartLabels().empty());
+    EXPECT_TRUE(control->legend().isShown);
     EXPECT_EQ(control->data().pointCount(1), 0);
 }
 

@@ -1,6 +1,5 @@
 // Date serials: days from 30 December 1899, valid 1 January 100 to 31 December 9999.
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <optional>
 #include <string>
@@ -91,16 +90,10 @@ const CivilRow kCivil[] = {
 
 class CivilDateOfSerial : public testing::TestWithParam<CivilRow> {};
 
+// formatDmy writes civilDate's day, month and year.
 TEST_P(CivilDateOfSerial, TakesTheDayTowardZero)
 {
-    const double serial = GetParam().serial;
-    test::expectOutcome(GetParam().dmy, [&] {
-        const CivilDate date = civilDate(serial);
-        char text[32];
-        std::snprintf(text, sizeof text, "%02d/%02d/%04d", date.day, date.month, date.year);
-        return std::string(text);
-    });
-    test::expectOutcome(GetParam().dmy, [&] { return formatDmy(serial); });
+    test::expectOutcome(GetParam().dmy, [&] { return formatDmy(GetParam().serial); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Core, CivilDateOfSerial, testing::ValuesIn(kCivil), test::RowName{});

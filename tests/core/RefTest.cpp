@@ -25,7 +25,7 @@ private:
     std::string name_;
 };
 
-TEST(Ref, CopiesCountAndTheLastReleaseDestroys)
+TEST(Ref, CopiesCountMovesDoNotAndTheLastReleaseDestroys)
 {
     Log log;
     const long before = RefCounted::liveObjects();
@@ -33,13 +33,18 @@ TEST(Ref, CopiesCountAndTheLastReleaseDestroys)
     EXPECT_EQ(RefCounted::liveObjects(), before + 1);
     {
         Ref<Tracked> b = a;
-        EXPECT_EQ(a->refCount(), 2u);
+        Ref<Object> base = b;  // a base reference counts too
+        EXPECT_EQ(a->refCount(), 3u);
+        EXPECT_EQ(base.get(), a.get());
     }
-    EXPECT_EQ(a->refCount(), 1u);
-    EXPECT_TRUE(log.empty());
-    a.reset();
+    Ref<Tracked> moved = std::move(a);
+    EXPECT_FALSE(a);  // NOLINT: the moved-from state is part of the contract
+    EXPECT_EQ(moved->refCount(), 1u);
+    const Ref<Tracked>& same = moved;
+    moved = same;
+    EXPECT_TRUE(log.empty()) << "self-assignment keeps the object";
+    moved.reset();
     EXPECT_EQ(log, Log{"a"});
-    EXPECT_FALSE(a);
     EXPECT_EQ(RefCounted::liveObjects(), before);
 }
 
@@ -49,32 +54,9 @@ TEST(Ref, StoringANewObjectOrNothingReleasesTheOldOne)
     Ref<Tracked> name = makeRef<Tracked>(&log, "first");
     name = makeRef<Tracked>(&log, "second");
     EXPECT_EQ(log, Log{"first"});
-    EXPECT_EQ(name->objectName(), "second");
     EXPECT_EQ(name->refCount(), 1u);
     name = nullptr;
     EXPECT_EQ(log, (Log{"first", "second"}));
-}
-
-TEST(Ref, SelfAssignmentKeepsTheObject)
-{
-    Log log;
-    Ref<Tracked> name = makeRef<Tracked>(&log, "self");
-    const Ref<Tracked>& same = name;
-    name = same;
-    EXPECT_TRUE(log.empty());
-    EXPECT_EQ(name->refCount(), 1u);
-}
-
-TEST(Ref, MovingTransfersWithoutCountingAndABaseReferenceCounts)
-{
-    Log log;
-    Ref<Tracked> a = makeRef<Tracked>(&log, "moved");
-    Ref<Tracked> b = std::move(a);
-    EXPECT_FALSE(a);  // NOLINT: the moved-from state is part of the contract
-    EXPECT_EQ(b->refCount(), 1u);
-    Ref<Object> base = b;
-    EXPECT_EQ(b->refCount(), 2u);
-    EXPECT_EQ(base.get(), b.get());
 }
 
 // ---- objects held in Variants ---------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "core/Convert.h"
 #include "core/Date.h"
+#include "core/Environment.h"
 #include "core/Error.h"
 #include "core/Regional.h"
 
@@ -29,8 +30,8 @@ const LocaleRow kLocales[] = {
 void PrintTo(const LocaleRow& row, std::ostream* os) { *os << row.name; }
 
 struct Regional : ::testing::TestWithParam<LocaleRow> {
+    ScopedEnvironment env;
     void SetUp() override { setRegionalFormat(GetParam().format); }
-    void TearDown() override { setRegionalFormat({}); }
 };
 
 TEST_P(Regional, FollowsTheLocaleInItsThreePlacesOnly)
@@ -53,6 +54,22 @@ TEST_P(Regional, FollowsTheLocaleInItsThreePlacesOnly)
 
 INSTANTIATE_TEST_SUITE_P(Table, Regional, ::testing::ValuesIn(kLocales),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Environment, AScopeStartsFreshAndGivesTheOuterOneBack)
+{
+    ScopedEnvironment outer;
+    setRegionalFormat({",", ".", "."});
+    std::vector<std::string> heard;
+    setWarningSink([&](const std::string& w) { heard.push_back(w); });
+    {
+        ScopedEnvironment inner;
+        EXPECT_EQ(regionalText(1.5), "1.5");
+        EXPECT_FALSE(environment().warnings);
+    }
+    EXPECT_EQ(regionalText(1.5), "1,5");
+    warn("heard");
+    EXPECT_EQ(heard, std::vector<std::string>{"heard"});
+}
 
 }  // namespace
 }  // namespace kg

@@ -163,22 +163,11 @@ TEST_F(DemoWindowTest, AdvancedHelpThatCannotOpenSaysWhy)
     EXPECT_EQ(owner, chart);
 }
 
-struct FailureCase {
-    const char* name;
-    const char* grid;
-    int columns;          // the grid cut down to this many columns
-    const char* request;
-    const char* status;   // how the status bar begins
-};
-
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
-
-class HostGridFailureTest : public DemoWindowTest, public ::testing::WithParamInterface<FailureCase> {};
-
-TEST_P(HostGridFailureTest, MessageBoxAndStatusBarShowTheErrorNumberAndDescription)
+// Twelve months read from a grid cut down to five columns: the host's Error 9 comes back unchanged,
+// in the message box and in the status bar.
+TEST_F(DemoWindowTest, HostErrorIsShownWithItsNumberAndDescription)
 {
-    const FailureCase& c = GetParam();
-    grid(c.grid)->setColumnCount(c.columns);
+    grid("grid2")->setColumnCount(5);
     QString shown;
     WhenShown answer([] { return visibleTopLevel("msgRequestFailed"); },
                      [&](QWidget* w) {
@@ -186,21 +175,12 @@ TEST_P(HostGridFailureTest, MessageBoxAndStatusBarShowTheErrorNumberAndDescripti
                          shown = box->informativeText();
                          box->button(QMessageBox::Ok)->click();
                      });
-    click(c.request);
+    click("GenerateChart_PropGraph2");
     EXPECT_TRUE(answer.done()) << "no failure box";
-    EXPECT_EQ(shown.toStdString().rfind(c.status, 0), 0u) << shown.toStdString();
+    EXPECT_EQ(shown.toStdString(),
+              "Error 9: Subscript out of range: grid2.textmatrix(0, 5) is outside its 7 rows and 5 columns");
     EXPECT_EQ(statusText(), shown.toStdString());
 }
-
-const FailureCase kFailures[] = {
-    // Twelve months read from a grid of five columns: the host's Error 9 comes back unchanged.
-    {"PropGraphPastTheLastColumn", "grid2", 5, "GenerateChart_PropGraph2",
-     "Error 9: Subscript out of range: grid2.textmatrix(0, 5) is outside its 7 rows and 5 columns"},
-};
-
-INSTANTIATE_TEST_SUITE_P(Grids, HostGridFailureTest, ::testing::ValuesIn(kFailures),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 
 // --- The sample on the screen -------------------------------------------------------------------
 

@@ -45,17 +45,10 @@ struct Step {
     std::vector<std::variant<int32_t, double, const char*>> args;
 };
 
-struct Expected {
-    int32_t status = KG_S_OK;
-    uint16_t vt = KG_VT_EMPTY;
-    std::variant<std::monostate, int32_t, double, const char*> value;
-    int32_t errorNumber = 0;
-};
-
 struct PathCase {
     const char* name;
     std::vector<Step> path;
-    Expected expected;
+    std::string expected;  // "I4 3", "R8 -4.25", "DATE -1", "STRING Feb", "NULL", "Error 9", or the status
 };
 
 // Follows the path from the form, as the component does: GetIDOfName, then Invoke as method or
@@ -70,13 +63,9 @@ Reached follow(KGObject* form, const std::vector<Step>& path)
 {
     Reached r;
     api().VariantInit(&r.value);
-    KGObject* at = form;
-    api().VariantSetObject(&r.value, at);
+    api().VariantSetObject(&r.value, form);
     for (const Step& step : path) {
-        if (r.value.vt != KG_VT_OBJECT || !r.value.objVal) {
-            r.status = KG_E_FAIL;
-            return r;
-        }
+        if (r.value.vt != KG_VT_OBJECT || !r.value.objVal) return {KG_E_FAIL, r.value, {}};
         KGObject* object = r.value.objVal;
         object->vtbl->AddRef(object);
         int32_t id = 0;
@@ -106,6 +95,21 @@ Reached follow(KGObject* form, const std::vector<Step>& path)
     return r;
 }
 
+// What a path gave, written as the rows expect it.
+std::string shown(Reached& r)
+{
+    std::string text;
+    if (r.status == KG_E_EXCEPTION) text = "Error " + std::to_string(r.error.number);
+    else if (KG_FAILED(r.status)) text = std::to_string(r.status);
+    else if (r.value.vt == KG_VT_I4) text = "I4 " + std::to_string(r.value.lVal);
+    else if (r.value.vt == KG_VT_R8 || r.value.vt == KG_VT_DATE)
+        text = (r.value.vt == KG_VT_R8 ? "R8 " : "DATE ") + QString::number(r.value.dblVal).toStdString();
+    else if (r.value.vt == KG_VT_STRING) text = std::string("STRING ") + r.value.strVal;
+    else text = r.value.vt == KG_VT_NULL ? "NULL" : "vt " + std::to_string(r.value.vt);
+    api().VariantClear(&r.value);
+    return text;
+}
+
 void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 
 class FormFixture : public ::testing::Test {
@@ -125,58 +129,38 @@ class FormObjectsTest : public FormFixture, public ::testing::WithParamInterface
 
 TEST_P(FormObjectsTest, AnswersAsTheHostsControlsDo)
 {
-    const PathCase& c = GetParam();
-    Reached r = follow(form, c.path);
-    const Expected& e = c.expected;
-    EXPECT_EQ(r.status, e.status);
-    if (e.status == KG_E_EXCEPTION) {
-        EXPECT_EQ(r.error.number, e.errorNumber) << r.error.description;
-    }
-    if (KG_SUCCEEDED(e.status)) {
-        EXPECT_EQ(r.value.vt, e.vt);
-        if (auto* n = std::get_if<int32_t>(&e.value)) {
-            EXPECT_EQ(r.value.lVal, *n);
-        } else if (auto* d = std::get_if<double>(&e.value)) {
-            EXPECT_DOUBLE_EQ(r.value.dblVal, *d);
-        } else if (auto* s = std::get_if<const char*>(&e.value)) {
-            EXPECT_STREQ(r.value.strVal, *s);
-        }
-    }
-    api().VariantClear(&r.value);
+    Reached r = follow(form, GetParam().path);
+    EXPECT_EQ(shown(r), GetParam().expected) << r.error.description;
 }
 
-Expected longValue(int32_t n) { return {KG_S_OK, KG_VT_I4, n, 0}; }
-Expected text(const char* s) { return {KG_S_OK, KG_VT_STRING, s, 0}; }
-Expected number(uint16_t vt, double d) { return {KG_S_OK, vt, d, 0}; }
-Expected raised(int32_t number) { return {KG_E_EXCEPTION, KG_VT_EMPTY, {}, number}; }
-Expected status(int32_t s) { return {s, KG_VT_EMPTY, {}, 0}; }
-
+const std::string kTypeMismatch = std::to_string(KG_E_TYPEMISMATCH), kBadCount = std::to_string(KG_E_BADPARAMCOUNT),
+                  kUnknown = std::to_string(KG_E_UNKNOWNNAME);
 const PathCase kPaths[] = {
-    {"NamesIgnoreCase", {{"GRID1", {}}, {"ROWS", {}}}, longValue(3)},
-    {"FixedRows", {{"grid1", {}}, {"FixedRows", {}}}, longValue(1)},
-    {"FixedRowsAsTheFormFileSays", {{"gridsettings1", {}}, {"fixedrows", {}}}, longValue(2)},
-    {"Cols", {{"grid1", {}}, {"cols", {}}}, longValue(4)},
-    {"HalfIndexGoesToEven", {{"grid1", {}}, {"textmatrix", {0.5, 1.5}}}, text("Feb")},
-    {"IndexAsText", {{"grid1", {}}, {"textmatrix", {"1", "1"}}}, text("12")},
-    {"EmptyCellText", {{"grid1", {}}, {"textmatrix", {1, 2}}}, text("")},
-    {"ValueIsANumber", {{"gridsettings1", {}}, {"GetValueFromCell", {2, 1}}}, number(KG_VT_R8, -4.25)},
-    {"EmptyValueIsNull", {{"grid1", {}}, {"GetValueFromCell", {1, 2}}}, {KG_S_OK, KG_VT_NULL, {}, 0}},
-    {"TextValueStaysText", {{"grid1", {}}, {"GetValueFromCell", {2, 1}}}, text("n/a")},
-    {"RowPastTheEnd", {{"grid1", {}}, {"textmatrix", {3, 0}}}, raised(9)},
-    {"NegativeColumn", {{"grid1", {}}, {"textmatrix", {0, -1}}}, raised(9)},
-    {"ValuePastTheEnd", {{"grid2", {}}, {"GetValueFromCell", {1, 2}}}, raised(9)},
-    {"IndexNotANumber", {{"grid1", {}}, {"textmatrix", {"first", 0}}}, status(KG_E_TYPEMISMATCH)},
-    {"CellWithoutColumn", {{"grid1", {}}, {"textmatrix", {1}}}, status(KG_E_BADPARAMCOUNT)},
-    {"RowsWithAnArgument", {{"grid1", {}}, {"Rows", {1}}}, status(KG_E_BADPARAMCOUNT)},
-    {"UnknownGridMember", {{"grid1", {}}, {"TextArray", {0}}}, status(KG_E_UNKNOWNNAME)},
-    {"UnknownFormMember", {{"grid4", {}}}, status(KG_E_UNKNOWNNAME)},
-    {"FromDate", {{"dtpFromDate", {}}, {"Value", {}}}, number(KG_VT_DATE, 46023)},
-    {"DateBeforeTheEpoch", {{"dtpToDate", {}}, {"value", {}}}, number(KG_VT_DATE, -1)},
-    {"FieldCount", {{"cboFields", {1}}, {"ListCount", {}}}, longValue(2)},
-    {"FieldText", {{"CBOFIELDS", {1}}, {"List", {1}}}, text("Unscheduled")},
-    {"FieldPastTheEnd", {{"cboFields", {1}}, {"List", {2}}}, raised(381)},
-    {"OtherControlArrayElement", {{"cboFields", {0}}}, raised(340)},
-    {"ControlArrayWithoutIndex", {{"cboFields", {}}}, status(KG_E_BADPARAMCOUNT)},
+    {"NamesIgnoreCase", {{"GRID1", {}}, {"ROWS", {}}}, "I4 3"},
+    {"FixedRows", {{"grid1", {}}, {"FixedRows", {}}}, "I4 1"},
+    {"FixedRowsAsTheFormFileSays", {{"gridsettings1", {}}, {"fixedrows", {}}}, "I4 2"},
+    {"Cols", {{"grid1", {}}, {"cols", {}}}, "I4 4"},
+    {"HalfIndexGoesToEven", {{"grid1", {}}, {"textmatrix", {0.5, 1.5}}}, "STRING Feb"},
+    {"IndexAsText", {{"grid1", {}}, {"textmatrix", {"1", "1"}}}, "STRING 12"},
+    {"EmptyCellText", {{"grid1", {}}, {"textmatrix", {1, 2}}}, "STRING "},
+    {"ValueIsANumber", {{"gridsettings1", {}}, {"GetValueFromCell", {2, 1}}}, "R8 -4.25"},
+    {"EmptyValueIsNull", {{"grid1", {}}, {"GetValueFromCell", {1, 2}}}, "NULL"},
+    {"TextValueStaysText", {{"grid1", {}}, {"GetValueFromCell", {2, 1}}}, "STRING n/a"},
+    {"RowPastTheEnd", {{"grid1", {}}, {"textmatrix", {3, 0}}}, "Error 9"},
+    {"NegativeColumn", {{"grid1", {}}, {"textmatrix", {0, -1}}}, "Error 9"},
+    {"ValuePastTheEnd", {{"grid2", {}}, {"GetValueFromCell", {1, 2}}}, "Error 9"},
+    {"IndexNotANumber", {{"grid1", {}}, {"textmatrix", {"first", 0}}}, kTypeMismatch},
+    {"CellWithoutColumn", {{"grid1", {}}, {"textmatrix", {1}}}, kBadCount},
+    {"RowsWithAnArgument", {{"grid1", {}}, {"Rows", {1}}}, kBadCount},
+    {"UnknownGridMember", {{"grid1", {}}, {"TextArray", {0}}}, kUnknown},
+    {"UnknownFormMember", {{"grid4", {}}}, kUnknown},
+    {"FromDate", {{"dtpFromDate", {}}, {"Value", {}}}, "DATE 46023"},
+    {"DateBeforeTheEpoch", {{"dtpToDate", {}}, {"value", {}}}, "DATE -1"},
+    {"FieldCount", {{"cboFields", {1}}, {"ListCount", {}}}, "I4 2"},
+    {"FieldText", {{"CBOFIELDS", {1}}, {"List", {1}}}, "STRING Unscheduled"},
+    {"FieldPastTheEnd", {{"cboFields", {1}}, {"List", {2}}}, "Error 381"},
+    {"OtherControlArrayElement", {{"cboFields", {0}}}, "Error 340"},
+    {"ControlArrayWithoutIndex", {{"cboFields", {}}}, kBadCount},
 };
 INSTANTIATE_TEST_SUITE_P(Members, FormObjectsTest, ::testing::ValuesIn(kPaths),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -105,7 +105,7 @@ struct EdgeFixture : test::RequestFixture {
         EXPECT_EQ(number, e.error) << lastError;
         if (e.error == 0) {
             EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.back();
-            ASSERT_TRUE(modMain::gfChart && modMain::gfChart->isShown()) << "no chart shown";
+            ASSERT_TRUE(componentState().gfChart && componentState().gfChart->isShown()) << "no chart shown";
         } else {
             EXPECT_NE(lastError.find(e.detail), std::string::npos) << lastError;
             EXPECT_LT(lastError.size(), 400u) << "a description must stay readable";
@@ -208,7 +208,7 @@ TEST_F(EdgeFixture, HundredThousandRowsOfQuoteTypesChartAsPoints)
     prompts.choices = {0};
     PeakMemory peak;
     expectOutcome(KG_DISPID_GENERATECHART_BOOKINGSREPORT, {}, kCharts);
-    EXPECT_EQ(modMain::goChart->NumPoints(), 100000);
+    EXPECT_EQ(componentState().goChart->NumPoints(), 100000);
     expectPaints();
     EXPECT_LT(peak.growthMb(), 512);
 }
@@ -246,8 +246,8 @@ TEST_P(Captions, AreDrawnExportedAndEscaped)
     const std::string grid = gridJson(2, 6, quoted(caption), {{1, 0}, {0, 2}});
     setForm("{\"grid1\": " + grid + "}");
     expectOutcome(KG_DISPID_GENERATECHART_HOURLYGRAPH1, {Variant(int32_t(2)), Variant(10.0)}, kCharts);
-    EXPECT_EQ(chart1().group1.seriesLabels.at(0), caption);  // the caption reaches the chart as it is
-    EXPECT_EQ(chart1().group1.pointLabels.at(1), caption);
+    EXPECT_EQ(chart1().group1().seriesLabels.at(0), caption);  // the caption reaches the chart as it is
+    EXPECT_EQ(chart1().group1().pointLabels.at(1), caption);
     expectPaints();
 
     const QString svg = dir.filePath("chart.svg");
@@ -315,7 +315,7 @@ TEST_P(DateLimits, JobStatusCountsTheJobsAtTheLimits)
     ASSERT_EQ(request(KG_DISPID_GENERATECHART_JOBSTATUSREPORT), 0) << lastError;
     EXPECT_EQ(mousePointer(), kPointerDefault);
     ASSERT_TRUE(prompts.messages.empty()) << prompts.messages.front();
-    EXPECT_EQ(chart1().chartArea.x.title, c.xTitle);
+    EXPECT_EQ(chart1().chartArea().x.title, c.xTitle);
     EXPECT_EQ(chart1().data().y(1, 5), c.confirmedJobs) << "Confirmed";
 }
 
@@ -338,7 +338,7 @@ TEST_F(EdgeFixture, SeriesCountFarBeyondTheRowsWithValueLabelsStaysBounded)
     EXPECT_TRUE(number == 0 || number == errc::OutOfMemory) << number << ": " << lastError;
     EXPECT_EQ(mousePointer(), kPointerDefault);
     EXPECT_LT(peak.growthMb(), 100) << "MB for a grid of 2 rows (value labels: "
-                                    << (modMain::gfChart ? chart1().chartLabels.size() : 0) << ")";
+                                    << (componentState().gfChart ? chart1().chartLabels().size() : 0) << ")";
 }
 
 }  // namespace

@@ -34,20 +34,20 @@ struct FailurePoint {
     }
 };
 
-// The calls `run` makes of every planned operation, after `prepare`; `run` must succeed.
-inline std::vector<FailurePoint> countFailurePoints(const std::function<void()>& prepare,
+// The calls `run` makes of every planned operation, counted by `faults`, after `prepare`; `run`
+// must succeed.
+inline std::vector<FailurePoint> countFailurePoints(teststand::FaultPlan& faults, const std::function<void()>& prepare,
                                                    const std::function<std::string()>& run)
 {
-    using teststand::FaultPlan;
-    FaultPlan::clear();
+    faults.clear();
     prepare();
-    const std::vector<std::string> operations = FaultPlan::operations();
-    for (const std::string& op : operations) FaultPlan::failOn(op, INT_MAX);
+    const std::vector<std::string> operations = teststand::FaultPlan::operations();
+    for (const std::string& op : operations) faults.failOn(op, INT_MAX);
     const std::string problem = run();
     std::vector<FailurePoint> points;
     for (const std::string& op : operations)
-        for (int n = 1, calls = FaultPlan::callsOf(op); n <= calls; ++n) points.push_back({op, n});
-    FaultPlan::clear();
+        for (int n = 1, calls = faults.callsOf(op); n <= calls; ++n) points.push_back({op, n});
+    faults.clear();
     EXPECT_EQ(problem, "") << "the command fails with no fault planned";
     return points;
 }
@@ -132,13 +132,8 @@ struct WalkFixture : RequestFixture {
                 "[\"Quote type\", \"Qty\", \"Value\", \"Avg Value\", \"% Jobs\", \"% Value\"],"
                 "[\"Retail\", 12, 1200.0, 100.0, 40, 35.5], [\"Trade\", 3, 300.0, 100.0, 60, 64.5]]},"
                 " \"dtpFromDate\": \"2026-01-01\", \"dtpToDate\": \"2026-01-31\", \"cboFields\": {\"1\": [" + captions + "]}}",
-            "walk form"));
+            "walk form", standConfig.faults));
         settingsFile_ = QString::fromStdString(standConfig.settingsFile);
-    }
-    void TearDown() override
-    {
-        teststand::FaultPlan::clear();
-        RequestFixture::TearDown();
     }
 };
 

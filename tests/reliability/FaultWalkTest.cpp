@@ -8,7 +8,6 @@ namespace kg {
 namespace {
 
 namespace stand = teststand;
-using stand::FaultPlan;
 
 constexpr int32_t kInjected = errc::HostBase + stand::hosterr::Injected;
 constexpr int16_t kNoChoice = -1;
@@ -40,7 +39,7 @@ protected:
     // The host's side before a request: its form handed over, the dialog's answer ready.
     void prepare()
     {
-        modMain::releaseSharedObjects();
+        componentState().releaseSharedObjects();
         Args a{form_};
         graph->invoke(KG_DISPID_SOURCEFORM, kPropertyPut, a);
         scriptChoice();
@@ -63,26 +62,25 @@ protected:
     {
         if (const int32_t n = runRequest()) return "error " + std::to_string(n) + ": " + lastError;
         if (!prompts.messages.empty()) return "message box: " + prompts.messages.back();
-        if (GetParam().op().id != KG_DISPID_GRAPHINITIALIZE && !(modMain::gfChart && modMain::gfChart->isShown())) return "no chart shown";
+        if (GetParam().op().id != KG_DISPID_GRAPHINITIALIZE && !(componentState().gfChart && componentState().gfChart->isShown())) return "no chart shown";
         if (mousePointer() != kPointerDefault) return "the pointer stays an hourglass";
         return {};
     }
-
 };
 
 TEST_P(FaultWalk, EveryFailurePointFailsTheRequestCleanly)
 {
     const std::vector<test::FailurePoint> points =
-        test::countFailurePoints([this] { prepare(); }, [this] { return charted(); });
+        test::countFailurePoints(faults(), [this] { prepare(); }, [this] { return charted(); });
     ASSERT_FALSE(points.empty()) << "the request reaches no host operation";
     test::walkPoints(points, [this](const test::FailurePoint& p, std::vector<std::string>& problems) {
         prepare();
         prompts.messages.clear();
         const test::SettingsSnapshot settings{settingsFile_};
-        FaultPlan::failOn(p.operation, p.call);
+        faults().failOn(p.operation, p.call);
         const int32_t number = runRequest();
-        const int callsMade = FaultPlan::callsOf(p.operation);
-        FaultPlan::clear();
+        const int callsMade = faults().callsOf(p.operation);
+        faults().clear();
 
         if (callsMade < p.call) problems.push_back("the planned call never came (the request is not repeatable)");
         if (number != kInjected)

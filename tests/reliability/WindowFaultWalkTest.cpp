@@ -22,7 +22,6 @@ namespace kg {
 namespace {
 
 namespace stand = teststand;
-using stand::FaultPlan;
 
 // Failure points that are not the fault plan's.
 const test::FailurePoint kPrinterFails{"the printer", 1};
@@ -61,7 +60,7 @@ public:
     void noChart()
     {
         closeWindow();
-        modMain::releaseSharedObjects();
+        componentState().releaseSharedObjects();
         Args a{form_};
         graph->invoke(KG_DISPID_SOURCEFORM, kPropertyPut, a);
     }
@@ -120,7 +119,7 @@ public:
         prompts.answers.push_back(ui::ScriptedPrompter::choose(5));
         const std::string shown = menuCommand([this] { return window()->mnuRedraw; });
         if (!shown.empty()) return shown;
-        if (modMain::chart().ChartHeader() != "Quote Type by $Value and Average $Value") return "no redraw";
+        if (componentState().chart().ChartHeader() != "Quote Type by $Value and Average $Value") return "no redraw";
         return {};
     }
     std::string close()
@@ -130,7 +129,7 @@ public:
         window()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (window()) return "the window is still there";
-        if (modMain::goChart) return "closing did not release the shared objects";
+        if (componentState().goChart) return "closing did not release the shared objects";
         return prompts.messages.empty() ? std::string() : prompts.messages.back();
     }
 
@@ -139,7 +138,7 @@ public:
     ui::frmChart* window() const { return qt_->chartWindow(); }
     void closeWindow()
     {
-        FaultPlan::clear();
+        faults().clear();
         if (ui::frmChart* w = window()) w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         prompts.messages.clear();
@@ -171,7 +170,7 @@ TEST_P(WindowWalk, EveryFailurePointIsReportedAndLeavesAWorkingComponent)
 {
     const WindowCommand& command = GetParam();
     std::vector<test::FailurePoint> points =
-        test::countFailurePoints([this] { prepareCommand(); }, [this] { return runCommand(); });
+        test::countFailurePoints(faults(), [this] { prepareCommand(); }, [this] { return runCommand(); });
     if (command.prints) points.push_back(kPrinterFails);
     if (command.writesSettings) points.push_back(kDiskFull);
     test::walkPoints(points, [&](const test::FailurePoint& p, std::vector<std::string>& problems) {
@@ -198,9 +197,9 @@ TEST_P(WindowWalk, EveryFailurePointIsReportedAndLeavesAWorkingComponent)
             failure = runCommand();
             expected = "The settings file \"" + settingsFile_.toStdString() + "\" cannot be written";
         } else {
-            FaultPlan::failOn(p.operation, p.call);
+            faults().failOn(p.operation, p.call);
             failure = runCommand();
-            FaultPlan::clear();
+            faults().clear();
         }
 
         if (failure.find(expected) == std::string::npos)

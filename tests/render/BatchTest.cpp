@@ -1,4 +1,5 @@
-// The data batch switch holds the views' repaints: one announcement when it is switched off.
+// The data batch switch holds the views' repaints: one announcement when it is switched off; a
+// setting given the value it holds announces nothing.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -47,8 +48,37 @@ INSTANTIATE_TEST_SUITE_P(
                                     c.clearChartLabels();
                                     samples::addValueLabel(c, 1, 1, " 1");
                                 },
-                                1}),
+                                1},
+                      BatchCase{"settings",
+                                [](ChartControl& c) {
+                                    c.setChartType(kPie);
+                                    c.setLegend({true, 17, 10, 10});
+                                },
+                                1},
+                      BatchCase{"valuesHeld",
+                                [](ChartControl& c) {
+                                    c.setChartType(kBar);
+                                    c.setView(c.view());
+                                },
+                                0}),
     samples::rowName);
+
+// Every write counts as touching the chart; only a new value is news for the views.
+TEST(ChangeListenerTest, SettersTellTheViewsOfNewValuesOnly)
+{
+    ChartControl chart;
+    int calls = 0;
+    chart.setChangeListener([&calls] { ++calls; });
+    const uint64_t before = chart.revision();
+    chart.setLegend(chart.legend());
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(chart.revision(), before + 1);
+    chart.setLegend({true, 17, 10, 10});
+    EXPECT_EQ(calls, 1);
+    chart.setShownSize(800, 600);  // the view's size is no change of the chart
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(chart.revision(), before + 2);
+}
 
 }  // namespace
 }  // namespace kg::control

@@ -22,15 +22,15 @@ void twoSeries(ChartControl& c)
     samples::fillTable(c, 2, 2, kBar);
     c.data().setY(1, 1, -1234.5);
     c.data().setY(2, 2, 0.1 + 0.2);
-    c.group1.seriesLabels = {"Martin, \"Al\"", "Tab\there"};
-    c.group1.pointLabels = {"=cmd()"};  // the second point has no label of its own
+    c.setSeriesLabels({"Martin, \"Al\"", "Tab\there"});
+    c.setPointLabels({"=cmd()"});  // the second point has no label of its own
 }
 
 void onePie(ChartControl& c)
 {
     samples::fillTable(c, 3, 1, kPie);
-    c.group1.pointLabels = {"Retail", "Trade", "Online"};  // slices named by the point labels
-    c.group1.seriesLabels = {"Quotes"};
+    c.setPointLabels({"Retail", "Trade", "Online"});  // slices named by the point labels
+    c.setSeriesLabels({"Quotes"});
 }
 
 const TableCase kCases[] = {

@@ -43,7 +43,7 @@ TEST_P(ChartLookTest, RendersAtTheRequestedSizeWithSeriesColours)
     }
     samples::addSeriesLabels(chart, chart.data().seriesCount());
     samples::addPointLabels(chart, 12);
-    chart.chartArea.view3D = GetParam().view3D;
+    chart.setView3D(GetParam().view3D);
     if (GetParam().labels) samples::addValueLabel(chart, 1, 1, " 42");
 
     const QImage image = renderImage(chart, QSize(800, 600));
@@ -88,11 +88,11 @@ const auto table = samples::fillTable;
 INSTANTIATE_TEST_SUITE_P(Content, OddContentTest, ::testing::Values(
     OddCase{"noSeries", [](C&) {}},
     OddCase{"noPointsWithALabel", [](C& c) { table(c, 3, 0, kPlot); samples::addValueLabel(c, 1, 1, " 1"); }},
-    OddCase{"pieNoSeries", [](C& c) { c.group1.chartType = kPie; }},
+    OddCase{"pieNoSeries", [](C& c) { c.setChartType(kPie); }},
     OddCase{"pieZeroAndNegative", [](C& c) { samples::fillPie(c, {0, -4, 5, 0, kNaN});
                                              samples::addValueLabel(c, 2, 1, "-4"); }},
     OddCase{"pieAllZero", [](C& c) { samples::fillPie(c, {0, 0, 0}); }},
-    OddCase{"pieSeriesWithoutPoints", [](C& c) { c.group1.chartType = kPie; c.data().setSeriesCount(4); }},
+    OddCase{"pieSeriesWithoutPoints", [](C& c) { c.setChartType(kPie); c.data().setSeriesCount(4); }},
     OddCase{"pieHugeValues", [](C& c) { samples::fillPie(c, {1e308, 1e308, 1}); }},
     OddCase{"notFiniteValues", [](C& c) { table(c, 2, 5, kPlot); c.data().setY(1, 2, kNaN);
                                           c.data().setY(2, 3, kInf); c.data().setY(2, 4, -kInf); }},
@@ -100,18 +100,18 @@ INSTANTIATE_TEST_SUITE_P(Content, OddContentTest, ::testing::Values(
     OddCase{"allNegative", [](C& c) { table(c, 2, 3, kArea);
                                       for (int p = 1; p <= 3; ++p) c.data().setY(1, p, -p * 10); }},
     OddCase{"xValuesOutOfOrder", [](C& c) { table(c, 2, 4, kBar); c.data().setX(1, 3, -7); }},
-    OddCase{"invertedAxisZoom", [](C& c) { table(c, 2, 4, kBar); c.chartArea.y = {"Y", 2, 0, true, 90, 10};
-                                           c.chartArea.x = {"X", 1, 2, true, 3, 3}; }},
+    OddCase{"invertedAxisZoom", [](C& c) { table(c, 2, 4, kBar); c.setYAxis({"Y", 2, 0, true, 90, 10});
+                                           c.setXAxis({"X", 1, 2, true, 3, 3}); }},
     OddCase{"labelsEverywhere", [](C& c) { table(c, 20, 30, kBar); for (int s = 1; s <= 20; ++s)
                                            for (int p = 1; p <= 30; ++p) samples::addValueLabel(c, s, p, " 17"); }},
-    OddCase{"labelOddSettings", [](C& c) { table(c, 1, 3, kBar); ChartLabel& l = samples::addValueLabel(c, 1, 2, "x");
-                                           l.offset = -50; l.borderWidth = 1000; l.border = 6; }},
-    OddCase{"hugeFonts", [](C& c) { table(c, 2, 3, kBar); c.header.font.size = 1e9;
-                                    c.footer = {"Footer", {-5, true}}; }},
-    OddCase{"oddBorders", [](C& c) { table(c, 2, 3, kBar); c.border = {6, 100000}; c.chartArea.border = {99, -3}; }},
-    OddCase{"extremeView", [](C& c) { table(c, 2, 3, kBar); c.view = {1e12, kNaN, -1e9}; }},
-    OddCase{"extreme3D", [](C& c) { table(c, 2, 3, kBar); c.chartArea.view3D = {INT32_MIN, INT32_MAX, INT32_MAX}; }},
-    OddCase{"controlCharacters", [](C& c) { table(c, 1, 2, kBar); c.header.text = std::string("a\0b\nc\x01", 6); }},
+    OddCase{"labelOddSettings", [](C& c) { table(c, 1, 3, kBar); ChartLabel l = samples::valueLabel(1, 2, "x");
+                                           l.offset = -50; l.borderWidth = 1000; l.border = 6; c.addChartLabel(l); }},
+    OddCase{"hugeFonts", [](C& c) { table(c, 2, 3, kBar); c.setHeader({c.header().text, {1e9, c.header().font.bold}});
+                                    c.setFooter({"Footer", {-5, true}}); }},
+    OddCase{"oddBorders", [](C& c) { table(c, 2, 3, kBar); c.setBorder({6, 100000}); c.setChartAreaBorder({99, -3}); }},
+    OddCase{"extremeView", [](C& c) { table(c, 2, 3, kBar); c.setView({1e12, kNaN, -1e9}); }},
+    OddCase{"extreme3D", [](C& c) { table(c, 2, 3, kBar); c.setView3D({INT32_MIN, INT32_MAX, INT32_MAX}); }},
+    OddCase{"controlCharacters", [](C& c) { table(c, 1, 2, kBar); c.setHeader({std::string("a\0b\nc\x01", 6), c.header().font}); }},
     OddCase{"onePixel", [](C& c) { table(c, 3, 5, kBar); }, {1, 1}},
     OddCase{"smallerThanItsBorders", [](C& c) { table(c, 3, 5, kPie); }, {30, 20}}),
     samples::rowName);

@@ -53,7 +53,7 @@ TEST(LayoutTest, HeaderAndFooterAreCentredAtTheEnds)
 {
     ChartControl c;
     const ChartLayout without = computeLayout(barChart(c, 2, 3), kTarget);
-    c.footer.text = "Footer";
+    c.setFooter({"Footer", c.footer().font});
     const ChartLayout L = computeLayout(c, kTarget);
     EXPECT_NEAR(L.header.center().x(), 400, 0.5);
     EXPECT_NEAR(L.footer.center().x(), 400, 0.5);
@@ -76,15 +76,17 @@ class LegendPlacementTest : public ::testing::TestWithParam<LegendCase> {};
 TEST_P(LegendPlacementTest, EastOfThePlotVerticallyCentredWithoutOverlaps)
 {
     ChartControl c;
-    barChart(c, GetParam().series, 4).legend.isShown = GetParam().shown;
-    if (!GetParam().labelled) c.group1.seriesLabels.clear();
+    Legend legend = barChart(c, GetParam().series, 4).legend();
+    legend.isShown = GetParam().shown;
+    c.setLegend(legend);
+    if (!GetParam().labelled) c.setSeriesLabels({});
     const ChartLayout L = computeLayout(c, GetParam().target);
     ASSERT_EQ(!L.legend.isEmpty(), GetParam().shown && GetParam().labelled);
     EXPECT_EQ(L.legendTruncated, GetParam().truncated);
     if (L.legend.isEmpty()) return;
     EXPECT_EQ(L.legendItems.size() < size_t(GetParam().series), GetParam().truncated);
     EXPECT_EQ(L.legendItems.back().text == QStringLiteral("\u2026"), GetParam().truncated);
-    EXPECT_GE(L.legend.left(), L.chartArea.right() + c.legend.gapToPlot - 0.5);
+    EXPECT_GE(L.legend.left(), L.chartArea.right() + c.legend().gapToPlot - 0.5);
     EXPECT_NEAR(L.legend.center().y(), L.chartArea.center().y(), 0.5);
     EXPECT_LE(L.legend.right(), GetParam().target.right());
     EXPECT_GE(L.legend.top(), L.chartArea.top() - 0.5);
@@ -125,11 +127,11 @@ TEST_P(LegendTextTest, PicksTheListThatNamesTheEntries)
 {
     ChartControl c;
     samples::fillPie(c, {1, 2, 3});
-    c.group1.chartType = GetParam().chartType;
-    c.group1.seriesLabels = GetParam().seriesLabels;
-    c.group1.pointLabels = GetParam().pointLabels;
+    c.setChartType(GetParam().chartType);
+    c.setSeriesLabels(GetParam().seriesLabels);
+    c.setPointLabels(GetParam().pointLabels);
     std::vector<std::string> got;
-    for (const QString& t : legendTexts(c, chartKindOf(c.group1.chartType))) got.push_back(t.toStdString());
+    for (const QString& t : legendTexts(c, chartKindOf(c.group1().chartType))) got.push_back(t.toStdString());
     EXPECT_EQ(got, GetParam().expected);
 }
 
@@ -159,7 +161,9 @@ class XLabelTest : public ::testing::TestWithParam<XLabelCase> {};
 TEST_P(XLabelTest, PointTextsNeverOverlap)
 {
     ChartControl c;
-    barChart(c, 10, GetParam().points).chartArea.x.annotationMethod = GetParam().annotationMethod;
+    Axis x = barChart(c, 10, GetParam().points).chartArea().x;
+    x.annotationMethod = GetParam().annotationMethod;
+    c.setXAxis(x);
     samples::addPointLabels(c, GetParam().points, GetParam().stem);
     const ChartLayout L = computeLayout(c, GetParam().target);
     const ChartFonts fonts(c);
@@ -217,7 +221,7 @@ class DepthTest : public ::testing::TestWithParam<DepthCase> {};
 TEST_P(DepthTest, FlatWhenDepthOrBothAnglesAreZero)
 {
     ChartControl c;
-    barChart(c, 3, 12).chartArea.view3D = GetParam().view;
+    barChart(c, 3, 12).setView3D(GetParam().view);
     const ChartLayout L = computeLayout(c, kTarget);
     EXPECT_EQ(L.depth.isNull(), GetParam().flat);
     // The back plane stays inside the chart area.
@@ -245,7 +249,7 @@ TEST_P(PieSliceTest, PositiveValuesShareTheCircle)
 {
     ChartControl c;
     samples::fillPie(c, GetParam().values);
-    c.chartArea.view3D = GetParam().view;
+    c.setView3D(GetParam().view);
     const ChartLayout L = computeLayout(c, kTarget);
     if (GetParam().view.depth == 0) {
         EXPECT_EQ(L.pies.front().rx, L.pies.front().ry);

@@ -22,8 +22,7 @@ protected:
     // The file printed with the chart shown at `shown`, without the moment it was printed.
     QByteArray printed(const PrintRequest& request, QSize shown)
     {
-        chart.shownWidth = shown.width();
-        chart.shownHeight = shown.height();
+        chart.setShownSize(shown.width(), shown.height());
         chart.print(request);
         return QString::fromLatin1(samples::readAll(QString::fromStdString(pdfFile)))
             .remove(QRegularExpression(QStringLiteral("/CreationDate \\([^)]*\\)")))
@@ -52,7 +51,7 @@ TEST_F(PrintTest, OneLandscapePageAsTheChartIsShown)
         pages.push_back(pdf);
     }
     EXPECT_EQ(printed({-1, 99, 7, 7, 7, 7}, QSize(1200, 300)), pages[1]);
-    chart.view = {20, 0.3, -0.2};  // as a zoom with the mouse leaves it
+    chart.setView({20, 0.3, -0.2});  // as a zoom with the mouse leaves it
     EXPECT_NE(printed({3, 4, 0, 0, 0, 0}, QSize(1200, 300)), pages[1]);
     chart.resetView();
     EXPECT_EQ(printed({3, 4, 0, 0, 0, 0}, QSize(1200, 300)), pages[1]);

@@ -17,27 +17,28 @@ namespace kg::control::samples {
 
 inline void styleLikeTheChartObject(ChartControl& c, const std::string& header = "Qty of Bookings")
 {
-    c.header.text = header;
-    c.header.font = {10, true};
-    c.footer.font = {10, true};
-    c.backgroundColor = 12763842;
-    c.border = {6, 7};
-    c.chartArea.backgroundColor = 11788021;
-    c.chartArea.plotArea.backgroundColor = 13495295;
-    c.chartArea.border = {4, 2};
-    c.chartArea.plotArea.isShown = true;
-    c.chartArea.x.title = "Month";
-    c.chartArea.y.title = "Quantity";
-    c.chartArea.y.presentationCode = 2;
-    c.chartArea.x.presentationCode = 1;
-    c.chartArea.x.annotationMethod = 2;
-    c.legend = {true, 17, 10, 10};
+    c.setHeader({header, {10, true}});
+    c.setFooter({c.footer().text, {10, true}});
+    c.setBackgroundColor(12763842);
+    c.setBorder({6, 7});
+    c.setChartAreaBackground(11788021);
+    c.setPlotArea({13495295, true});
+    c.setChartAreaBorder({4, 2});
+    Axis x = c.chartArea().x, y = c.chartArea().y;
+    x.title = "Month";
+    x.presentationCode = 1;
+    x.annotationMethod = 2;
+    y.title = "Quantity";
+    y.presentationCode = 2;
+    c.setXAxis(x);
+    c.setYAxis(y);
+    c.setLegend({true, 17, 10, 10});
 }
 
 // `series` x `points` values that differ from point to point, X of series 1 at 1..points.
 inline void fillTable(ChartControl& c, int series, int points, int16_t chartType)
 {
-    c.group1.chartType = chartType;
+    c.setChartType(chartType);
     c.data().setBatched(true);
     c.data().setSeriesCount(series);
     for (int s = 1; s <= series; ++s) {
@@ -52,18 +53,18 @@ inline void fillTable(ChartControl& c, int series, int points, int16_t chartType
 
 inline void addSeriesLabels(ChartControl& c, int count, const std::string& stem = "Series ")
 {
-    for (int s = 1; s <= count; ++s) c.group1.seriesLabels.push_back(stem + std::to_string(s));
+    for (int s = 1; s <= count; ++s) c.addSeriesLabel(stem + std::to_string(s));
 }
 
 inline void addPointLabels(ChartControl& c, int count, const std::string& stem = "P")
 {
-    for (int p = 1; p <= count; ++p) c.group1.pointLabels.push_back(stem + std::to_string(p));
+    for (int p = 1; p <= count; ++p) c.addPointLabel(stem + std::to_string(p));
 }
 
 // A pie as the single-series pie path leaves it: one series per slice, the value at point 1.
 inline void fillPie(ChartControl& c, const std::vector<double>& slices)
 {
-    c.group1.chartType = kPie;
+    c.setChartType(kPie);
     c.data().setSeriesCount(int32_t(slices.size()));
     for (size_t i = 0; i < slices.size(); ++i) {
         c.data().setPointCount(int32_t(i + 1), 1);
@@ -72,10 +73,10 @@ inline void fillPie(ChartControl& c, const std::vector<double>& slices)
     }
 }
 
-// A value label as the chart object adds it.
-inline ChartLabel& addValueLabel(ChartControl& c, int32_t series, int32_t point, const std::string& text)
+// A value label as the chart object makes it.
+inline ChartLabel valueLabel(int32_t series, int32_t point, const std::string& text)
 {
-    ChartLabel& l = c.addChartLabel();
+    ChartLabel l;
     l.name = "LB " + text;
     l.text = text;
     l.attachMethod = 2;
@@ -88,6 +89,11 @@ inline ChartLabel& addValueLabel(ChartControl& c, int32_t series, int32_t point,
     l.borderWidth = 1;
     l.backgroundColor = 65535;
     return l;
+}
+
+inline void addValueLabel(ChartControl& c, int32_t series, int32_t point, const std::string& text)
+{
+    c.addChartLabel(valueLabel(series, point, text));
 }
 
 // A scratch folder under the test build's temporary folder when CTest names one.

@@ -43,19 +43,31 @@ TEST_P(SvgTextTest, TextAppearsExactlyAndTheFileParses)
     ASSERT_TRUE(svg.error.isEmpty()) << svg.error.toStdString();
     EXPECT_TRUE(svg.texts.contains(QString::fromUtf8(GetParam().text)))
         << "texts: " << svg.texts.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(svg.title.toStdString(), chart.header.text);  // the document's title is the header
+    EXPECT_EQ(svg.title.toStdString(), chart.header().text);  // the document's title is the header
 }
 
-const auto kFooter = [](ChartControl& c, const std::string& t) { c.footer.text = t; };
-const auto kXTitle = [](ChartControl& c, const std::string& t) { c.chartArea.x.title = t; };
-const auto kYTitle = [](ChartControl& c, const std::string& t) { c.chartArea.y.title = t; };
-const auto kPointLabel = [](ChartControl& c, const std::string& t) { c.group1.pointLabels[1] = t; };
+const auto kFooter = [](ChartControl& c, const std::string& t) { c.setFooter({t, c.footer().font}); };
+const auto kXTitle = [](ChartControl& c, const std::string& t) {
+    Axis x = c.chartArea().x;
+    x.title = t;
+    c.setXAxis(x);
+};
+const auto kYTitle = [](ChartControl& c, const std::string& t) {
+    Axis y = c.chartArea().y;
+    y.title = t;
+    c.setYAxis(y);
+};
+const auto kPointLabel = [](ChartControl& c, const std::string& t) {
+    std::vector<std::string> labels = c.group1().pointLabels;
+    labels[1] = t;
+    c.setPointLabels(labels);
+};
 const auto kValueLabel = [](ChartControl& c, const std::string& t) { samples::addValueLabel(c, 2, 3, t); };
 // A pie whose legend names the slices after the point labels.
 const auto kPieSlice = [](ChartControl& c, const std::string& t) {
     samples::fillPie(c, {5, 3, 8});
-    c.group1.seriesLabels.clear();
-    c.group1.pointLabels = {"Booked", t, "Done"};
+    c.setSeriesLabels({});
+    c.setPointLabels({"Booked", t, "Done"});
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, SvgTextTest,

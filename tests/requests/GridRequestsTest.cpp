@@ -34,14 +34,14 @@ TEST_P(Headers, TotalIsWrittenByTheRequestsRule)
     setForm(formWithAllGrids(1, 2, 14));
     const DispId id = findOperation(std::string("GenerateChart_") + c.request)->id;
     ASSERT_EQ(request(id, seriesAndTotal(2, c.total)), 0) << lastError;
-    EXPECT_EQ(modMain::goChart->ChartHeader(), c.header);
-    EXPECT_EQ(chart1().header.text, c.header);
-    EXPECT_EQ(modMain::giChartKind, c.chartKind);
-    EXPECT_EQ(chart1().chartArea.y.title, c.yTitle);
-    EXPECT_EQ(chart1().chartArea.x.title, "Month");
+    EXPECT_EQ(componentState().goChart->ChartHeader(), c.header);
+    EXPECT_EQ(chart1().header().text, c.header);
+    EXPECT_EQ(componentState().giChartKind, c.chartKind);
+    EXPECT_EQ(chart1().chartArea().y.title, c.yTitle);
+    EXPECT_EQ(chart1().chartArea().x.title, "Month");
     EXPECT_EQ(mousePointer(), kPointerDefault);
-    EXPECT_TRUE(modMain::gfChart->isShown());
-    EXPECT_FALSE(modMain::gfChart->isRedrawVisible());
+    EXPECT_TRUE(componentState().gfChart->isShown());
+    EXPECT_FALSE(componentState().gfChart->isRedrawVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,16 +83,16 @@ TEST_P(Grids, FillTheTableAndLabels)
     Args args = seriesAndTotal(c.series);
     ASSERT_EQ(request(c.id, args), 0) << lastError;
     const control::ChartControl& chart = chart1();
-    EXPECT_EQ(chart.group1.seriesLabels, c.seriesLabels);
-    EXPECT_EQ(modMain::goChart->NumPoints(), c.points);
-    ASSERT_EQ(chart.group1.pointLabels.size(), size_t(c.points));
-    if (c.points) EXPECT_EQ(chart.group1.pointLabels.front(), "C1");
-    EXPECT_EQ(chart.chartArea.x.annotationMethod, 2);
-    EXPECT_EQ(modMain::gvArray.upper(0), c.series);
-    EXPECT_EQ(modMain::gvArray.upper(1), c.points);
+    EXPECT_EQ(chart.group1().seriesLabels, c.seriesLabels);
+    EXPECT_EQ(componentState().goChart->NumPoints(), c.points);
+    ASSERT_EQ(chart.group1().pointLabels.size(), size_t(c.points));
+    if (c.points) EXPECT_EQ(chart.group1().pointLabels.front(), "C1");
+    EXPECT_EQ(chart.chartArea().x.annotationMethod, 2);
+    EXPECT_EQ(componentState().gvArray.upper(0), c.series);
+    EXPECT_EQ(componentState().gvArray.upper(1), c.points);
     if (c.p) {
         EXPECT_EQ(chart.data().y(c.s, c.p), c.y);
-        EXPECT_EQ(modMain::gvArray.at(c.s, c.p).type(), c.stored);
+        EXPECT_EQ(componentState().gvArray.at(c.s, c.p).type(), c.stored);
     }
     // The arguments are read, never written.
     EXPECT_EQ(args[0].longValue(), c.series);
@@ -148,10 +148,10 @@ TEST_P(Outcomes, EndAsTheArgumentsAndFormDecide)
         EXPECT_NE(lastError.find(c.detail), std::string::npos) << lastError;
     }
     if (c.kind >= 0) {
-        EXPECT_EQ(modMain::giChartKind, c.kind);
+        EXPECT_EQ(componentState().giChartKind, c.kind);
     }
     if (c.loadedFirst) {
-        EXPECT_TRUE(modMain::goChart && modMain::gfChart);
+        EXPECT_TRUE(componentState().goChart && componentState().gfChart);
     }
     EXPECT_EQ(mousePointer(), kPointerDefault);
 }
@@ -174,28 +174,28 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Fixture, NoDataShowsTheMessageAndChangesNothing)
 {
     setForm("{\"grid1\": " + test::gridJson(1, 0, 14) + ", \"grid2\": " + test::gridJson(1, 2, 14) + "}");
-    modMain::giChartKind = 4;
+    componentState().giChartKind = 4;
     EXPECT_EQ(request(KG_DISPID_GENERATECHART_HOURLYGRAPH1, seriesAndTotal(2)), 0);  // caption rows only
     EXPECT_EQ(request(KG_DISPID_GENERATECHART_HOURLYGRAPH2, seriesAndTotal(2, Variant())),
               0);  // Empty total with a full grid
     EXPECT_EQ(prompts.messages, (std::vector<std::string>{"There is no data to work with",
                                                       "There is no data to work with"}));
-    EXPECT_EQ(modMain::giChartKind, 4);
+    EXPECT_EQ(componentState().giChartKind, 4);
     EXPECT_EQ(mousePointer(), kPointerDefault);
-    EXPECT_FALSE(modMain::gfChart->isShown());  // loaded by GraphInitialize, not shown
+    EXPECT_FALSE(componentState().gfChart->isShown());  // loaded by GraphInitialize, not shown
 }
 
 TEST_F(Fixture, TwoRequestsInARowReplaceEverything)
 {
     setForm("{\"grid1\": " + test::gridJson(1, 3, 14) + ", \"grid2\": " + test::gridJson(1, 1, 14) + "}");
     ASSERT_EQ(request(KG_DISPID_GENERATECHART_HOURLYGRAPH1, seriesAndTotal(3)), 0);
-    const Ref<c2dChart> firstChart = modMain::goChart;
-    const Ref<ChartWindowPort> window = modMain::gfChart;
+    const Ref<c2dChart> firstChart = componentState().goChart;
+    const Ref<ChartWindowPort> window = componentState().gfChart;
     ASSERT_EQ(request(KG_DISPID_GENERATECHART_HOURLYGRAPH2, seriesAndTotal(1, Variant(2.0))), 0);
-    EXPECT_NE(modMain::goChart, firstChart);   // a fresh chart object
-    EXPECT_EQ(modMain::gfChart, window);        // the same window
-    EXPECT_EQ(chart1().group1.seriesLabels, std::vector<std::string>{"Row 1"});
-    EXPECT_EQ(modMain::gvArray.upper(0), 1);
+    EXPECT_NE(componentState().goChart, firstChart);   // a fresh chart object
+    EXPECT_EQ(componentState().gfChart, window);        // the same window
+    EXPECT_EQ(chart1().group1().seriesLabels, std::vector<std::string>{"Row 1"});
+    EXPECT_EQ(componentState().gvArray.upper(0), 1);
 }
 
 }  // namespace

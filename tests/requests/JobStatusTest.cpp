@@ -65,23 +65,23 @@ TEST_F(JobStatusFixture, CountsEveryCategoryOnItsOwn)
         {"2026-03-01", "Postponed"},                           // outside the range
     });
     setJobForm("2026-02-01", "2026-02-28", 13);
-    modMain::giChartKind = 2;
+    componentState().giChartKind = 2;
     ASSERT_EQ(request(KG_DISPID_GENERATECHART_JOBSTATUSREPORT), 0) << lastError;
     const double expected[14] = {0, 1, 0, 1, 0, 1, 2, 2, 1, 1, 1, 1, 1, 1};
     for (int p = 1; p <= 13; ++p) EXPECT_EQ(count(p), expected[p]) << "point " << p;
-    EXPECT_EQ(modMain::giChartKind, 2);  // untouched
-    EXPECT_FALSE(modMain::gfChart->isRedrawVisible());
-    EXPECT_TRUE(modMain::gfChart->isShown());
+    EXPECT_EQ(componentState().giChartKind, 2);  // untouched
+    EXPECT_FALSE(componentState().gfChart->isRedrawVisible());
+    EXPECT_TRUE(componentState().gfChart->isShown());
     EXPECT_EQ(mousePointer(), kPointerDefault);
-    EXPECT_EQ(chart1().header.text, "Tavix Job Status Chart");
-    EXPECT_EQ(chart1().chartArea.x.title, "01/02/2026 - 28/02/2026");
-    EXPECT_EQ(chart1().chartArea.y.title, "Quantity");
-    EXPECT_EQ(chart1().group1.pointLabels.front(), "Cat 1");
-    EXPECT_EQ(chart1().chartArea.x.annotationMethod, 2);
-    EXPECT_FALSE(chart1().legend.isShown);
+    EXPECT_EQ(chart1().header().text, "Tavix Job Status Chart");
+    EXPECT_EQ(chart1().chartArea().x.title, "01/02/2026 - 28/02/2026");
+    EXPECT_EQ(chart1().chartArea().y.title, "Quantity");
+    EXPECT_EQ(chart1().group1().pointLabels.front(), "Cat 1");
+    EXPECT_EQ(chart1().chartArea().x.annotationMethod, 2);
+    EXPECT_FALSE(chart1().legend().isShown);
     // Hits are whole numbers; categories without hits were empty and are 0 now.
-    EXPECT_EQ(modMain::gvArray.at(1, 6).type(), VarType::Integer);
-    EXPECT_EQ(modMain::gvArray.at(1, 2).type(), VarType::Integer);
+    EXPECT_EQ(componentState().gvArray.at(1, 6).type(), VarType::Integer);
+    EXPECT_EQ(componentState().gvArray.at(1, 2).type(), VarType::Integer);
 }
 
 TEST_F(JobStatusFixture, ReversedDatesAskTheHostNothing)
@@ -101,9 +101,9 @@ TEST_F(JobStatusFixture, NoJobsShowsTheMessageAndNoWindow)
     setJobForm("2026-06-01", "2026-06-30", 13);
     EXPECT_EQ(request(KG_DISPID_GENERATECHART_JOBSTATUSREPORT), 0) << lastError;
     EXPECT_EQ(prompts.messages, std::vector<std::string>{"No jobs were found in that date range"});
-    EXPECT_FALSE(modMain::gfChart->isShown());
+    EXPECT_FALSE(componentState().gfChart->isShown());
     EXPECT_EQ(mousePointer(), kPointerDefault);
-    EXPECT_EQ(chart1().group1.pointLabels.size(), 13u);  // already set before the query
+    EXPECT_EQ(chart1().group1().pointLabels.size(), 13u);  // already set before the query
 }
 
 struct ListCase {
@@ -119,9 +119,9 @@ TEST_P(FieldLists, EveryCategoryHasAPoint)
     makeDatabase({{"2026-02-01", "Imported"}, {"2026-02-01", "Unconfirmed"}});
     setJobForm("2026-02-01", "2026-02-01", GetParam().captions);
     ASSERT_EQ(request(KG_DISPID_GENERATECHART_JOBSTATUSREPORT), 0) << lastError;
-    EXPECT_EQ(modMain::goChart->NumPoints(), GetParam().points);
+    EXPECT_EQ(componentState().goChart->NumPoints(), GetParam().points);
     EXPECT_EQ(chart1().data().pointCount(1), GetParam().points);
-    EXPECT_EQ(chart1().group1.pointLabels.size(), size_t(GetParam().captions));
+    EXPECT_EQ(chart1().group1().pointLabels.size(), size_t(GetParam().captions));
     EXPECT_EQ(count(13), 1);  // "Imported" counts even beyond the list
     EXPECT_EQ(count(1), 1);
     if (GetParam().points > 13) {

@@ -45,20 +45,20 @@ TEST_P(Choices, DrawTheChosenMeasure)
     prompts.choices.push_back(c.choice);
     ASSERT_EQ(request(c.request), 0) << lastError;
     control::ChartControl& chart = chart1();
-    EXPECT_EQ(chart.header.text, c.header);
-    EXPECT_EQ(chart.chartArea.y.title, c.yTitle);
-    EXPECT_EQ(chart.chartArea.x.title, "01/07/2013 - 30/06/2014");
-    EXPECT_EQ(chart.group1.pointLabels, (std::vector<std::string>{"Retail", "Corporate", "Online"}));
+    EXPECT_EQ(chart.header().text, c.header);
+    EXPECT_EQ(chart.chartArea().y.title, c.yTitle);
+    EXPECT_EQ(chart.chartArea().x.title, "01/07/2013 - 30/06/2014");
+    EXPECT_EQ(chart.group1().pointLabels, (std::vector<std::string>{"Retail", "Corporate", "Online"}));
     if (!c.seriesLabels.empty()) {
-        EXPECT_EQ(chart.group1.seriesLabels, c.seriesLabels);
+        EXPECT_EQ(chart.group1().seriesLabels, c.seriesLabels);
     }
-    EXPECT_EQ(chart.legend.isShown, c.series.size() == 2);
-    EXPECT_TRUE(modMain::gfChart->isRedrawVisible());
-    EXPECT_EQ(modMain::giChartKind, c.request == KG_DISPID_GENERATECHART_BOOKINGSREPORT ? 1 : 2);
-    ASSERT_EQ(modMain::gvArray.upper(0), int32_t(c.series.size()));
+    EXPECT_EQ(chart.legend().isShown, c.series.size() == 2);
+    EXPECT_TRUE(componentState().gfChart->isRedrawVisible());
+    EXPECT_EQ(componentState().giChartKind, c.request == KG_DISPID_GENERATECHART_BOOKINGSREPORT ? 1 : 2);
+    ASSERT_EQ(componentState().gvArray.upper(0), int32_t(c.series.size()));
     for (size_t s = 0; s < c.series.size(); ++s)
         for (size_t p = 0; p < 3; ++p) {
-            const Variant& cell = modMain::gvArray.at(int32_t(s + 1), int32_t(p + 1));
+            const Variant& cell = componentState().gvArray.at(int32_t(s + 1), int32_t(p + 1));
             EXPECT_EQ(cell.type(), c.series[s][p].type) << "series " << s + 1 << " point " << p + 1;
             EXPECT_EQ(toDouble(cell), c.series[s][p].value) << "series " << s + 1 << " point " << p + 1;
             EXPECT_EQ(chart.data().y(int32_t(s + 1), int32_t(p + 1)), c.series[s][p].value);
@@ -112,11 +112,11 @@ INSTANTIATE_TEST_SUITE_P(Table, Choices, ::testing::ValuesIn(choiceCases()),
 TEST_F(MeasureFixture, CancelledChoiceDrawsNothingButKeepsTheCode)
 {
     setForm(kSettingsGrid);
-    modMain::giChartKind = 5;
+    componentState().giChartKind = 5;
     prompts.choices.push_back(kChoiceCancelled);
     ASSERT_EQ(request(KG_DISPID_GENERATECHART_SALESDECLARATION), 0) << lastError;
-    EXPECT_EQ(modMain::giChartKind, 2);
-    EXPECT_FALSE(modMain::gfChart->isShown());
+    EXPECT_EQ(componentState().giChartKind, 2);
+    EXPECT_FALSE(componentState().gfChart->isShown());
     EXPECT_EQ(mousePointer(), kPointerDefault);
     EXPECT_EQ(prompts.dialogsShown, std::vector<std::string>{"frmChoose2"});
 }
@@ -125,11 +125,11 @@ TEST_F(MeasureFixture, GridWithoutDataRowsShowsTheMessageBeforeAnyDialog)
 {
     setForm("{\"gridsettings1\": {\"fixedRows\": 1, \"cells\": [[\"Quote Type\", \"Qty\", \"Value\", \"Avg\", \"P1\", "
             "\"P2\"]]}}");
-    modMain::giChartKind = 4;
+    componentState().giChartKind = 4;
     ASSERT_EQ(request(KG_DISPID_GENERATECHART_BOOKINGSREPORT), 0) << lastError;
     EXPECT_EQ(prompts.messages, std::vector<std::string>{"There is no data to work with"});
     EXPECT_TRUE(prompts.dialogsShown.empty());
-    EXPECT_EQ(modMain::giChartKind, 4);
+    EXPECT_EQ(componentState().giChartKind, 4);
 }
 
 TEST_F(MeasureFixture, TwoFixedRowsStartAtTheSecondRow)
@@ -139,7 +139,7 @@ TEST_F(MeasureFixture, TwoFixedRowsStartAtTheSecondRow)
             " \"dtpFromDate\": \"2026-01-01\", \"dtpToDate\": \"2026-01-31\"}");
     prompts.choices.push_back(0);
     ASSERT_EQ(request(KG_DISPID_GENERATECHART_BOOKINGSREPORT), 0) << lastError;
-    EXPECT_EQ(chart1().group1.pointLabels, (std::vector<std::string>{"Retail", "Online"}));
+    EXPECT_EQ(chart1().group1().pointLabels, (std::vector<std::string>{"Retail", "Online"}));
     EXPECT_EQ(chart1().data().y(1, 1), 3);
     EXPECT_EQ(chart1().data().y(1, 2), 7);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // End-to-end request tests: a cTavixGraph driven through its dispatch ids, the test stand's host
 // objects on a temporary settings file, a form from JSON text, the headless chart window, and the
-// scripted prompter that records message boxes and answers the data choice dialogs.
+// scripted prompter that records message boxes and answers the data choice dialogs, in a fresh
+// component for each test.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,20 +10,22 @@
 #include <string>
 
 #include "requests/Services.h"
+#include "support/ScopedComponent.h"
 #include "requests/cTavixGraph.h"
-#include "requests/modMain.h"
 #include "core/Error.h"
 #include "teststand/TestStand.h"
 #include "ui/Prompter.h"
 
 namespace kg::test {
 
-// The test stand on files in `dir`: its settings file and its application folder.
+// The test stand on files in `dir`: its settings file and its application folder, and a plan of
+// failures of its own.
 inline teststand::Config standIn(const QTemporaryDir& dir)
 {
     teststand::Config cfg;
     cfg.settingsFile = dir.filePath("settings.ini").toStdString();
     cfg.appFolder = dir.path().toStdString();
+    cfg.faults = std::make_shared<teststand::FaultPlan>();
     return cfg;
 }
 
@@ -38,25 +41,16 @@ inline Services scriptedServices(const teststand::Config& stand)
 struct RequestFixture : ::testing::Test {
     QTemporaryDir dir;
     teststand::Config standConfig = standIn(dir);
-    ScopedServices services{scriptedServices(standConfig)};
+    ScopedComponent component{scriptedServices(standConfig)};
+    ScopedServices& services = component.services;
     ui::ScriptedPrompter& prompts = static_cast<ui::ScriptedPrompter&>(*services->prompter);
     Ref<cTavixGraph> graph = makeRef<cTavixGraph>();
-
-    void SetUp() override
-    {
-        modMain::releaseSharedObjects();
-        modMain::gvSourceForm = Variant();
-        modMain::giChartKind = 0;
-    }
-    void TearDown() override
-    {
-        modMain::releaseSharedObjects();
-        modMain::gvSourceForm = Variant();
-    }
 
     // Host objects created from now on read `standConfig` as it is now.
     void standChanged() { services->hostObjects = teststand::makeFactory(standConfig); }
     int mousePointer() const { return kg::services().windows->mousePointer(); }
+    // The planned failures of the host objects and of the forms set with setForm.
+    teststand::FaultPlan& faults() const { return *standConfig.faults; }
 
     void writeSetting(const std::string& key, const std::string& value)
     {
@@ -66,7 +60,7 @@ struct RequestFixture : ::testing::Test {
     }
     void setForm(const std::string& json)
     {
-        Args a{Variant(teststand::loadFormJson(json, "test form"))};
+        Args a{Variant(teststand::loadFormJson(json, "test form", standConfig.faults))};
         graph->invoke(KG_DISPID_SOURCEFORM, kPropertyPut, a);
     }
     // Invokes by dispatch id; returns the error number (0 on success).
@@ -80,7 +74,7 @@ struct RequestFixture : ::testing::Test {
             return e.number();
         }
     }
-    control::ChartControl& chart1() { return modMain::gfChart->Chart1(); }
+    control::ChartControl& chart1() { return componentState().gfChart->Chart1(); }
     std::string lastError;
 };
 

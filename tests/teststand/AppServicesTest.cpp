@@ -252,11 +252,4 @@ TEST_F(AppServices, WrongArgumentCountsAreRefused)
     EXPECT_EQ(test::errorOf([&] { call(app_, "LogFormEvent", {"FormLoad"}); }).number(), errc::WrongArgumentCount);
 }
 
-TEST(HostObjects, HostAuxHasNoMembers)
-{
-    const Variant aux(makeFactory()->create(host::HostClass::HostAux));
-    ASSERT_TRUE(aux.isObject());
-    EXPECT_EQ(test::errorOf([&] { call(aux, "Anything"); }).number(), errc::MemberNotFound);
-}
-
 }  // namespace

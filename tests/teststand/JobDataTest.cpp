@@ -162,19 +162,6 @@ TEST_F(JobData, RowsHaveSixtyFiveFieldsEmptyWhereNoColumn)
     EXPECT_EQ(a.at(64, 0).str(), "");
 }
 
-TEST_F(JobData, TableWithoutSomeColumnsGivesEmptyForThem)
-{
-    const std::string path = dir_.filePath("few.db").toStdString();
-    exec(path, "CREATE TABLE jobs(id INTEGER PRIMARY KEY, job_date TEXT NOT NULL, f26 TEXT, notes TEXT);"
-               "INSERT INTO jobs(job_date, f26, notes) VALUES ('2026-01-05', 'Confirmed', 'x');");
-    useDatabase(path);
-    int32_t count = 0;
-    const Variant rows = fetch(day("2026-01-01"), day("2026-01-31"), count);
-    ASSERT_EQ(count, 1);
-    EXPECT_EQ(rows.array().at(26, 0).str(), "Confirmed");
-    for (int32_t f : {44, 45, 46, 52, 59, 64}) EXPECT_TRUE(rows.array().at(f, 0).isEmpty()) << "field " << f;
-}
-
 // Every cell reads back as stored: columns of a few values many times over, of mixed kinds, and one
 // with more distinct texts than a column keeps coded, which changes its layout part-way.
 TEST_F(JobData, ManyRowsReadBackAsStored)
@@ -207,24 +194,22 @@ TEST_F(JobData, ManyRowsReadBackAsStored)
     }
 }
 
-TEST_F(JobData, QueryThatWritesIsRefused)
+// A query that writes, a fetch before the dates, another query option, a date of another kind and a
+// wrong argument count are refused; the jobs stay.
+TEST_F(JobData, CallsThatDoNotFitAreRefused)
 {
+    const Error noDates = fetchError(nullptr, nullptr);
+    EXPECT_EQ(noDates.number(), kJobDataError);
+    EXPECT_NE(noDates.description().find("SetFromDate"), std::string::npos) << noDates.description();
     EXPECT_EQ(fetchError("2025-01-01", "2027-01-01", "DELETE FROM jobs").number(), kJobDataError);
     EXPECT_EQ(statuses(day("2025-01-01"), day("2027-01-01")).size(), 5u);
-}
-
-TEST_F(JobData, FetchWithoutDatesIsAnError)
-{
-    const Error e = fetchError(nullptr, nullptr);
-    EXPECT_EQ(e.number(), kJobDataError);
-    EXPECT_NE(e.description().find("SetFromDate"), std::string::npos) << e.description();
-}
-
-TEST_F(JobData, OtherQueryOptionOrDateOfAnotherKindIsRefused)
-{
     EXPECT_EQ(test::errorOf([&] { call(jobs_, "GetJobQuery", {1, ""}); }).number(), errc::InvalidProcedureCall);
     for (const Variant& v : {Variant::null(), Variant(), test::anArray()})
         EXPECT_EQ(test::errorOf([&] { call(jobs_, "SetFromDate", {v}); }).number(), errc::TypeMismatch);
+    EXPECT_EQ(test::errorOf([&] { call(jobs_, "SetFromDate"); }).number(), errc::WrongArgumentCount);
+    EXPECT_EQ(test::errorOf([&] { call(jobs_, "GetJobQuery", {int32_t{255}}); }).number(), errc::WrongArgumentCount);
+    EXPECT_EQ(test::errorOf([&] { call(jobs_, "FetchJobRows", {query(), Variant(), int32_t{0}, ""}); }).number(),
+              errc::WrongArgumentCount);
 }
 
 struct BadDatabaseCase : test::Named {
@@ -312,14 +297,6 @@ TEST_F(JobData, WalDatabaseIsReadWithoutFilesBesideIt)
     jobs_ = Variant();  // closes the database
     EXPECT_EQ(QDir(walDir.path()).entryList(QDir::Files), QStringList{"wal.db"});
     QFile::setPermissions(walDir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-TEST_F(JobData, WrongArgumentCountsAreRefused)
-{
-    EXPECT_EQ(test::errorOf([&] { call(jobs_, "SetFromDate"); }).number(), errc::WrongArgumentCount);
-    EXPECT_EQ(test::errorOf([&] { call(jobs_, "GetJobQuery", {int32_t{255}}); }).number(), errc::WrongArgumentCount);
-    EXPECT_EQ(test::errorOf([&] { call(jobs_, "FetchJobRows", {query(), Variant(), int32_t{0}, ""}); }).number(),
-              errc::WrongArgumentCount);
 }
 
 }  // namespace

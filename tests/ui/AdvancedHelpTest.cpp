@@ -78,7 +78,7 @@ TEST_F(AdvancedHelpFixture, OpenerGetsThePathAsOneArgumentWithoutAShell)
     writeHelpFile(folder);
     standConfig.appFolder = folder.toStdString();
     standChanged();
-    modMain::GraphInitialize();
+    componentState().GraphInitialize();
 
     // A stand-in opener that writes down its arguments.
     const QString record = dir.filePath("args.txt");

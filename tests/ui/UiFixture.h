@@ -6,7 +6,6 @@
 #include <string>
 
 #include "chart/ChartStyle.h"
-#include "teststand/FaultPlan.h"
 #include "teststand/SettingsFile.h"
 #include "support/RequestFixture.h"
 #include "ui/UiSupport.h"
@@ -18,15 +17,9 @@ struct UiFixture : RequestFixture {
     void SetUp() override
     {
         RequestFixture::SetUp();
-        modMain::GraphInitialize();
-        modMain::chart().Initialize(&modMain::chartWindow().Chart1(), "Header", "", "", "");
+        componentState().GraphInitialize();
+        componentState().chart().Initialize(&componentState().chartWindow().Chart1(), "Header", "", "", "");
     }
-    void TearDown() override
-    {
-        teststand::FaultPlan::clear();
-        RequestFixture::TearDown();
-    }
-
     // What the settings file holds for a key of the chart style, read from disk; nothing when
     // the key was never written.
     std::optional<std::string> storedStyle(const std::string& key) const

@@ -29,7 +29,7 @@ struct HelpFixture : UiFixture {
         eventLog = dir.filePath("events.log");
         standConfig.eventLogFile = eventLog.toStdString();
         standChanged();
-        modMain::GraphInitialize();  // application services that write the event log
+        componentState().GraphInitialize();  // application services that write the event log
     }
     void TearDown() override
     {
@@ -176,7 +176,7 @@ TEST_F(HelpFixture, TextFollowsAResizeAndClosingSavesThePlacementUnderChartHelp)
 TEST_F(HelpFixture, ClosingAfterTheChartWindowReleasedTheHostObjectsIsQuiet)
 {
     showChartHelp();
-    modMain::releaseSharedObjects();
+    componentState().releaseSharedObjects();
     closeHelp();
     EXPECT_EQ(chartHelpWindow(), nullptr);
     EXPECT_TRUE(prompts.messages.empty());
@@ -186,7 +186,7 @@ TEST_F(HelpFixture, ClosingAfterTheChartWindowReleasedTheHostObjectsIsQuiet)
 TEST_F(HelpFixture, FailingSaveIsReportedAndTheWindowStillCloses)
 {
     showChartHelp();
-    teststand::FaultPlan::failOn("AppServices.SaveFormState", 1);
+    faults().failOn("AppServices.SaveFormState", 1);
     closeHelp();
     EXPECT_EQ(chartHelpWindow(), nullptr);
     ASSERT_EQ(prompts.messages.size(), 1u);
@@ -195,7 +195,7 @@ TEST_F(HelpFixture, FailingSaveIsReportedAndTheWindowStillCloses)
 
 TEST_F(HelpFixture, FailingLoadLeavesNoWindow)
 {
-    teststand::FaultPlan::failOn("AppServices.RestoreFormState", 1);
+    faults().failOn("AppServices.RestoreFormState", 1);
     EXPECT_THROW(showChartHelp(), Error);
     EXPECT_EQ(chartHelpWindow(), nullptr);
 }

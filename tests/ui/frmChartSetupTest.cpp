@@ -79,7 +79,7 @@ struct SetupFixture : UiFixture {
     void SetUp() override
     {
         UiFixture::SetUp();
-        c2dChart& chart = modMain::chart();
+        c2dChart& chart = componentState().chart();
         chart.setView3D(std::get<0>(kBefore));
         chart.setRotation(std::get<1>(kBefore));
         chart.setElevation(std::get<2>(kBefore));
@@ -104,8 +104,8 @@ struct SetupFixture : UiFixture {
     }
     static ChartState chartState()
     {
-        const c2dChart& c = modMain::chart();
-        return {c2dChart::View3D(), c.Rotation(), c.Elevation(), c.Depth(), c.ChartType(), c.PointLabels()};
+        const c2dChart& c = componentState().chart();
+        return {c.View3D(), c.Rotation(), c.Elevation(), c.Depth(), c.ChartType(), c.PointLabels()};
     }
 };
 
@@ -245,8 +245,8 @@ struct HostCallsFixture : SetupFixture {
     void SetUp() override
     {
         SetupFixture::SetUp();
-        modMain::goAppServices = Variant(services);
-        modMain::goSettings = Variant(settings);
+        componentState().goAppServices = Variant(services);
+        componentState().goSettings = Variant(settings);
     }
     int ownersAsked() const
     {
@@ -288,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(ChartSetup, Close, ::testing::ValuesIn(kCloses), byName
 
 TEST_F(SetupFixture, FailingWriteEndsOkAndLeavesShowChartSetupWithTheError)
 {
-    teststand::FaultPlan::failOn("Settings.WriteSetting", 3);  // Elevation
+    faults().failOn("Settings.WriteSetting", 3);  // Elevation
     bool stillOpen = true;
     prompts.answers.push_back([&](QDialog& d) {
         work(dynamic_cast<frmChartSetup&>(d), "3d ok");
@@ -306,7 +306,7 @@ TEST_F(SetupFixture, FailingWriteEndsOkAndLeavesShowChartSetupWithTheError)
 
 TEST_F(SetupFixture, OkWithoutChartObjectStoresThenFailsWithError91)
 {
-    modMain::goChart.reset();
+    componentState().goChart.reset();
     answer("ok");
     EXPECT_EQ(errorNumberOf(ui::showChartSetup), errc::ObjectNotSet);
     EXPECT_EQ(storedStyle("LabelsOnDefault"), "0");

@@ -138,10 +138,10 @@ TEST_F(WindowFixture, LabelsOnAndOffRedrawFromTheTable)
 {
     drawHourly();
     window().mnuLabels1->trigger();
-    EXPECT_EQ(window().Chart1().chartLabels.size(), 24u);
-    EXPECT_TRUE(modMain::goChart->PointLabels());
+    EXPECT_EQ(window().Chart1().chartLabels().size(), 24u);
+    EXPECT_TRUE(componentState().goChart->PointLabels());
     window().mnuLabels2->trigger();
-    EXPECT_TRUE(window().Chart1().chartLabels.empty());
+    EXPECT_TRUE(window().Chart1().chartLabels().empty());
     EXPECT_TRUE(prompts.messages.empty());
 }
 
@@ -159,12 +159,12 @@ TEST_P(Redraw, FollowsTheRecordedChartKind)
 {
     drawHourly();
     const RedrawCase& c = GetParam();
-    modMain::giChartKind = c.chartKind;
+    componentState().giChartKind = c.chartKind;
     if (c.dialogs) prompts.answers.push_back(ui::ScriptedPrompter::choose(c.choice));
     window().mnuRedraw_Click();
     EXPECT_EQ(int(prompts.dialogsShown.size()), c.dialogs);
-    EXPECT_EQ(window().Chart1().header.text, *c.header ? c.header : "Qty of Bookings: Total =  3");
-    EXPECT_EQ(modMain::giChartKind, c.chartKind);
+    EXPECT_EQ(window().Chart1().header().text, *c.header ? c.header : "Qty of Bookings: Total =  3");
+    EXPECT_EQ(componentState().giChartKind, c.chartKind);
     EXPECT_EQ(mousePointer(), kPointerDefault);
     EXPECT_TRUE(!*c.header || window().mnuRedraw->isVisible());
 }
@@ -181,14 +181,14 @@ TEST_F(WindowFixture, SetupRedrawsAfterOkAndAfterCancel)
 {
     drawHourly();
     for (bool ok : {true, false}) {
-        window().Chart1().group1.chartType = 99;  // DrawChart sets it back from the chart object
+        window().Chart1().setChartType(99);  // DrawChart sets it back from the chart object
         prompts.answers.push_back([ok](QDialog& d) {
             auto& setup = dynamic_cast<ui::frmChartSetup&>(d);
             setup.optChartType[0]->click();  // Plot
             (ok ? setup.Command1 : setup.Command2)->click();
         });
         window().mnuSetup->trigger();
-        EXPECT_EQ(window().Chart1().group1.chartType, control::kPlot) << ok;
+        EXPECT_EQ(window().Chart1().group1().chartType, control::kPlot) << ok;
     }
     EXPECT_TRUE(prompts.messages.empty());
 }

@@ -27,8 +27,8 @@ class GestureChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
 TEST_P(GestureChoiceTest, ButtonsAndKeysChooseTheGesture)
 {
     ChartControl chart;
-    chart.group1.chartType = GetParam().chartType;
-    chart.chartArea.view3D = {10, 10, GetParam().depth};
+    chart.setChartType(GetParam().chartType);
+    chart.setView3D({10, 10, GetParam().depth});
     EXPECT_EQ(ChartInteraction::gestureFor(chart, GetParam().buttons, GetParam().modifiers), GetParam().gesture);
 }
 
@@ -56,7 +56,7 @@ protected:
     {
         samples::styleLikeTheChartObject(chart);
         samples::fillTable(chart, 2, 4, kBar);
-        chart.chartArea.view3D = {10, 10, 10};
+        chart.setView3D({10, 10, 10});
         interaction.setTarget(QRectF(0, 0, 800, 500));
         centre = computeLayout(chart, interaction.target()).chartContent.center();
     }
@@ -76,7 +76,7 @@ TEST_F(InteractionTest, SecondButtonTurnsASelectionIntoScaling)
     EXPECT_EQ(interaction.gesture(), Gesture::Scale);
     EXPECT_TRUE(interaction.selection().isEmpty());
     interaction.move(centre + QPointF(40, 140));
-    EXPECT_NEAR(chart.view.scale, std::exp(1.0), 1e-9);
+    EXPECT_NEAR(chart.view().scale, std::exp(1.0), 1e-9);
     interaction.release(centre + QPointF(40, 140), Qt::LeftButton);
     EXPECT_EQ(interaction.gesture(), Gesture::None);
 }
@@ -85,7 +85,7 @@ TEST_F(InteractionTest, WheelWaitsForAGestureToEnd)
 {
     interaction.press(centre, Qt::MiddleButton, Qt::ShiftModifier);
     EXPECT_FALSE(interaction.wheel(centre, 120, Qt::ControlModifier));
-    EXPECT_EQ(chart.view.scale, 1.0);
+    EXPECT_EQ(chart.view().scale, 1.0);
 }
 
 // Without room or at a position that is no number, nothing starts.
@@ -109,18 +109,18 @@ class BrokenViewTest : public InteractionTest, public ::testing::WithParamInterf
 // A view state that no gesture makes (set by hand) still gives finite, bounded results.
 TEST_P(BrokenViewTest, GesturesMendIt)
 {
-    chart.view = GetParam().view;
+    chart.setView(GetParam().view);
     interaction.press(centre, Qt::MiddleButton, Qt::ControlModifier);
     interaction.move(centre + QPointF(0, 30));
     interaction.release(centre + QPointF(0, 30), Qt::NoButton);
     interaction.press(centre, Qt::LeftButton, Qt::ControlModifier);
     interaction.move(centre + QPointF(50, 30));
     interaction.release(centre + QPointF(50, 30), Qt::NoButton);
-    for (double v : {chart.view.scale, chart.view.offsetX, chart.view.offsetY}) EXPECT_TRUE(std::isfinite(v));
-    EXPECT_GE(chart.view.scale, ChartInteraction::kMinScale);
-    EXPECT_LE(chart.view.scale, ChartInteraction::kMaxScale);
-    EXPECT_LE(std::fabs(chart.view.offsetX), ChartInteraction::kMostOffset);
-    EXPECT_LE(std::fabs(chart.view.offsetY), ChartInteraction::kMostOffset);
+    for (double v : {chart.view().scale, chart.view().offsetX, chart.view().offsetY}) EXPECT_TRUE(std::isfinite(v));
+    EXPECT_GE(chart.view().scale, ChartInteraction::kMinScale);
+    EXPECT_LE(chart.view().scale, ChartInteraction::kMaxScale);
+    EXPECT_LE(std::fabs(chart.view().offsetX), ChartInteraction::kMostOffset);
+    EXPECT_LE(std::fabs(chart.view().offsetY), ChartInteraction::kMostOffset);
 }
 
 const double kInf = std::numeric_limits<double>::infinity();

@@ -48,10 +48,10 @@ TEST_P(TextFitTest, NoTextMeetsAnotherOrIsCut)
         storeStyle(type, kind % 2 == 0, kind != 2);
         Args args;
         if (op.arguments == ArgumentShape::SeriesAndTotal) {
-            const Variant grid = call(form, op.grid);
+            const Variant grid = call(form, op.series.grid);
             args = {Variant(int32_t(toLong(call(grid, "Rows")) - toLong(call(grid, "FixedRows")))), Variant(1234.0)};
         }
-        if (op.measureChoice) prompts.choices.push_back(int16_t((GetParam().choice + kind) % 7));
+        if (choosesMeasure(op)) prompts.choices.push_back(int16_t((GetParam().choice + kind) % 7));
         ASSERT_EQ(request(op.id, args), 0) << type << ": " << lastError;
         for (const QSize size : {QSize(450, 249), QSize(1600, 1000)}) {
             const QString path = dir.filePath("chart.svg");

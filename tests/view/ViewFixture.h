@@ -36,8 +36,15 @@ inline void fillMonthlyBars(ChartControl& c, int16_t chartType)
     samples::fillTable(c, 3, 6, chartType);
     c.data().setY(2, 3, 12.5);
     samples::addSeriesLabels(c, 3);
-    for (const char* m : {"Jan", "Feb", "Mar", "Apr", "May", "Jun"}) c.group1.pointLabels.push_back(m);
-    c.chartArea.view3D = {10, 10, 10};  // the stored style's defaults
+    for (const char* m : {"Jan", "Feb", "Mar", "Apr", "May", "Jun"}) c.addPointLabel(m);
+    c.setView3D({10, 10, 10});  // the stored style's defaults
+}
+
+inline void setDepth(ChartControl& c, int32_t depth)
+{
+    View3D v = c.chartArea().view3D;
+    v.depth = depth;
+    c.setView3D(v);
 }
 
 struct ViewFixture : ::testing::Test {

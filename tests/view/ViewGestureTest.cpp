@@ -49,7 +49,7 @@ TEST_P(DragTest, ChangesTheViewAsTheGestureSays)
 {
     const DragCase& c = GetParam();
     fillMonthlyBars(*chart, c.chartType);
-    chart->chartArea.view3D = {10, 10, c.depth};
+    chart->setView3D({10, 10, c.depth});
     makeView();
     const ChartLayout before = layout();
     ASSERT_FALSE(before.legend.isEmpty());
@@ -58,14 +58,14 @@ TEST_P(DragTest, ChangesTheViewAsTheGestureSays)
         wheel(from, c.wheelDelta, c.modifiers);
     else
         drag(c.buttons, c.modifiers, from, from + c.by);
-    EXPECT_NEAR(chart->view.scale, c.scale, 1e-9);
-    EXPECT_NEAR(chart->view.offsetX * before.chartContent.width(), c.offsetPixels.x(), 1e-9);
-    EXPECT_NEAR(chart->view.offsetY * before.chartContent.height(), c.offsetPixels.y(), 1e-9);
-    EXPECT_EQ(chart->chartArea.view3D.rotation, c.rotation);
-    EXPECT_EQ(chart->chartArea.view3D.elevation, c.elevation);
-    EXPECT_EQ(chart->chartArea.view3D.depth, c.depth);
-    EXPECT_FALSE(chart->chartArea.x.hasFixedRange);
-    EXPECT_FALSE(chart->chartArea.y.hasFixedRange);
+    EXPECT_NEAR(chart->view().scale, c.scale, 1e-9);
+    EXPECT_NEAR(chart->view().offsetX * before.chartContent.width(), c.offsetPixels.x(), 1e-9);
+    EXPECT_NEAR(chart->view().offsetY * before.chartContent.height(), c.offsetPixels.y(), 1e-9);
+    EXPECT_EQ(chart->chartArea().view3D.rotation, c.rotation);
+    EXPECT_EQ(chart->chartArea().view3D.elevation, c.elevation);
+    EXPECT_EQ(chart->chartArea().view3D.depth, c.depth);
+    EXPECT_FALSE(chart->chartArea().x.hasFixedRange);
+    EXPECT_FALSE(chart->chartArea().y.hasFixedRange);
     EXPECT_EQ(view->interaction().gesture(), Gesture::None);
     // Titles and legend stay where they were.
     const ChartLayout after = layout();
@@ -113,7 +113,7 @@ TEST_F(ViewFixture, ScaleAfterAMoveKeepsWhatTheCentreShows)
     QPointF shownAtCentre;
     ASSERT_TRUE(layout().toValue(exactCentre, shownAtCentre));
     drag({Qt::MiddleButton}, kCtrl, c, c + QPoint(0, 70));
-    EXPECT_NEAR(chart->view.scale, std::exp(0.7), 1e-9);
+    EXPECT_NEAR(chart->view().scale, std::exp(0.7), 1e-9);
     const QPointF stillThere = layout().toScreen(shownAtCentre.x(), shownAtCentre.y());
     EXPECT_NEAR(stillThere.x(), exactCentre.x(), 1e-6);
     EXPECT_NEAR(stillThere.y(), exactCentre.y(), 1e-6);
@@ -127,10 +127,10 @@ TEST_F(ViewFixture, RotateRepaintsOnceAMoveChangesADegree)
     QSignalSpy repaints(view.get(), &ChartView::chartChanged);
     press(Qt::MiddleButton, kNone, c);
     moveTo(c + QPoint(1, 1));  // half a degree: no change
-    EXPECT_EQ(chart->chartArea.view3D.rotation, 10);
+    EXPECT_EQ(chart->chartArea().view3D.rotation, 10);
     EXPECT_EQ(repaints.count(), 0);
     moveTo(c + QPoint(2, 0));
-    EXPECT_EQ(chart->chartArea.view3D.rotation, 11);
+    EXPECT_EQ(chart->chartArea().view3D.rotation, 11);
     EXPECT_EQ(repaints.count(), 1);
     release(Qt::MiddleButton, c + QPoint(2, 0));
 }
@@ -144,11 +144,11 @@ TEST_F(ViewFixture, ReleasingOneOfBothButtonsEndsTheGesture)
     press(Qt::RightButton, kCtrl, c);
     moveTo(c + QPoint(0, 50));
     release(Qt::RightButton, c + QPoint(0, 50));
-    const double scaled = chart->view.scale;
+    const double scaled = chart->view().scale;
     moveTo(c + QPoint(0, 150));
     release(Qt::LeftButton, c + QPoint(0, 150));
     EXPECT_NEAR(scaled, std::exp(0.5), 1e-9);
-    EXPECT_EQ(chart->view.scale, scaled);
+    EXPECT_EQ(chart->view().scale, scaled);
 }
 
 }  // namespace

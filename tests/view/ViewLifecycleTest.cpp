@@ -47,35 +47,35 @@ TEST_P(ViewLifecycleTest, RedrawKeepsTheViewANewRequestResetsIt)
     dragOn(view.get(), {Qt::LeftButton}, Qt::ShiftModifier, l.toScreen(2, 15).toPoint(), l.toScreen(6, 30).toPoint());
     dragOn(view.get(), {Qt::MiddleButton}, Qt::ControlModifier, centre, centre + QPoint(0, 60));
     dragOn(view.get(), {Qt::MiddleButton}, Qt::ShiftModifier, centre, centre + QPoint(-40, 25));
-    ASSERT_EQ(c.chartArea.view3D.rotation, 15);
-    ASSERT_EQ(c.chartArea.view3D.elevation, 20);
-    EXPECT_EQ(modMain::chart().Rotation(), 15);
-    EXPECT_EQ(modMain::chart().Elevation(), 20);
-    const control::ViewState zoomed = c.view;
-    const control::Axis x = c.chartArea.x, y = c.chartArea.y;
+    ASSERT_EQ(c.chartArea().view3D.rotation, 15);
+    ASSERT_EQ(c.chartArea().view3D.elevation, 20);
+    EXPECT_EQ(componentState().chart().Rotation(), 15);
+    EXPECT_EQ(componentState().chart().Elevation(), 20);
+    const control::ViewState zoomed = c.view();
+    const control::Axis x = c.chartArea().x, y = c.chartArea().y;
     ASSERT_TRUE(x.hasFixedRange && y.hasFixedRange);
     ASSERT_FALSE(zoomed.isIdentity());
 
     GetParam().then(*this);
 
     if (GetParam().keepsView) {
-        EXPECT_EQ(c.view.scale, zoomed.scale);
-        EXPECT_EQ(c.view.offsetX, zoomed.offsetX);
-        EXPECT_EQ(c.view.offsetY, zoomed.offsetY);
-        EXPECT_TRUE(c.chartArea.x.hasFixedRange);
-        EXPECT_EQ(c.chartArea.x.min, x.min);
-        EXPECT_EQ(c.chartArea.y.max, y.max);
+        EXPECT_EQ(c.view().scale, zoomed.scale);
+        EXPECT_EQ(c.view().offsetX, zoomed.offsetX);
+        EXPECT_EQ(c.view().offsetY, zoomed.offsetY);
+        EXPECT_TRUE(c.chartArea().x.hasFixedRange);
+        EXPECT_EQ(c.chartArea().x.min, x.min);
+        EXPECT_EQ(c.chartArea().y.max, y.max);
     } else {
-        EXPECT_TRUE(c.view.isIdentity());
-        EXPECT_FALSE(c.chartArea.x.hasFixedRange);
-        EXPECT_FALSE(c.chartArea.y.hasFixedRange);
+        EXPECT_TRUE(c.view().isIdentity());
+        EXPECT_FALSE(c.chartArea().x.hasFixedRange);
+        EXPECT_FALSE(c.chartArea().y.hasFixedRange);
     }
 }
 
 void labels(bool on)
 {
-    modMain::chart().setPointLabels(on);
-    modMain::chart().DrawChart(modMain::gvArray);
+    componentState().chart().setPointLabels(on);
+    componentState().chart().DrawChart(componentState().gvArray);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,11 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AfterCase{"labelsOn", [](RequestFixture&) { labels(true); }, true},
                       AfterCase{"styleDialogRedraw",
                                 [](RequestFixture&) {
-                                    c2dChart& chart = modMain::chart();
+                                    c2dChart& chart = componentState().chart();
                                     chart.setRotation(-20);
                                     chart.setElevation(30);
                                     chart.setChartType(control::kPlot);
-                                    chart.DrawChart(modMain::gvArray);
+                                    chart.DrawChart(componentState().gvArray);
                                 },
                                 true},
                       AfterCase{"newRequest",

@@ -17,8 +17,8 @@ struct ReaderView : ViewFixture {
         if (chartType != kPie) return showMonthly(chartType);
         samples::styleLikeTheChartObject(*chart, "Jobs");
         samples::fillPie(*chart, {10, 30, 20});
-        chart->group1.seriesLabels = {"Jobs"};
-        chart->group1.pointLabels = {"Open", "Closed", "Held"};
+        chart->setSeriesLabels({"Jobs"});
+        chart->setPointLabels({"Open", "Closed", "Held"});
         makeView();
     }
 };
@@ -126,7 +126,7 @@ TEST_P(ReaderTest, ReadsTheChartAndHearsTheHighlight)
     show(c.chartType);
     QAccessibleInterface* top = QAccessible::queryAccessibleInterface(view.get());
     ASSERT_TRUE(top && top->role() == QAccessible::Chart);
-    EXPECT_EQ(top->text(QAccessible::Name).toStdString(), chart->header.text);
+    EXPECT_EQ(top->text(QAccessible::Name).toStdString(), chart->header().text);
     EXPECT_EQ(top->text(QAccessible::Description).toStdString(), c.description);
     std::vector<std::string> rows;
     for (int i = 0; i < top->childCount(); ++i) rows.push_back(top->child(i)->text(QAccessible::Name).toStdString());

@@ -78,18 +78,18 @@ void fillFor(ChartControl& c, const TipCase& t)
         samples::styleLikeTheChartObject(c, "Jobs");
         samples::fillPie(c, {10, 30, 20});
         if (t.labels == Labels::PieBySeries) samples::addSeriesLabels(c, 3, "Status ");
-        if (t.labels == Labels::PieByPoints) c.group1.seriesLabels = {"Jobs"};
+        if (t.labels == Labels::PieByPoints) c.setSeriesLabels({"Jobs"});
         if (t.labels == Labels::PieByPoints || t.labels == Labels::PieByPointsNoSeries)
-            c.group1.pointLabels = {"Open", "Closed", "Held"};
+            c.setPointLabels({"Open", "Closed", "Held"});
     } else {
         fillMonthlyBars(c, t.chartType);
         if (t.labels == Labels::None) {
-            c.group1.seriesLabels.clear();
-            c.group1.pointLabels.clear();
+            c.setSeriesLabels({});
+            c.setPointLabels({});
         }
     }
-    c.chartArea.view3D = {10, 10, t.depth};
-    c.view = t.view;
+    c.setView3D({10, 10, t.depth});
+    c.setView(t.view);
 }
 
 class ToolTipTest : public ViewFixture, public ::testing::WithParamInterface<TipCase> {};
@@ -140,7 +140,7 @@ TEST_F(ViewFixture, PositionThatIsNoNumberHasNoTip)
 TEST_F(ViewFixture, HoverShowsTheTip)
 {
     fillMonthlyBars(*chart, kBar);
-    chart->chartArea.view3D.depth = 0;
+    setDepth(*chart, 0);
     makeView();
     const QPoint onBar = barFront(2, 3)(*chart, layout()).toPoint();
     QHelpEvent hover(QEvent::ToolTip, onBar, view->mapToGlobal(onBar));

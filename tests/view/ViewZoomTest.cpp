@@ -33,7 +33,7 @@ TEST_P(GraphicsZoomTest, SelectionFillsTheChartArea)
         drag({Qt::MiddleButton}, kShift, centre, centre + QPoint(30, 20));
         drag({Qt::MiddleButton}, kCtrl, centre, centre + QPoint(0, 40));
     }
-    const ViewState before = chart->view;
+    const ViewState before = chart->view();
     const QRectF frame = first.chartContent;
     const QRectF selected = QRectF(QPointF(centre + c.from), QPointF(centre + c.to)).normalized().intersected(frame);
     const QTransform oldView = viewTransform(before, frame);
@@ -42,26 +42,26 @@ TEST_P(GraphicsZoomTest, SelectionFillsTheChartArea)
     EXPECT_FALSE(view->selectionMarker()->isVisible());
 
     if (!c.zooms) {
-        EXPECT_EQ(chart->view.scale, before.scale);
-        EXPECT_EQ(chart->view.offsetX, before.offsetX);
-        EXPECT_EQ(chart->view.offsetY, before.offsetY);
+        EXPECT_EQ(chart->view().scale, before.scale);
+        EXPECT_EQ(chart->view().offsetX, before.offsetX);
+        EXPECT_EQ(chart->view().offsetY, before.offsetY);
         return;
     }
     // What was shown in the selection is now shown enlarged, centred, touching two sides.
-    const QTransform shownNow = oldView.inverted() * viewTransform(chart->view, frame);
+    const QTransform shownNow = oldView.inverted() * viewTransform(chart->view(), frame);
     const QRectF now = shownNow.mapRect(selected);
     EXPECT_NEAR(now.center().x(), frame.center().x(), 1e-6);
     EXPECT_NEAR(now.center().y(), frame.center().y(), 1e-6);
     const double factor = std::min(frame.width() / selected.width(), frame.height() / selected.height());
     const double expectedScale = std::min(before.scale * factor, ChartInteraction::kMaxScale);
-    EXPECT_NEAR(chart->view.scale, expectedScale, 1e-9);
+    EXPECT_NEAR(chart->view().scale, expectedScale, 1e-9);
     if (expectedScale < ChartInteraction::kMaxScale) {
         EXPECT_TRUE(std::fabs(now.width() - frame.width()) < 1e-6 || std::fabs(now.height() - frame.height()) < 1e-6);
         EXPECT_LE(now.width(), frame.width() + 1e-6);
         EXPECT_LE(now.height(), frame.height() + 1e-6);
     }
-    EXPECT_FALSE(chart->chartArea.x.hasFixedRange);
-    EXPECT_FALSE(chart->chartArea.y.hasFixedRange);
+    EXPECT_FALSE(chart->chartArea().x.hasFixedRange);
+    EXPECT_FALSE(chart->chartArea().y.hasFixedRange);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,7 +95,7 @@ TEST_P(AxisZoomTest, AxesTakeTheSelectionsValues)
 {
     const AxisZoomCase& c = GetParam();
     fillMonthlyBars(*chart, c.chartType);
-    chart->chartArea.view3D.depth = c.depth;
+    setDepth(*chart, c.depth);
     makeView();
     const QPoint centre = areaCentre();
     if (c.first == First::ScaleAndMove) {
@@ -107,15 +107,15 @@ TEST_P(AxisZoomTest, AxesTakeTheSelectionsValues)
     const ChartLayout before = layout();
     const QPoint from = before.toScreen(c.fromValue.x(), c.fromValue.y()).toPoint();
     const QPoint to = before.toScreen(c.toValue.x(), c.toValue.y()).toPoint();
-    const ViewState viewBefore = chart->view;
+    const ViewState viewBefore = chart->view();
     drag({Qt::LeftButton}, kShift, from, to);
 
-    const Axis& x = chart->chartArea.x;
-    const Axis& y = chart->chartArea.y;
+    const Axis& x = chart->chartArea().x;
+    const Axis& y = chart->chartArea().y;
     if (!c.zooms) {
         EXPECT_FALSE(x.hasFixedRange);
         EXPECT_FALSE(y.hasFixedRange);
-        EXPECT_EQ(chart->view.scale, viewBefore.scale);
+        EXPECT_EQ(chart->view().scale, viewBefore.scale);
         return;
     }
     ASSERT_TRUE(x.hasFixedRange);
@@ -128,7 +128,7 @@ TEST_P(AxisZoomTest, AxesTakeTheSelectionsValues)
     EXPECT_NEAR(y.min, std::min(c.fromValue.y(), c.toValue.y()), yPixel);
     EXPECT_NEAR(y.max, std::max(c.fromValue.y(), c.toValue.y()), yPixel);
     // Redrawn with its axes: unscaled, the plot runs over the new range, the ticks inside it.
-    EXPECT_TRUE(chart->view.isIdentity());
+    EXPECT_TRUE(chart->view().isIdentity());
     const ChartLayout after = layout();
     EXPECT_DOUBLE_EQ(after.mapping.xMin, x.min);
     EXPECT_DOUBLE_EQ(after.mapping.xMax, x.max);
@@ -177,9 +177,9 @@ TEST_P(SelectionTest, MarkerFollowsTheMouseAndEscapeCancels)
     EXPECT_FALSE(view->selectionMarker()->isVisible());
     moveTo(c + QPoint(200, 100));
     release(Qt::LeftButton, c + QPoint(200, 100));
-    EXPECT_TRUE(chart->view.isIdentity());
-    EXPECT_FALSE(chart->chartArea.x.hasFixedRange);
-    EXPECT_FALSE(chart->chartArea.y.hasFixedRange);
+    EXPECT_TRUE(chart->view().isIdentity());
+    EXPECT_FALSE(chart->chartArea().x.hasFixedRange);
+    EXPECT_FALSE(chart->chartArea().y.hasFixedRange);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zooms, SelectionTest,
@@ -217,31 +217,31 @@ TEST_P(ResetTest, RKeyRestoresTheInitialPicture)
     const QPoint centre = areaCentre();
     const ChartLayout start = layout();
     if (c.done & Rotate) drag({Qt::MiddleButton}, {}, centre, centre + QPoint(16, -12));
-    const View3D rotated = chart->chartArea.view3D;
+    const View3D rotated = chart->chartArea().view3D;
     const QImage initial = renderImage(*chart, view->size());
     if (c.done & Scale) drag({Qt::MiddleButton}, kCtrl, centre, centre + QPoint(0, 55));
     if (c.done & Move) drag({Qt::MiddleButton}, kShift, centre, centre + QPoint(-70, 35));
     if (c.done & AxisZoom)
         drag({Qt::LeftButton}, kShift, start.toScreen(2, 20).toPoint(), start.toScreen(4, 60).toPoint());
     if (c.done & GraphicsZoom) drag({Qt::LeftButton}, kCtrl, centre - QPoint(50, 40), centre + QPoint(60, 20));
-    const ViewState zoomed = chart->view;
+    const ViewState zoomed = chart->view();
     const QImage changed = renderImage(*chart, view->size());
     ASSERT_NE(changed, initial);
 
     key(c.key, c.modifiers);
 
-    EXPECT_EQ(chart->chartArea.view3D.rotation, rotated.rotation);
-    EXPECT_EQ(chart->chartArea.view3D.elevation, rotated.elevation);
+    EXPECT_EQ(chart->chartArea().view3D.rotation, rotated.rotation);
+    EXPECT_EQ(chart->chartArea().view3D.elevation, rotated.elevation);
     if (!c.resets) {
-        EXPECT_EQ(chart->view.scale, zoomed.scale);
+        EXPECT_EQ(chart->view().scale, zoomed.scale);
         EXPECT_EQ(renderImage(*chart, view->size()), changed);
         return;
     }
-    EXPECT_EQ(chart->view.scale, 1.0);
-    EXPECT_EQ(chart->view.offsetX, 0.0);
-    EXPECT_EQ(chart->view.offsetY, 0.0);
-    EXPECT_FALSE(chart->chartArea.x.hasFixedRange);
-    EXPECT_FALSE(chart->chartArea.y.hasFixedRange);
+    EXPECT_EQ(chart->view().scale, 1.0);
+    EXPECT_EQ(chart->view().offsetX, 0.0);
+    EXPECT_EQ(chart->view().offsetY, 0.0);
+    EXPECT_FALSE(chart->chartArea().x.hasFixedRange);
+    EXPECT_FALSE(chart->chartArea().y.hasFixedRange);
     EXPECT_EQ(renderImage(*chart, view->size()), initial);
 }
 

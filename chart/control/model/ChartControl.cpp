@@ -27,7 +27,6 @@ void ChartData::setSeriesCount(int32_t n)
                                  std::to_string(kMaxSeries) + " series)");
     for (size_t i = size_t(n); i < series_.size(); ++i) totalPoints_ -= int64_t(series_[i].y.size());
     series_.resize(size_t(n));
-    owner_.group1.seriesStyles.resize(size_t(n));
     owner_.changed();
 }
 
@@ -51,8 +50,8 @@ void ChartData::setPointCount(int32_t series, int32_t n)
     const size_t count = n > 0 ? size_t(n) : 0;
     const int64_t total = totalPoints_ - int64_t(s.y.size()) + int64_t(count);
     if (total > kMaxPoints)
-        throw Error(errc::OutOfMemory, "Out of memory: the chart data would hold " + std::to_string(total) +
-                                           " points (at most " + std::to_string(kMaxPoints) + ")");
+        throw Error::outOfMemory("the chart data would hold " + std::to_string(total) + " points (at most " +
+                                 std::to_string(kMaxPoints) + ")");
     totalPoints_ = total;
     s.x.resize(count, 0.0);
     s.y.resize(count, 0.0);
@@ -117,19 +116,29 @@ void ChartData::setY(int32_t series, int32_t point, double v)
 
 ChartControl::ChartControl() : data_(*this) {}
 
-ChartLabel& ChartControl::addChartLabel()
+void ChartControl::addPointLabel(std::string label)
 {
-    if (chartLabels.size() >= kMaxLabels)
-        throw Error(errc::OutOfMemory, "Out of memory: the chart holds at most " + std::to_string(kMaxLabels) +
-                                           " labels");
-    chartLabels.emplace_back();
+    group1_.pointLabels.push_back(std::move(label));
     changed();
-    return chartLabels.back();
+}
+
+void ChartControl::addSeriesLabel(std::string label)
+{
+    group1_.seriesLabels.push_back(std::move(label));
+    changed();
+}
+
+void ChartControl::addChartLabel(ChartLabel label)
+{
+    if (chartLabels_.size() >= kMaxLabels)
+        throw Error::outOfMemory("the chart holds at most " + std::to_string(kMaxLabels) + " labels");
+    chartLabels_.push_back(std::move(label));
+    changed();
 }
 
 void ChartControl::clearChartLabels()
 {
-    chartLabels.clear();
+    chartLabels_.clear();
     changed();
 }
 
@@ -139,9 +148,8 @@ void ChartControl::print(const PrintRequest& request) const
     printHandler_(*this, request);
 }
 
-void ChartControl::changed()
+void ChartControl::announce()
 {
-    ++revision_;
     if (data_.isBatched()) {
         pending_ = true;
         return;
@@ -168,9 +176,9 @@ void ChartControl::clearFailure()
 
 void ChartControl::resetView()
 {
-    view = ViewState{};
-    chartArea.x.hasFixedRange = false;
-    chartArea.y.hasFixedRange = false;
+    view_ = ViewState{};
+    chartArea_.x.hasFixedRange = false;
+    chartArea_.y.hasFixedRange = false;
     changed();
 }
 

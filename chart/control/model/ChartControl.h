@@ -1,17 +1,24 @@
 #pragma once
 // Our chart control's model: plain data, no painter and no widget. It holds exactly what the chart
 // object sets on the control (titles, colours, borders, axes, 3-D view, chart group 1 with its data
-// and label lists, the chart labels, the legend, the help file, the print operation) plus the view
-// state of interactive scaling, moving and zooming. Painters, exporters, the printer and the view
-// widget read it; changes are announced through one callback, held while the data batch switch is on.
+// and label lists, the chart labels, the legend, the print operation) plus the view state of
+// interactive scaling, moving and zooming. Painters, exporters, the printer and the view widget read
+// it through const getters; every change goes through a setter, which marks the model changed and
+// tells the views, so a repaint never depends on a caller remembering to ask for one. Settings are
+// small value classes: read one, change a member, set it back. While the data batch switch is on,
+// the views hear of the changes once, when it is switched off.
 //
 //   ChartControl chart;
 //   chart.data().setBatched(true);
 //   chart.data().setSeriesCount(2);  ...  chart.data().setBatched(false);  // one repaint
+//   Axis x = chart.chartArea().x;
+//   x.title = "Month";
+//   chart.setXAxis(x);                                                     // one more
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/Ref.h"
@@ -43,20 +50,30 @@ enum BorderStyleCode : int {
     kBorderBevelOut = 6,  // the control's
 };
 
+// The settings below are value classes: equal when every member is, so that setting a value the
+// control already holds repaints nothing.
+#define KG_VALUE_EQUALITY(Type, ...)                                                                  \
+    inline auto tiedMembers(const Type& v) { return std::tie(__VA_ARGS__); }                          \
+    inline bool operator==(const Type& a, const Type& b) { return tiedMembers(a) == tiedMembers(b); } \
+    inline bool operator!=(const Type& a, const Type& b) { return !(a == b); }
+
 struct Border {
     int style = 0;
     int width = 0;
 };
+KG_VALUE_EQUALITY(Border, v.style, v.width)
 
 struct Font {
     double size = 10;  // points
     bool bold = false;
 };
+KG_VALUE_EQUALITY(Font, v.size, v.bold)
 
 struct Title {
     std::string text;
     Font font;
 };
+KG_VALUE_EQUALITY(Title, v.text, v.font)
 
 // How an axis title is presented.
 enum AxisPresentation : int {
@@ -77,6 +94,7 @@ struct Axis {
     bool hasFixedRange = false;
     double min = 0, max = 0;
 };
+KG_VALUE_EQUALITY(Axis, v.title, v.presentationCode, v.annotationMethod, v.hasFixedRange, v.min, v.max)
 
 struct View3D {
     int32_t rotation = 0;
@@ -84,11 +102,13 @@ struct View3D {
     int32_t depth = 0;
     bool isFlat() const { return depth == 0 || (rotation == 0 && elevation == 0); }
 };
+KG_VALUE_EQUALITY(View3D, v.rotation, v.elevation, v.depth)
 
 struct PlotArea {
     OleColor backgroundColor = 0xFFFFFF;
     bool isShown = false;  // the plot area switch: paint its own background
 };
+KG_VALUE_EQUALITY(PlotArea, v.backgroundColor, v.isShown)
 
 struct ChartArea {
     OleColor backgroundColor = 0xFFFFFF;
@@ -97,6 +117,7 @@ struct ChartArea {
     Axis x, y;
     View3D view3D;
 };
+KG_VALUE_EQUALITY(ChartArea, v.backgroundColor, v.border, v.plotArea, v.x, v.y, v.view3D)
 
 class ChartControl;
 
@@ -152,13 +173,8 @@ private:
     std::vector<Series> series_;
 };
 
-struct SeriesStyle {
-    int lineWidth = 0;
-};
-
 struct ChartGroup {
     int16_t chartType = kBar;
-    std::vector<SeriesStyle> seriesStyles;  // item n at index n - 1; follows the series count
     std::vector<std::string> pointLabels;   // labels of the X points, in order
     std::vector<std::string> seriesLabels;  // legend texts, in order
 };
@@ -184,6 +200,8 @@ struct ChartLabel {
     int borderWidth = 0;
     OleColor backgroundColor = 0xFFFFFF;
 };
+KG_VALUE_EQUALITY(ChartLabel, v.name, v.text, v.attachMethod, v.series, v.point, v.anchor, v.offset, v.isConnected,
+                  v.border, v.borderWidth, v.backgroundColor)
 
 // Where the legend is placed.
 enum LegendPlacement : int {
@@ -197,6 +215,7 @@ struct Legend {
     int gapToPlot = 10;     // between the legend and the plot
     int gapBetween = 10;    // between entries
 };
+KG_VALUE_EQUALITY(Legend, v.isShown, v.placement, v.gapToPlot, v.gapBetween)
 
 // Interactive view state: scale, move and graphics zoom of the chart inside the chart area. A
 // graphics zoom is one more scale and move, so these three numbers hold all of it. Identity when
@@ -206,6 +225,9 @@ struct ViewState {
     double offsetX = 0, offsetY = 0;    // in chart area fractions
     bool isIdentity() const { return scale == 1.0 && offsetX == 0 && offsetY == 0; }
 };
+KG_VALUE_EQUALITY(ViewState, v.scale, v.offsetX, v.offsetY)
+
+#undef KG_VALUE_EQUALITY
 
 // The codes the chart object prints with: our printer ignores them and always fits the chart,
 // as it is shown, to one landscape page.
@@ -214,7 +236,6 @@ enum PrintCode : int32_t {
     kPrintScaleChart = 4,   // the scaling the chart object asks for
 };
 
-// Print options as the print operation receives them; a zero rectangle is the whole page.
 // A request that failed after it had changed the chart: the window shows this in place of a
 // chart that would be empty or stale.
 struct DrawFailure {
@@ -222,6 +243,7 @@ struct DrawFailure {
     std::string description;
 };
 
+// Print options as the print operation receives them; a zero rectangle is the whole page.
 struct PrintRequest {
     int32_t format = 0;
     int32_t scale = 0;
@@ -232,43 +254,72 @@ class ChartControl : public RefCounted {
 public:
     ChartControl();
 
-    Title header, footer;
-    OleColor backgroundColor = 0xFFFFFF;
-    Border border;
-    ChartArea chartArea;
-    ChartGroup group1;
-    std::vector<ChartLabel> chartLabels;
-    Legend legend;
-    std::string helpFile;
-    ViewState view;
-    // Size (pixels at 96 dpi) of the view showing the chart, 0 while none does: printing keeps
-    // the picture's shape. Set by the view; not a change of the chart.
-    int32_t shownWidth = 0, shownHeight = 0;
+    // Titles, the control's face and border.
+    const Title& header() const { return header_; }
+    void setHeader(const Title& title) { set(header_, title); }
+    const Title& footer() const { return footer_; }
+    void setFooter(const Title& title) { set(footer_, title); }
+    OleColor backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(OleColor color) { set(backgroundColor_, color); }
+    const Border& border() const { return border_; }
+    void setBorder(const Border& border) { set(border_, border); }
+
+    // The chart area, part by part.
+    const ChartArea& chartArea() const { return chartArea_; }
+    void setChartAreaBackground(OleColor color) { set(chartArea_.backgroundColor, color); }
+    void setChartAreaBorder(const Border& border) { set(chartArea_.border, border); }
+    void setPlotArea(const PlotArea& plotArea) { set(chartArea_.plotArea, plotArea); }
+    void setXAxis(const Axis& axis) { set(chartArea_.x, axis); }
+    void setYAxis(const Axis& axis) { set(chartArea_.y, axis); }
+    void setView3D(const View3D& view) { set(chartArea_.view3D, view); }
+
+    // Chart group 1: its type and label lists; its data below.
+    const ChartGroup& group1() const { return group1_; }
+    void setChartType(int16_t type) { set(group1_.chartType, type); }
+    void setPointLabels(std::vector<std::string> labels) { set(group1_.pointLabels, std::move(labels)); }
+    void addPointLabel(std::string label);
+    void setSeriesLabels(std::vector<std::string> labels) { set(group1_.seriesLabels, std::move(labels)); }
+    void addSeriesLabel(std::string label);
 
     ChartData& data() { return data_; }
     const ChartData& data() const { return data_; }
 
-    // Chart label collection: add returns the new label (valid until the next add or clear).
-    // Beyond kMaxLabels adding fails with Error 7: a label per cell of a huge table would take
-    // more memory than the data and could not be read anyway.
+    // Chart label collection. Beyond kMaxLabels adding fails with Error 7: a label per cell of a
+    // huge table would take more memory than the data and could not be read anyway.
     static constexpr size_t kMaxLabels = 65536;
-    ChartLabel& addChartLabel();
+    const std::vector<ChartLabel>& chartLabels() const { return chartLabels_; }
+    void addChartLabel(ChartLabel label);
     void clearChartLabels();
+
+    const Legend& legend() const { return legend_; }
+    void setLegend(const Legend& legend) { set(legend_, legend); }
+
+    // Interactive scale and move; resetView also drops the axes' fixed ranges (the "r" key; a new
+    // chart).
+    const ViewState& view() const { return view_; }
+    void setView(const ViewState& view) { set(view_, view); }
+    void resetView();
+
+    // Size (pixels at 96 dpi) of the view showing the chart, 0 while none does: printing keeps
+    // the picture's shape. Set by the view; not a change of the chart.
+    int32_t shownWidth() const { return shownWidth_; }
+    int32_t shownHeight() const { return shownHeight_; }
+    void setShownSize(int32_t width, int32_t height)
+    {
+        shownWidth_ = width;
+        shownHeight_ = height;
+    }
 
     // The print operation; the printer is installed by the render layer (no printer: Error 482).
     using PrintHandler = std::function<void(const ChartControl&, const PrintRequest&)>;
     void print(const PrintRequest& request) const;
     void setPrintHandler(PrintHandler h) { printHandler_ = std::move(h); }
 
-    // Tell the views that the control changed; held while the data is batched.
-    void changed();
+    // Told of every change; held while the data is batched.
     void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
-    // Back to automatic scale and position (the "r" key; a new chart).
-    void resetView();
-
-    // Counts every change, batched or not: whoever ran code on the chart can tell whether it
-    // touched it.
+    // Counts every write, batched or not, even of a value the control already held: whoever ran
+    // code on the chart can tell whether it touched it.
     uint64_t revision() const { return revision_; }
 
     // The failure shown in place of the chart, until a chart is drawn again.
@@ -277,6 +328,32 @@ public:
     void clearFailure();
 
 private:
+    // A write: counted, and the views told unless the value is the one held.
+    template <class T>
+    void set(T& field, T value)
+    {
+        ++revision_;
+        if (field == value) return;
+        field = std::move(value);
+        announce();
+    }
+    // Tells the views, or holds the news while the data is batched.
+    void announce();
+    void changed()
+    {
+        ++revision_;
+        announce();
+    }
+
+    Title header_, footer_;
+    OleColor backgroundColor_ = 0xFFFFFF;
+    Border border_;
+    ChartArea chartArea_;
+    ChartGroup group1_;
+    std::vector<ChartLabel> chartLabels_;
+    Legend legend_;
+    ViewState view_;
+    int32_t shownWidth_ = 0, shownHeight_ = 0;
     ChartData data_;
     PrintHandler printHandler_;
     std::function<void()> listener_;

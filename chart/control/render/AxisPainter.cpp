@@ -25,7 +25,7 @@ void paintPlotArea(const PaintContext& ctx)
     const QPointF d = ctx.layout.depth;
     const QRectF back = front.translated(d);
     const bool flat = d.isNull();
-    const PlotArea& area = ctx.chart.chartArea.plotArea;
+    const PlotArea& area = ctx.chart.chartArea().plotArea;
     const QColor fill = area.isShown ? toQColor(area.backgroundColor) : QColor();
     p.setPen(Qt::NoPen);
     if (fill.isValid()) p.fillRect(back, fill);
@@ -112,9 +112,9 @@ void paintYAxis(const PaintContext& ctx)
         }
     }
     if (!L.yTitle.isEmpty()) {
-        const QString title = displayText(ctx.chart.chartArea.y.title);
+        const QString title = displayText(ctx.chart.chartArea().y.title);
         const MeasuredFont& tf = ctx.fonts.axisTitle;
-        if (ctx.chart.chartArea.y.presentationCode == kTitleRotatedUp) {
+        if (ctx.chart.chartArea().y.presentationCode == kTitleRotatedUp) {
             // Turned to read upwards, centred along the axis.
             p.save();
             p.translate(L.yTitle.center());
@@ -157,7 +157,7 @@ void paintXAxis(const PaintContext& ctx)
         }
     }
     if (!L.xTitle.isEmpty())
-        drawTextCentred(p, ctx.fonts.axisTitle, L.xTitle, displayText(ctx.chart.chartArea.x.title));
+        drawTextCentred(p, ctx.fonts.axisTitle, L.xTitle, displayText(ctx.chart.chartArea().x.title));
 }
 }  // namespace
 

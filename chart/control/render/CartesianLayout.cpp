@@ -92,8 +92,8 @@ double planXLabels(const ChartControl& chart, ChartLayout& L, const ChartFonts& 
     overhang = 0;
     const double spacing = std::fabs(m.xPixel(smallestStep(L.xPositions)) - m.xPixel(0));
     const double plotW = m.plot.width();
-    if (chart.chartArea.x.annotationMethod == kAnnotatePointLabels) {
-        const std::vector<std::string>& labels = chart.group1.pointLabels;
+    if (chart.chartArea().x.annotationMethod == kAnnotatePointLabels) {
+        const std::vector<std::string>& labels = chart.group1().pointLabels;
         std::vector<AxisLabel> flat, two;
         double longest = 0;
         for (size_t i = 0; i < L.xPositions.size() && i < labels.size(); ++i) {
@@ -211,7 +211,7 @@ std::vector<int32_t> backToFront(const ChartData& data)
 
 void placeAxesAndPlot(const ChartControl& chart, ChartLayout& L, const ChartFonts& fonts)
 {
-    const ChartArea& area = chart.chartArea;
+    const ChartArea& area = chart.chartArea();
     const ChartData& d = chart.data();
     const int32_t n = pointCountOf(chart);
     L.xPositions = xPositionsOf(chart, n);

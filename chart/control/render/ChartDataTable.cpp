@@ -38,11 +38,11 @@ DataTable chartedTable(const ChartControl& chart)
     DataTable t;
     const ChartData& data = chart.data();
     const int32_t seriesCount = data.seriesCount();
-    const std::vector<QString> legend = legendTexts(chart, chartKindOf(chart.group1.chartType));
+    const std::vector<QString> legend = legendTexts(chart, chartKindOf(chart.group1().chartType));
     int32_t columns = 0;
     for (int32_t s = 1; s <= seriesCount; ++s) columns = std::max(columns, data.pointCount(s));
 
-    const ChartGroup& g = chart.group1;
+    const ChartGroup& g = chart.group1();
     t.header.push_back(QStringLiteral("Series"));
     if (chartKindOf(g.chartType) == ChartKind::Pie && columns == 1) {
         // One pie of slices: the slices are the rows, the one column is the series they make up.

@@ -32,7 +32,7 @@ void checkSize(QSize size)
 
 QString documentTitle(const ChartControl& chart)
 {
-    return chart.header.text.empty() ? QStringLiteral("Chart") : QString::fromStdString(chart.header.text);
+    return chart.header().text.empty() ? QStringLiteral("Chart") : QString::fromStdString(chart.header().text);
 }
 
 QByteArray svgBytes(const ChartControl& chart, QSize size)
@@ -96,11 +96,11 @@ QImage renderImage(const ChartControl& chart, QSize size, int scale)
     checkSize(size * scale);
     QImage image = pictureBuffer(size * scale);
     if (image.isNull())
-        throw Error(errc::OutOfMemory, "Out of memory: chart picture of " + std::to_string(size.width()) + "x" +
-                                           std::to_string(size.height()));
+        throw Error::outOfMemory("chart picture of " + std::to_string(size.width()) + "x" +
+                                 std::to_string(size.height()));
     // The same layout in more device pixels: the painter works in the picture's own pixels.
     image.setDevicePixelRatio(scale);
-    image.fill(toQColor(chart.backgroundColor));
+    image.fill(toQColor(chart.backgroundColor()));
     QPainter painter(&image);
     paintChart(chart, painter, QRectF(QPointF(0, 0), size));
     painter.end();

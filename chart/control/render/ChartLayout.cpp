@@ -23,7 +23,7 @@ namespace layout {
 LabelRoom valueLabelRoom(const ChartControl& chart, const ChartFonts& fonts, bool measureWidths)
 {
     LabelRoom room;
-    for (const ChartLabel& l : chart.chartLabels) {
+    for (const ChartLabel& l : chart.chartLabels()) {
         if (l.attachMethod != kAttachToDataPoint) continue;
         room.any = true;
         const double border = 2 * std::clamp(double(l.borderWidth), 0.0, 10.0) + (l.border == kBorderShadow ? 3 : 0);
@@ -132,7 +132,7 @@ double largestMagnitude(const std::vector<double>& ys)
 
 bool hasRightAxis(const ChartControl& chart)
 {
-    if (chart.data().seriesCount() != 2 || chartKindOf(chart.group1.chartType) == ChartKind::Pie) return false;
+    if (chart.data().seriesCount() != 2 || chartKindOf(chart.group1().chartType) == ChartKind::Pie) return false;
     const double a = largestMagnitude(chart.data().ys(1)), b = largestMagnitude(chart.data().ys(2));
     if (!(a > 0) || !(b > 0)) return false;
     return std::max(a, b) / std::min(a, b) > 5;
@@ -149,7 +149,7 @@ int32_t pieCount(const ChartControl& chart)
     for (int32_t s = 2; s <= series; ++s)
         if (d.pointCount(s) != d.pointCount(1)) return 1;
     const auto covered = [series](const std::vector<std::string>& list) { return std::min<size_t>(list.size(), size_t(series)); };
-    if (covered(chart.group1.pointLabels) > covered(chart.group1.seriesLabels)) return 1;
+    if (covered(chart.group1().pointLabels) > covered(chart.group1().seriesLabels)) return 1;
     return d.pointCount(1);
 }
 
@@ -176,27 +176,27 @@ ChartLayout computeLayout(const ChartControl& chart, const QRectF& target, QPain
 ChartLayout computeLayout(const ChartControl& chart, const QRectF& target, const ChartFonts& fonts)
 {
     ChartLayout L;
-    L.kind = chartKindOf(chart.group1.chartType);
+    L.kind = chartKindOf(chart.group1().chartType);
     L.bounds = target.normalized();
     if (L.bounds.width() < 1 || L.bounds.height() < 1) return L;
 
-    const double controlInset = std::min(borderInset(chart.border), std::min(L.bounds.width(), L.bounds.height()) / 2);
+    const double controlInset = std::min(borderInset(chart.border()), std::min(L.bounds.width(), L.bounds.height()) / 2);
     QRectF inner = L.bounds.adjusted(controlInset, controlInset, -controlInset, -controlInset)
                        .adjusted(kMargin, kMargin, -kMargin, -kMargin);
-    if (!chart.header.text.empty()) {
+    if (!chart.header().text.empty()) {
         L.header = QRectF(inner.left(), inner.top(), inner.width(), fonts.header.height);
         inner.setTop(L.header.bottom() + kTitleGap);
     }
-    if (!chart.footer.text.empty()) {
+    if (!chart.footer().text.empty()) {
         L.footer = QRectF(inner.left(), inner.bottom() - fonts.footer.height, inner.width(), fonts.footer.height);
         inner.setBottom(L.footer.top() - kTitleGap);
     }
     layout::placeLegend(chart, L, fonts, inner);
     if (inner.width() < 1 || inner.height() < 1) inner = QRectF(inner.topLeft(), QSizeF(1, 1));
     L.chartArea = inner;
-    const double areaInset = std::min(borderInset(chart.chartArea.border), std::min(inner.width(), inner.height()) / 2);
+    const double areaInset = std::min(borderInset(chart.chartArea().border), std::min(inner.width(), inner.height()) / 2);
     L.chartContent = inner.adjusted(areaInset, areaInset, -areaInset, -areaInset);
-    L.view = viewTransform(chart.view, L.chartContent);
+    L.view = viewTransform(chart.view(), L.chartContent);
     if (L.kind == ChartKind::Pie)
         layout::placePie(chart, L, fonts);
     else

@@ -46,9 +46,9 @@ void paintTitles(const PaintContext& ctx)
     QPainter& p = ctx.painter;
     p.setPen(Qt::black);
     if (!ctx.layout.header.isEmpty())
-        drawTextCentred(p, ctx.fonts.header, ctx.layout.header, displayText(ctx.chart.header.text));
+        drawTextCentred(p, ctx.fonts.header, ctx.layout.header, displayText(ctx.chart.header().text));
     if (!ctx.layout.footer.isEmpty())
-        drawTextCentred(p, ctx.fonts.footer, ctx.layout.footer, displayText(ctx.chart.footer.text));
+        drawTextCentred(p, ctx.fonts.footer, ctx.layout.footer, displayText(ctx.chart.footer().text));
 }
 }  // namespace
 
@@ -71,14 +71,14 @@ void paintChart(const ChartControl& chart, QPainter& painter, const ChartLayout&
     }
     PaintContext ctx{painter, chart, layout, fonts, lineScaleOf(painter)};
 
-    const QColor face = toQColor(chart.backgroundColor);
+    const QColor face = toQColor(chart.backgroundColor());
     painter.setClipRect(layout.bounds, Qt::IntersectClip);
-    paintBorder(painter, layout.bounds, chart.border, face, face);
+    paintBorder(painter, layout.bounds, chart.border(), face, face);
     paintTitles(ctx);
     paintLegend(ctx);
 
-    const QColor areaColor = toQColor(chart.chartArea.backgroundColor);
-    paintBorder(painter, layout.chartArea, chart.chartArea.border, areaColor, areaColor);
+    const QColor areaColor = toQColor(chart.chartArea().backgroundColor);
+    paintBorder(painter, layout.chartArea, chart.chartArea().border, areaColor, areaColor);
 
     painter.save();
     painter.setClipRect(layout.chartContent, Qt::IntersectClip);

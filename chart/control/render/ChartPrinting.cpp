@@ -44,8 +44,9 @@ void printChart(const ChartControl& chart, const PrintRequest& request, const st
     if (!painter.begin(printer.get()))
         throw Error(errc::PrinterError, "Printer error: cannot print to " + printerName(*printer).toStdString());
     // Painted at the size the chart is shown at, then scaled as a whole to the page.
-    const double width = chart.shownWidth > 0 ? chart.shownWidth : kDefaultPrintWidth;
-    const double height = chart.shownHeight > 0 ? chart.shownHeight : kDefaultPrintHeight;
+    // A chart no view has shown is printed at the window's first size.
+    const double width = chart.shownWidth() > 0 ? chart.shownWidth() : kFirstChartWidth;
+    const double height = chart.shownHeight() > 0 ? chart.shownHeight() : kFirstChartHeight;
     const QRectF page = printer->pageLayout().paintRectPixels(printer->resolution());
     const double scale = std::min(page.width() / width, page.height() / height);
     painter.translate((page.width() - width * scale) / 2, (page.height() - height * scale) / 2);

@@ -9,15 +9,12 @@
 #include <string>
 
 #include "chart/control/model/ChartControl.h"
+#include "chart/control/model/FirstSize.h"
 
 namespace kg::control {
 
 // The PDF file to print to, asked at each print; an empty path prints to the default printer.
 using PrintTarget = std::function<std::string()>;
-
-// Logical size a chart is printed at when no view has shown it: the chart window's first inner
-// size, 6756 x 3732 twips at 15 twips a pixel.
-constexpr int kDefaultPrintWidth = 450, kDefaultPrintHeight = 249;
 
 // Prints the chart. The six print options are the outside control's codes; they do not change
 // this layout. No printer and no PDF file: Error 482 "Printer error: no printer is installed".

@@ -68,8 +68,8 @@ QFont chartFont(double points, bool bold)
 MeasuredFont::MeasuredFont(const QFont& f) : font(f), metrics(f), height(metrics.height()), ascent(metrics.ascent()) {}
 
 ChartFonts::ChartFonts(const ChartControl& chart)
-    : header(chartFont(chart.header.font.size, chart.header.font.bold)),
-      footer(chartFont(chart.footer.font.size, chart.footer.font.bold)),
+    : header(chartFont(chart.header().font.size, chart.header().font.bold)),
+      footer(chartFont(chart.footer().font.size, chart.footer().font.bold)),
       axisTitle(chartFont(kAxisTitlePoints, true)),
       tick(chartFont(kSmallPoints, false)),
       legend(chartFont(kSmallPoints, false)),

@@ -6,6 +6,7 @@
 #include "chart/control/render/Borders.h"
 #include "chart/control/render/Colors.h"
 #include "chart/control/render/PaintContext.h"
+#include "core/Error.h"
 
 namespace kg::control {
 
@@ -38,15 +39,14 @@ double drawWrapped(QPainter& p, const MeasuredFont& f, const QRectF& box, double
 void paintFailure(const ChartControl& chart, QPainter& p, const QRectF& bounds, const ChartFonts& fonts)
 {
     const DrawFailure& failure = *chart.failure();
-    const QColor face = toQColor(chart.backgroundColor);
-    paintBorder(p, bounds, chart.border, face, face);
-    const double inset = std::min(borderInset(chart.border), std::min(bounds.width(), bounds.height()) / 2) + kPad;
+    const QColor face = toQColor(chart.backgroundColor());
+    paintBorder(p, bounds, chart.border(), face, face);
+    const double inset = std::min(borderInset(chart.border()), std::min(bounds.width(), bounds.height()) / 2) + kPad;
     const QRectF box = bounds.adjusted(inset, inset, -inset, -inset);
     if (box.width() < 1 || box.height() < 1) return;
     const QString title = QStringLiteral("The chart could not be drawn.");
-    const QString error = QStringLiteral("Error %1: %2")
-                              .arg(failure.number)
-                              .arg(displayText(failure.description));
+    // The description is shown as every chart text is (cut short, control characters replaced).
+    const QString error = QString::fromStdString(errorText(failure.number, {})) + displayText(failure.description);
     const double height = 2 * fonts.header.height + 2 * fonts.axisTitle.height;
     double top = std::max(box.top(), box.center().y() - height / 2);
     p.setPen(Qt::black);

@@ -19,7 +19,7 @@ constexpr double kLegendShare = 0.4;  // of the control's width at most
 
 void placeLegend(const ChartControl& chart, ChartLayout& L, const ChartFonts& fonts, QRectF& inner)
 {
-    if (!chart.legend.isShown) return;
+    if (!chart.legend().isShown) return;
     const std::vector<QString> texts = legendTexts(chart, L.kind);
     if (std::none_of(texts.begin(), texts.end(), [](const QString& t) { return !t.isEmpty(); })) return;
 
@@ -31,7 +31,7 @@ void placeLegend(const ChartControl& chart, ChartLayout& L, const ChartFonts& fo
     const int n = int(texts.size());
     if (availH < rowH || maxWidth < 2 * kLegendPad + swatch) return;
 
-    double gap = std::clamp(double(chart.legend.gapBetween), 0.0, 100.0);
+    double gap = std::clamp(double(chart.legend().gapBetween), 0.0, 100.0);
     double widest = 0;
     for (const QString& t : texts) widest = std::max(widest, f.width(t));
 
@@ -59,7 +59,7 @@ void placeLegend(const ChartControl& chart, ChartLayout& L, const ChartFonts& fo
     const double columnW = entryExtra + textW;
     const double width = 2 * kLegendPad + columns * columnW + (columns - 1) * kLegendColumnGap;
     const double height = 2 * kLegendPad + rows * rowH + (rows - 1) * gap;
-    const double gapToPlot = std::clamp(double(chart.legend.gapToPlot), 0.0, 200.0);
+    const double gapToPlot = std::clamp(double(chart.legend().gapToPlot), 0.0, 200.0);
 
     L.legend = QRectF(inner.right() - width, inner.center().y() - height / 2, width, height);
     inner.setRight(L.legend.left() - gapToPlot);
@@ -88,13 +88,13 @@ void placeLegend(const ChartControl& chart, ChartLayout& L, const ChartFonts& fo
 std::vector<QString> legendTexts(const ChartControl& chart, ChartKind kind)
 {
     const int32_t count = chart.data().seriesCount();
-    const std::vector<std::string>* source = &chart.group1.seriesLabels;
+    const std::vector<std::string>* source = &chart.group1().seriesLabels;
     // Small multiples: the slices of every pie are the series.
     if (kind == ChartKind::Pie && pieCount(chart) == 1) {
         const auto covered = [count](const std::vector<std::string>& list) {
             return std::min<size_t>(list.size(), size_t(std::max(0, count)));
         };
-        if (covered(chart.group1.pointLabels) > covered(chart.group1.seriesLabels)) source = &chart.group1.pointLabels;
+        if (covered(chart.group1().pointLabels) > covered(chart.group1().seriesLabels)) source = &chart.group1().pointLabels;
     }
     std::vector<QString> texts;
     texts.reserve(size_t(std::max(0, count)));

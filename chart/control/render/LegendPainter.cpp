@@ -12,7 +12,7 @@ void paintLegend(const PaintContext& ctx)
     if (L.legend.isEmpty()) return;
     QPainter& p = ctx.painter;
     p.fillRect(L.legend.translated(2, 2), QColor(0, 0, 0, 70));
-    p.fillRect(L.legend, toQColor(ctx.chart.chartArea.backgroundColor));
+    p.fillRect(L.legend, toQColor(ctx.chart.chartArea().backgroundColor));
     p.setPen(ctx.thinPen(QColor(0x40, 0x40, 0x40)));
     p.setBrush(Qt::NoBrush);
     p.drawRect(L.legend);

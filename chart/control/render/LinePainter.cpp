@@ -38,13 +38,7 @@ std::vector<QPolygonF> seriesRuns(const PaintContext& ctx, int32_t series)
     return runs;
 }
 
-double lineWidthOf(const PaintContext& ctx, int32_t series, int32_t points)
-{
-    const std::vector<SeriesStyle>& styles = ctx.chart.group1.seriesStyles;
-    if (size_t(series) <= styles.size() && styles[size_t(series - 1)].lineWidth > 0)
-        return std::min(styles[size_t(series - 1)].lineWidth, 20);
-    return points <= kThickLineUpTo ? 2 : 1;
-}
+double lineWidthOf(int32_t points) { return points <= kThickLineUpTo ? 2 : 1; }
 
 void paintMarker(QPainter& p, QPointF c, int shape)
 {
@@ -122,7 +116,7 @@ void paintLines(const PaintContext& ctx, bool filled)
                 else
                     paintRibbon(ctx, run, L.slab, color);
                 if (!filled) {
-                    p.setPen(ctx.thinPen(color.darker(150), lineWidthOf(ctx, series, data.pointCount(series))));
+                    p.setPen(ctx.thinPen(color.darker(150), lineWidthOf(data.pointCount(series))));
                     p.drawPolyline(run);
                 }
             }
@@ -142,7 +136,7 @@ void paintLines(const PaintContext& ctx, bool filled)
         }
         p.setBrush(Qt::NoBrush);
         for (int32_t series : order) {
-            p.setPen(ctx.thinPen(seriesColor(series).darker(150), lineWidthOf(ctx, series, data.pointCount(series))));
+            p.setPen(ctx.thinPen(seriesColor(series).darker(150), lineWidthOf(data.pointCount(series))));
             for (const QPolygonF& run : seriesRuns(ctx, series)) p.drawPolyline(run);
         }
         p.restore();
@@ -152,7 +146,7 @@ void paintLines(const PaintContext& ctx, bool filled)
         const int32_t points = data.pointCount(series);
         const QColor color = seriesColor(series);
         const std::vector<QPolygonF> runs = seriesRuns(ctx, series);
-        p.setPen(ctx.thinPen(color, lineWidthOf(ctx, series, points)));
+        p.setPen(ctx.thinPen(color, lineWidthOf(points)));
         for (const QPolygonF& run : runs) p.drawPolyline(run);
         if (points <= kMostMarkedPoints) {
             p.setPen(ctx.thinPen(color.darker(160), 1));

@@ -42,7 +42,7 @@ void shareOut(const ChartData& d, PieGeometry& pie, double start)
 void placePie(const ChartControl& chart, ChartLayout& L, const ChartFonts& fonts)
 {
     const QRectF box = L.chartContent.adjusted(kContentPad, kContentPad, -kContentPad, -kContentPad);
-    const View3D& v = chart.chartArea.view3D;
+    const View3D& v = chart.chartArea().view3D;
     double ratio = 1, rimShare = 0, start = 90;
     if (!v.isFlat()) {
         // Tilt strongest at an elevation of 45 degrees; the rim grows with the depth.
@@ -73,7 +73,7 @@ void placePie(const ChartControl& chart, ChartLayout& L, const ChartFonts& fonts
     // One pie per point in the grid of columns that gives the largest pies whose captions fit
     // (any grid's largest pies when none does), each captioned below.
     const MeasuredFont& f = fonts.tick;
-    const std::vector<std::string>& captions = chart.group1.pointLabels;
+    const std::vector<std::string>& captions = chart.group1().pointLabels;
     double widestCaption = 0;
     for (int32_t p = 1; p <= count; ++p)
         widestCaption = std::max(widestCaption, size_t(p) <= captions.size()

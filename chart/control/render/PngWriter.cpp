@@ -175,9 +175,8 @@ QByteArray pngFile(const QImage& image, const std::vector<Half>& halves)
 
 Error outOfMemory(const char* what, const QImage& image)
 {
-    return Error(errc::OutOfMemory, std::string("Out of memory: PNG ") + what + " of a " +
-                                        std::to_string(image.width()) + "x" + std::to_string(image.height()) +
-                                        " picture");
+    return Error::outOfMemory(std::string("PNG ") + what + " of a " + std::to_string(image.width()) + "x" +
+                              std::to_string(image.height()) + " picture");
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ std::vector<QPointF> placesFor(const LabelAnchor& a, double offset, double w, do
 void paintValueLabels(const PaintContext& ctx)
 {
     const ChartLayout& L = ctx.layout;
-    if (ctx.chart.chartLabels.empty()) return;
+    if (ctx.chart.chartLabels().empty()) return;
     QPainter& p = ctx.painter;
     const MeasuredFont& f = ctx.fonts.label;
     // Points hidden by an axis zoom have no label.
@@ -137,7 +137,7 @@ void paintValueLabels(const PaintContext& ctx)
     bool invertible = false;
     const QTransform back = L.view.inverted(&invertible);
     const QRectF inView = invertible ? back.mapRect(L.chartContent) : L.chartContent;
-    for (const ChartLabel& label : ctx.chart.chartLabels) {
+    for (const ChartLabel& label : ctx.chart.chartLabels()) {
         if (label.attachMethod != kAttachToDataPoint) continue;
         const std::optional<LabelAnchor> anchor = anchorOf(ctx, label);
         if (!anchor || !shown.adjusted(-1, -1, 1, 1).contains(anchor->point)) continue;

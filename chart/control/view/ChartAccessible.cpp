@@ -8,6 +8,7 @@
 #include "chart/control/render/ChartText.h"
 #include "chart/control/view/ChartFocus.h"
 #include "chart/control/view/ChartView.h"
+#include "core/Error.h"
 
 namespace kg::control {
 
@@ -100,7 +101,7 @@ public:
     {
         const ChartControl& chart = view()->chart();
         if (t == QAccessible::Name) {
-            const QString header = displayText(chart.header.text).simplified();
+            const QString header = displayText(chart.header().text).simplified();
             return header.isEmpty() ? QStringLiteral("Chart") : header;
         }
         if (t == QAccessible::Description) return chartDescription(chart, view()->shownLayout());
@@ -234,9 +235,8 @@ void installChartAccessibility()
 QString chartDescription(const ChartControl& chart, const ChartLayout& layout)
 {
     if (const std::optional<DrawFailure>& failure = chart.failure())
-        return QStringLiteral("The chart could not be drawn. Error %1: %2")
-            .arg(failure->number)
-            .arg(QString::fromStdString(failure->description));
+        return QStringLiteral("The chart could not be drawn. ") +
+               QString::fromStdString(errorText(failure->number, failure->description));
     const ChartData& data = chart.data();
     size_t shown = 0, off = 0;
     for (int32_t s = 1; s <= data.seriesCount(); ++s) (data.isSeriesShown(s) ? shown : off) += 1;
@@ -249,13 +249,13 @@ QString chartDescription(const ChartControl& chart, const ChartLayout& layout)
     } else {
         text += QStringLiteral(", ") + counted(shown, "series", "series") + QStringLiteral(", ") +
                 counted(layout.xPositions.size(), "point", "points");
-        const QString y = displayText(chart.chartArea.y.title).simplified();
-        const QString x = displayText(chart.chartArea.x.title).simplified();
+        const QString y = displayText(chart.chartArea().y.title).simplified();
+        const QString x = displayText(chart.chartArea().x.title).simplified();
         text += QStringLiteral("; Y axis ") + (y.isEmpty() ? QString() : y + QStringLiteral(", ")) +
                 tickText(layout.yScale.min, layout.yScale.step) + QStringLiteral(" to ") +
                 tickText(layout.yScale.max, layout.yScale.step);
         if (layout.rightAxis) {
-            const std::vector<std::string>& labels = chart.group1.seriesLabels;
+            const std::vector<std::string>& labels = chart.group1().seriesLabels;
             const QString second = labels.size() >= 2 ? displayText(labels[1]).simplified() : QString();
             text += QStringLiteral("; right axis ") + (second.isEmpty() ? QString() : second + QStringLiteral(", ")) +
                     tickText(layout.rightScale.min, layout.rightScale.step) + QStringLiteral(" to ") +

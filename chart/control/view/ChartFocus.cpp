@@ -15,7 +15,7 @@ constexpr double kMarkRadius = 7;   // of the ring around a marker
 
 QString seriesName(const ChartControl& chart, int32_t series)
 {
-    return labelOrNumbered(chart.group1.seriesLabels, series, "Series");
+    return labelOrNumbered(chart.group1().seriesLabels, series, "Series");
 }
 
 // Where `hit` sits in `rows`, as (row, column).
@@ -38,7 +38,7 @@ std::vector<FocusRow> focusRows(const ChartControl& chart, const ChartLayout& la
     if (layout.kind == ChartKind::Pie) {
         // A single pie is named as its tips name it: by the first series label when the point
         // labels name the slices; small multiples by their captions.
-        const ChartGroup& g = chart.group1;
+        const ChartGroup& g = chart.group1();
         const size_t count = size_t(std::max(0, data.seriesCount()));
         const bool byPointLabels = std::min(g.pointLabels.size(), count) > std::min(g.seriesLabels.size(), count);
         for (const PieGeometry& pie : layout.pies) {

@@ -49,8 +49,8 @@ Gesture ChartInteraction::gestureFor(const ChartControl& chart, Qt::MouseButtons
         if (shift) return Gesture::Move;
         // The 3-D look is the depth the style gives; rotation and elevation may pass through 0
         // on the way, which must not lock the chart flat.
-        const ChartKind kind = chartKindOf(chart.group1.chartType);
-        const bool threeD = chart.chartArea.view3D.depth != 0;
+        const ChartKind kind = chartKindOf(chart.group1().chartType);
+        const bool threeD = chart.chartArea().view3D.depth != 0;
         return threeD && (kind == ChartKind::Bar || kind == ChartKind::Pie) ? Gesture::Rotate : Gesture::None;
     }
     if (buttons == Qt::LeftButton) {
@@ -79,8 +79,8 @@ void ChartInteraction::begin(Gesture g, QPointF pos)
 {
     gesture_ = g;
     start_ = last_ = pos;
-    startView_ = chart_.view;
-    startView3D_ = chart_.chartArea.view3D;
+    startView_ = chart_.view();
+    startView3D_ = chart_.chartArea().view3D;
 }
 
 bool ChartInteraction::move(QPointF pos)
@@ -100,21 +100,18 @@ void ChartInteraction::drag(QPointF pos)
     case Gesture::Scale: setScaleAboutCentre(startView_.scale * std::exp(d.y() * kScalePerPixel), startView_); break;
     case Gesture::Move:
         if (frame.width() > 0 && frame.height() > 0) {
-            chart_.view.offsetX = clampOffset(startView_.offsetX + d.x() / frame.width());
-            chart_.view.offsetY = clampOffset(startView_.offsetY + d.y() / frame.height());
-            chart_.changed();
+            ViewState moved = chart_.view();
+            moved.offsetX = clampOffset(startView_.offsetX + d.x() / frame.width());
+            moved.offsetY = clampOffset(startView_.offsetY + d.y() / frame.height());
+            chart_.setView(moved);
         }
         break;
     case Gesture::Rotate: {
-        View3D& v = chart_.chartArea.view3D;
-        const int32_t elevation = clampAngle(startView3D_.elevation + degreesFor(d.y()));
-        const int32_t rotation = layout_.kind == ChartKind::Bar
-                                     ? clampAngle(startView3D_.rotation + degreesFor(d.x()))
-                                     : v.rotation;
-        if (elevation == v.elevation && rotation == v.rotation) break;
-        v.elevation = elevation;
-        v.rotation = rotation;
-        chart_.changed();
+        View3D v = chart_.chartArea().view3D;
+        v.elevation = clampAngle(startView3D_.elevation + degreesFor(d.y()));
+        if (layout_.kind == ChartKind::Bar) v.rotation = clampAngle(startView3D_.rotation + degreesFor(d.x()));
+        // The same angles again change nothing, and repaint nothing.
+        chart_.setView3D(v);
         break;
     }
     default: break;
@@ -160,15 +157,13 @@ void ChartInteraction::finishSelection(QPointF pos)
 void ChartInteraction::zoomGraphics(const QRectF& selected)
 {
     const QRectF frame = layout_.chartContent;
-    const ViewState from = chart_.view;
+    const ViewState from = chart_.view();
     const double fit = std::min(frame.width() / selected.width(), frame.height() / selected.height());
     const double scale = clampScale(from.scale * fit);
     const double k = scale / (std::isfinite(from.scale) && from.scale > 0 ? from.scale : 1.0);
     const QPointF c = frame.center(), s = selected.center();
-    chart_.view.scale = scale;
-    chart_.view.offsetX = clampOffset(k * (c.x() + from.offsetX * frame.width() - s.x()) / frame.width());
-    chart_.view.offsetY = clampOffset(k * (c.y() + from.offsetY * frame.height() - s.y()) / frame.height());
-    chart_.changed();
+    chart_.setView({scale, clampOffset(k * (c.x() + from.offsetX * frame.width() - s.x()) / frame.width()),
+                    clampOffset(k * (c.y() + from.offsetY * frame.height() - s.y()) / frame.height())});
 }
 
 // The axes take the data values at the selection's corners (through the current scale and move),
@@ -179,16 +174,16 @@ void ChartInteraction::zoomAxes(const QRectF& selected)
     if (!layout_.toValue(selected.topLeft(), a) || !layout_.toValue(selected.bottomRight(), b)) return;
     if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y())) return;
     if (a.x() == b.x() || a.y() == b.y()) return;
-    Axis& x = chart_.chartArea.x;
-    Axis& y = chart_.chartArea.y;
+    Axis x = chart_.chartArea().x;
+    Axis y = chart_.chartArea().y;
     x.hasFixedRange = y.hasFixedRange = true;
     x.min = std::min(a.x(), b.x());
     x.max = std::max(a.x(), b.x());
     y.min = std::min(a.y(), b.y());
     y.max = std::max(a.y(), b.y());
-    chart_.view.scale = 1;
-    chart_.view.offsetX = chart_.view.offsetY = 0;
-    chart_.changed();
+    chart_.setXAxis(x);
+    chart_.setYAxis(y);
+    chart_.setView({});
 }
 
 // Scales about the chart area's centre: the point shown there stays there.
@@ -196,10 +191,7 @@ void ChartInteraction::setScaleAboutCentre(double scale, const ViewState& from)
 {
     const double s = clampScale(scale);
     const double k = s / (std::isfinite(from.scale) && from.scale > 0 ? from.scale : 1.0);
-    chart_.view.scale = s;
-    chart_.view.offsetX = clampOffset(from.offsetX * k);
-    chart_.view.offsetY = clampOffset(from.offsetY * k);
-    chart_.changed();
+    chart_.setView({s, clampOffset(from.offsetX * k), clampOffset(from.offsetY * k)});
 }
 
 bool ChartInteraction::wheel(QPointF pos, int angleDelta, Qt::KeyboardModifiers modifiers)
@@ -207,7 +199,7 @@ bool ChartInteraction::wheel(QPointF pos, int angleDelta, Qt::KeyboardModifiers 
     if (angleDelta == 0 || gesture_ != Gesture::None) return false;
     if (!modifiers.testFlag(Qt::ControlModifier) || modifiers.testFlag(Qt::ShiftModifier)) return false;
     if (!inside(computeLayout(chart_, target_).chartArea, pos)) return false;
-    const ViewState from = chart_.view;
+    const ViewState from = chart_.view();
     setScaleAboutCentre(from.scale * std::pow(kWheelNotchScale, angleDelta / 120.0), from);
     return true;
 }

@@ -10,8 +10,10 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include "chart/control/model/FirstSize.h"
 #include "chart/control/render/ChartLayout.h"
 #include "chart/control/render/ChartPainter.h"
+#include "chart/control/render/ChartText.h"
 #include "chart/control/view/ChartAccessible.h"
 #include "chart/control/view/ChartHitTest.h"
 #include "chart/control/view/LegendHit.h"
@@ -45,20 +47,21 @@ ChartView::ChartView(Ref<ChartControl> chart, QWidget* parent)
 ChartView::~ChartView()
 {
     chart_->setChangeListener(nullptr);
-    chart_->shownWidth = chart_->shownHeight = 0;
+    chart_->setShownSize(0, 0);
 }
 
-// The chart window's first inner size, 6756 x 3732 twips at 15 twips a pixel.
-QSize ChartView::sizeHint() const { return {450, 249}; }
+QSize ChartView::sizeHint() const { return {kFirstChartWidth, kFirstChartHeight}; }
 QSize ChartView::minimumSizeHint() const { return {120, 90}; }
 
 void ChartView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintChart(*chart_, painter, QRectF(rect()));
+    // One layout serves the picture and the highlight over it.
+    const ChartFonts fonts(*chart_);
+    const ChartLayout layout = computeLayout(*chart_, QRectF(rect()), fonts);
+    paintChart(*chart_, painter, layout, fonts);
     // Over the picture and only here: print and export show the chart without it.
     if (!focus_.isSet()) return;
-    const ChartLayout layout = shownLayout();
     if (const std::optional<ChartHit> at = focus_.current(layout))
         paintFocusMark(painter, layout, focusOutline(*chart_, layout, *at));
 }
@@ -94,8 +97,7 @@ bool ChartView::toggleLegendEntry(QPointF pos)
 
 void ChartView::resizeEvent(QResizeEvent* event)
 {
-    chart_->shownWidth = event->size().width();
-    chart_->shownHeight = event->size().height();
+    chart_->setShownSize(event->size().width(), event->size().height());
     interaction_.setTarget(QRectF(QPointF(0, 0), QSizeF(event->size())));
     QWidget::resizeEvent(event);
 }

@@ -1,0 +1,7 @@
+#include "core/Environment.h"
+
+namespace kg {
+
+Environment& environment() { return InUse<Environment>::get(); }
+
+}  // namespace kg
