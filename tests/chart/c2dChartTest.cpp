@@ -170,6 +170,7 @@ TEST_F(ChartFixture, DrawChartWritesZeroIntoEmptyCellsAndKeepsTexts)
     t.at(1, 3) = Variant::null();
     t.at(2, 1) = Variant("");
     t.at(2, 2) = Variant(int16_t(-3));
+    chart->setPointLabels(true);
     chart->DrawChart(t);
     const control::ChartData& d = control->data();
     EXPECT_EQ(d.y(1, 1), 7);
@@ -185,9 +186,43 @@ TEST_F(ChartFixture, DrawChartWritesZeroIntoEmptyCellsAndKeepsTexts)
     }
     EXPECT_EQ(d.x(1, 3), 3);
     EXPECT_FALSE(d.isBatched());
+    ASSERT_EQ(control->chartLabels().size(), 6u);  // a label a value, series by series
+    EXPECT_EQ(control->chartLabels()[4].name, "LB -3");
+    EXPECT_EQ(control->chartLabels()[4].series, 2);
+    EXPECT_EQ(control->chartLabels()[4].point, 2);
 
-    chart->DrawChart(t);  // a second draw sees the zeros and draws the same chart
+    chart->setPointLabels(false);
+    chart->DrawChart(t);  // a second draw sees the zeros and draws the same chart, now without labels
     EXPECT_EQ(d.y(2, 3), 0);
+    EXPECT_TRUE(control->chartLabels().empty());
+}
+
+// The view state belongs to the control: a redraw (value labels, the style dialog's) keeps the
+// scale, move and zoomed axes; Initialize, which every request starts with, drops them. The angles
+// are read back from the control, where the mouse turns them.
+TEST_F(ChartFixture, RedrawKeepsTheViewInitializeDropsIt)
+{
+    initialize(2, 3);
+    VariantArray t = table(2, 3);
+    control::Axis x = control->chartArea().x;
+    x.hasFixedRange = true;
+    x.max = 2.5;
+    control->setXAxis(x);
+    control->setView({2, 0.1, -0.1});
+    control->setView3D({15, 20, 10});
+    EXPECT_EQ(chart->Rotation(), 15);
+    EXPECT_EQ(chart->Elevation(), 20);
+    chart->setPointLabels(true);
+    chart->setElevation(30);
+    chart->setChartType(control::kPlot);
+    chart->DrawChart(t);
+    EXPECT_EQ(control->view().scale, 2);
+    EXPECT_EQ(control->view().offsetY, -0.1);
+    EXPECT_TRUE(control->chartArea().x.hasFixedRange);
+    EXPECT_EQ(control->chartArea().x.max, 2.5);
+    chart->Initialize(control.get(), "H", "F", "XT", "YT");
+    EXPECT_TRUE(control->view().isIdentity());
+    EXPECT_FALSE(control->chartArea().x.hasFixedRange);
 }
 
 struct LabelCase {
@@ -220,21 +255,6 @@ INSTANTIATE_TEST_SUITE_P(Table, ValueLabels,
                                            LabelCase{"negative", Variant(int16_t(-3)), "-3"},
                                            LabelCase{"emptyReplacedByZero", Variant(), " 0"}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(ChartFixture, LabelsFollowPointLabelsOnEveryDraw)
-{
-    initialize(3, 4);
-    VariantArray t = table(3, 4);
-    chart->setPointLabels(true);
-    chart->DrawChart(t);
-    EXPECT_EQ(control->chartLabels().size(), 12u);
-    EXPECT_EQ(control->chartLabels()[5].name, "LB  0");  // equal values, equal names
-    EXPECT_EQ(control->chartLabels()[5].series, 2);
-    EXPECT_EQ(control->chartLabels()[5].point, 2);
-    chart->setPointLabels(false);
-    chart->DrawChart(t);
-    EXPECT_TRUE(control->chartLabels().empty());
-}
 
 TEST_F(ChartFixture, XAxisLabelsNumberThePoints)
 {

@@ -1,10 +1,8 @@
 // Bad input at the edges, end to end through the dispatch ids with forms built from JSON text:
 // grids of 0, 1 and 10 000 columns and of 100 000 rows, cells of 1 MB, captions with control
-// characters and non-Latin scripts (drawn, exported to SVG and escaped), dates at the limits of
-// the date type, and lNumSeries of -1, 0 and 2^31-1. Each either charts or fails with a clear
+// characters and non-Latin scripts (drawn, exported to SVG and escaped), and lNumSeries of -1, 0
+// and 2^31-1 (dates at the limits of the date type: JobStatusTest). Each either charts or fails with a clear
 // error, and none takes memory from a count it has not checked.
-#include <sqlite3.h>
-
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
@@ -275,55 +273,6 @@ INSTANTIATE_TEST_SUITE_P(
                       CaptionCase{"emoji", "Bookings \U0001F4C8"},
                       CaptionCase{"combining", "e\u0301te\u0301"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// ---- Dates at the limits of the date type ------------------------------------------------------
-
-struct DateCase {
-    const char* name;
-    const char* from;
-    const char* to;
-    const char* xTitle;
-    double confirmedJobs;  // of the two jobs at the limits, those inside the range
-};
-
-class DateLimits : public EdgeFixture, public ::testing::WithParamInterface<DateCase> {};
-
-// One confirmed job on each of the first and the last day of the date type.
-void writeJobsAtTheLimits(const std::string& path)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TABLE jobs(id INTEGER PRIMARY KEY, job_date TEXT NOT NULL, f26 TEXT, f44, f45, f46,"
-                           " f52, f59, f64);"
-                           "INSERT INTO jobs(job_date, f26) VALUES ('0100-01-01', 'Confirmed'),"
-                           " ('9999-12-31', 'Confirmed');",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
-}
-
-TEST_P(DateLimits, JobStatusCountsTheJobsAtTheLimits)
-{
-    const DateCase& c = GetParam();
-    const std::string database = dir.filePath("jobs.db").toStdString();
-    writeJobsAtTheLimits(database);
-    standConfig.jobsDatabase = database;
-    standChanged();
-    setForm(std::string("{\"dtpFromDate\": \"") + c.from + "\", \"dtpToDate\": \"" + c.to +
-            "\", \"cboFields\": {\"1\": [\"a\", \"b\"]}}");
-    ASSERT_EQ(request(KG_DISPID_GENERATECHART_JOBSTATUSREPORT), 0) << lastError;
-    EXPECT_EQ(mousePointer(), kPointerDefault);
-    ASSERT_TRUE(prompts.messages.empty()) << prompts.messages.front();
-    EXPECT_EQ(chart1().chartArea().x.title, c.xTitle);
-    EXPECT_EQ(chart1().data().y(1, 5), c.confirmedJobs) << "Confirmed";
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, DateLimits,
-                         ::testing::Values(DateCase{"wholeRange", "0100-01-01", "9999-12-31", "01/01/0100 - 31/12/9999", 2},
-                                           DateCase{"firstDay", "0100-01-01", "0100-01-01", "01/01/0100 - 01/01/0100", 1},
-                                           DateCase{"lastDay", "9999-12-31", "9999-12-31", "31/12/9999 - 31/12/9999", 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 // With value labels on by default every cell of the table gets a label, so a series count far
 // beyond the grid's rows (the host's lNumSeries) decides what the labels take. 65 536 series of

@@ -134,5 +134,30 @@ INSTANTIATE_TEST_SUITE_P(Table, FieldLists,
                                            ListCase{"exact", 13, 13}, ListCase{"longer", 15, 15}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// One confirmed job on each of the first and the last day of the date type.
+struct DateCase {
+    const char* name;
+    const char *from, *to, *xTitle;
+    double confirmed;
+};
+
+class DateLimits : public JobStatusFixture, public ::testing::WithParamInterface<DateCase> {};
+
+TEST_P(DateLimits, CountTheJobsAtTheLimits)
+{
+    makeDatabase({{"0100-01-01", "Confirmed"}, {"9999-12-31", "Confirmed"}});
+    setJobForm(GetParam().from, GetParam().to, 2);
+    ASSERT_EQ(request(KG_DISPID_GENERATECHART_JOBSTATUSREPORT), 0) << lastError;
+    ASSERT_TRUE(prompts.messages.empty()) << prompts.messages.front();
+    EXPECT_EQ(chart1().chartArea().x.title, GetParam().xTitle);
+    EXPECT_EQ(count(5), GetParam().confirmed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DateLimits,
+                         ::testing::Values(DateCase{"wholeRange", "0100-01-01", "9999-12-31", "01/01/0100 - 31/12/9999", 2},
+                                           DateCase{"firstDay", "0100-01-01", "0100-01-01", "01/01/0100 - 01/01/0100", 1},
+                                           DateCase{"lastDay", "9999-12-31", "9999-12-31", "31/12/9999 - 31/12/9999", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace kg
