@@ -186,10 +186,16 @@ TEST_F(ChartFixture, DrawChartWritesZeroIntoEmptyCellsAndKeepsTexts)
     }
     EXPECT_EQ(d.x(1, 3), 3);
     EXPECT_FALSE(d.isBatched());
-    ASSERT_EQ(control->chartLabels().size(), 6u);  // a label a value, series by series
-    EXPECT_EQ(control->chartLabels()[4].name, "LB -3");
-    EXPECT_EQ(control->chartLabels()[4].series, 2);
-    EXPECT_EQ(control->chartLabels()[4].point, 2);
+    // A label a value, series by series, named after its number text and tied to its point.
+    const char* const texts[] = {" 7", " 12.5", " 0", " 0", "-3", " 0"};
+    ASSERT_EQ(control->chartLabels().size(), 6u);
+    for (int32_t i = 0; i < 6; ++i) {
+        const control::ChartLabel& l = control->chartLabels()[size_t(i)];
+        EXPECT_EQ(l.text, texts[i]);
+        EXPECT_EQ(l.name, std::string("LB ") + texts[i]);
+        EXPECT_EQ(l.attachMethod, 2);  // to its data point: else it is not drawn
+        EXPECT_EQ(std::pair(l.series, l.point), std::pair(i / 3 + 1, i % 3 + 1));
+    }
 
     chart->setPointLabels(false);
     chart->DrawChart(t);  // a second draw sees the zeros and draws the same chart, now without labels
@@ -224,37 +230,6 @@ TEST_F(ChartFixture, RedrawKeepsTheViewInitializeDropsIt)
     EXPECT_TRUE(control->view().isIdentity());
     EXPECT_FALSE(control->chartArea().x.hasFixedRange);
 }
-
-struct LabelCase {
-    const char* name;
-    Variant cell;
-    const char* text;
-};
-
-class ValueLabels : public ChartFixture, public ::testing::WithParamInterface<LabelCase> {};
-
-TEST_P(ValueLabels, NameAndTextFollowTheNumberText)
-{
-    initialize(1, 1);
-    chart->setPointLabels(true);
-    VariantArray t = table(1, 1);
-    t.at(1, 1) = GetParam().cell;
-    chart->DrawChart(t);
-    ASSERT_EQ(control->chartLabels().size(), 1u);
-    const control::ChartLabel& l = control->chartLabels()[0];
-    EXPECT_EQ(l.text, GetParam().text);
-    EXPECT_EQ(l.name, std::string("LB ") + GetParam().text);
-    EXPECT_EQ(l.attachMethod, 2);  // to its data point: else it is not drawn
-    EXPECT_EQ(l.series, 1);
-    EXPECT_EQ(l.point, 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, ValueLabels,
-                         ::testing::Values(LabelCase{"decimal", Variant(12.5), " 12.5"},
-                                           LabelCase{"text", Variant("7"), " 7"},
-                                           LabelCase{"negative", Variant(int16_t(-3)), "-3"},
-                                           LabelCase{"emptyReplacedByZero", Variant(), " 0"}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChartFixture, XAxisLabelsNumberThePoints)
 {

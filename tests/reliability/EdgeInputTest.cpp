@@ -9,7 +9,6 @@
 #include <QJsonDocument>
 #include <fstream>
 #include <algorithm>
-#include <sys/resource.h>
 
 #include "chart/control/render/ChartExport.h"
 #include "support/RequestFixture.h"
@@ -78,9 +77,8 @@ public:
         std::string line;
         while (std::getline(status, line))
             if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6));
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        return usage.ru_maxrss;
+        ADD_FAILURE() << "no peak resident set in /proc/self/status";
+        return 0;
     }
 
 private:

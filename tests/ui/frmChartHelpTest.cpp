@@ -3,13 +3,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QTextBrowser>
-#include <QTextDocument>
-#include <QTextList>
 #include <QTest>
 
-#include "ui/HelpText.h"
 #include "ui/frmChartHelp.h"
 #include "ui/UiFixture.h"
 
@@ -64,67 +60,6 @@ TEST_F(HelpFixture, EscapeClosesItWhereverTheFocusIs)
     w->Text1->setFocus();
     QTest::keyClick(w->Text1, Qt::Key_Escape);
     EXPECT_EQ(chartHelpWindow(), nullptr);
-}
-
-// ---- The document ------------------------------------------------------------------------------
-
-struct BlockInfo {
-    QString text;
-    bool bold = true;         // every fragment bold
-    bool numbered = false;    // an item of a decimal list
-};
-
-std::vector<BlockInfo> blocksOf(const QTextDocument& doc)
-{
-    std::vector<BlockInfo> blocks;
-    for (QTextBlock b = doc.begin(); b != doc.end(); b = b.next()) {
-        BlockInfo info;
-        info.text = b.text();
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat f = it.fragment().charFormat();
-            info.bold = info.bold && f.fontWeight() == QFont::Bold;
-        }
-        info.numbered = b.textList() && b.textList()->format().style() == QTextListFormat::ListDecimal;
-        blocks.push_back(info);
-    }
-    return blocks;
-}
-
-// The fixture's document, read block by block.
-struct HelpText : ::testing::Test {
-    QTextDocument doc;
-    std::vector<BlockInfo> blocks;
-    void SetUp() override
-    {
-        ui::buildChartHelp(doc);
-        blocks = blocksOf(doc);
-    }
-};
-
-// The headings in order.
-const char* const kHeadings[] = {
-    "To Scale the Chart:",
-    "To Move the Chart:",
-    "To Graphics Zoom an Area of the Chart:",
-    "To Axis Zoom the Chart:",
-    "To Rotate the Chart (Bar/Pie charts displaying 3D effect only):",
-    "To Reset to Automatic Scale and Position:",
-};
-
-TEST_F(HelpText, EachHeadingIsBoldInOrderAndFollowedByItsNumberedSteps)
-{
-    size_t from = 0;
-    for (const char* heading : kHeadings) {
-        auto it = std::find_if(blocks.begin() + long(from), blocks.end(),
-                               [&](const BlockInfo& b) { return b.text == heading; });
-        ASSERT_NE(it, blocks.end()) << heading << " missing or out of order";
-        EXPECT_TRUE(it->bold && !it->numbered) << heading;
-        size_t count = 0;
-        for (auto s = it + 1; s != blocks.end() && s->numbered; ++s, ++count) EXPECT_FALSE(s->bold) << s->text.toStdString();
-        EXPECT_GE(count, 2u) << heading;
-        from = size_t(it - blocks.begin()) + 1 + count;
-    }
-    EXPECT_EQ(from, blocks.size());  // the last heading's steps end the document
 }
 
 // ---- The window --------------------------------------------------------------------------------

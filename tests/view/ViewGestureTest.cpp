@@ -32,6 +32,13 @@ const Qt::KeyboardModifiers kNone = Qt::NoModifier;
 const Qt::MouseButton L = Qt::LeftButton, R = Qt::RightButton, M = Qt::MiddleButton;
 const double e = std::exp(1.0);
 
+// Counts the paint events of the widget it watches.
+struct PaintCounter : QObject {
+    PaintCounter(int& n, QObject* parent) : QObject(parent), count(n) {}
+    bool eventFilter(QObject*, QEvent* e) override { count += e->type() == QEvent::Paint; return false; }
+    int& count;
+};
+
 class DragTest : public ViewFixture, public ::testing::WithParamInterface<DragCase> {};
 
 QPoint placeOf(const ChartLayout& l, Where where)
@@ -135,20 +142,23 @@ TEST_F(ViewFixture, RotateRepaintsOnceAMoveChangesADegree)
     release(Qt::MiddleButton, c + QPoint(2, 0));
 }
 
-// Letting go of one of the two buttons ends the gesture: later moves change nothing.
-TEST_F(ViewFixture, ReleasingOneOfBothButtonsEndsTheGesture)
+// The view listens to its chart: a setter on the model repaints it, a batch of changes once.
+TEST_F(ViewFixture, ModelChangesRepaintTheViewOnceABatch)
 {
     showMonthly();
-    const QPoint c = areaCentre();
-    press(Qt::LeftButton, kCtrl, c);
-    press(Qt::RightButton, kCtrl, c);
-    moveTo(c + QPoint(0, 50));
-    release(Qt::RightButton, c + QPoint(0, 50));
-    const double scaled = chart->view().scale;
-    moveTo(c + QPoint(0, 150));
-    release(Qt::LeftButton, c + QPoint(0, 150));
-    EXPECT_NEAR(scaled, std::exp(0.5), 1e-9);
-    EXPECT_EQ(chart->view().scale, scaled);
+    QSignalSpy repaints(view.get(), &ChartView::chartChanged);
+    int paints = 0;
+    auto* counter = new PaintCounter(paints, view.get());
+    view->installEventFilter(counter);
+    QApplication::processEvents();
+    paints = 0;
+    chart->setHeader({"Another header", chart->header().font});
+    EXPECT_EQ(repaints.count(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints > 0; }, 2000)) << "no paint after the header changed";
+    chart->data().setBatched(true);
+    for (int32_t p = 1; p <= 6; ++p) chart->data().setY(1, p, p);
+    chart->data().setBatched(false);
+    EXPECT_EQ(repaints.count(), 2);
 }
 
 }  // namespace

@@ -128,15 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
         TipCase{"header", kBar, 0, Labels::Monthly, {}, kHeader, ""}),
     rowName);
 
-TEST_F(ViewFixture, PositionThatIsNoNumberHasNoTip)
-{
-    showMonthly();
-    const double nan = std::nan("");
-    EXPECT_TRUE(view->toolTipAt(QPointF(nan, nan)).isEmpty());
-    EXPECT_TRUE(view->toolTipAt(QPointF(layout().chartContent.center().x(), nan)).isEmpty());
-}
-
-// The help event on hover shows the tip, and hides it away from the data.
+// The help event on hover shows the tip, and hides it away from the data; a position that is no
+// number has none.
 TEST_F(ViewFixture, HoverShowsTheTip)
 {
     fillMonthlyBars(*chart, kBar);
@@ -153,6 +146,9 @@ TEST_F(ViewFixture, HoverShowsTheTip)
     QApplication::sendEvent(view.get(), &elsewhere);
     EXPECT_FALSE(elsewhere.isAccepted());
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
+    const double nan = std::nan("");
+    EXPECT_TRUE(view->toolTipAt(QPointF(nan, nan)).isEmpty());
+    EXPECT_TRUE(view->toolTipAt(QPointF(onBar.x(), nan)).isEmpty());
 }
 
 }  // namespace

@@ -162,7 +162,8 @@ struct SelectionCase {
 
 class SelectionTest : public ViewFixture, public ::testing::WithParamInterface<SelectionCase> {};
 
-// The marker follows the mouse inside the chart area; Escape cancels the selection.
+// The marker follows the mouse inside the chart area; Escape cancels the selection, and without
+// one is left to the window.
 TEST_P(SelectionTest, MarkerFollowsTheMouseAndEscapeCancels)
 {
     showMonthly();
@@ -180,19 +181,14 @@ TEST_P(SelectionTest, MarkerFollowsTheMouseAndEscapeCancels)
     EXPECT_TRUE(chart->view().isIdentity());
     EXPECT_FALSE(chart->chartArea().x.hasFixedRange);
     EXPECT_FALSE(chart->chartArea().y.hasFixedRange);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(view.get(), &escape);
+    EXPECT_FALSE(escape.isAccepted());
 }
 
 INSTANTIATE_TEST_SUITE_P(Zooms, SelectionTest,
                          ::testing::Values(SelectionCase{"graphicsZoom", kCtrl}, SelectionCase{"axisZoom", kShift}),
                          rowName);
-
-TEST_F(ViewFixture, EscapeWithoutASelectionIsLeftToTheWindow)
-{
-    showMonthly();
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(view.get(), &escape);
-    EXPECT_FALSE(escape.isAccepted());
-}
 
 // ---- "r" ----
 
