@@ -14,6 +14,7 @@
 
 #include "chart/ChartStyle.h"
 #include "support/FakeHost.h"
+#include "teststand/HostTestSupport.h"
 #include "ui/NumericField.h"
 #include "ui/frmChartSetup.h"
 #include "ui/frmChoose.h"
@@ -294,7 +295,7 @@ TEST_F(SetupFixture, FailingWriteEndsOkAndLeavesShowChartSetupWithTheError)
         work(dynamic_cast<frmChartSetup&>(d), "3d ok");
         stillOpen = d.isVisible();
     });
-    EXPECT_EQ(errorNumberOf(ui::showChartSetup), errc::HostBase + teststand::hosterr::Injected);
+    EXPECT_EQ(errorOf(ui::showChartSetup).number(), errc::HostBase + teststand::hosterr::Injected);
     EXPECT_FALSE(stillOpen);
     // What was stored before the failure stays; nothing after it is stored or applied.
     EXPECT_EQ(storedStyle("View3D"), " 0");
@@ -308,7 +309,7 @@ TEST_F(SetupFixture, OkWithoutChartObjectStoresThenFailsWithError91)
 {
     componentState().goChart.reset();
     answer("ok");
-    EXPECT_EQ(errorNumberOf(ui::showChartSetup), errc::ObjectNotSet);
+    EXPECT_EQ(errorOf(ui::showChartSetup).number(), errc::ObjectNotSet);
     EXPECT_EQ(storedStyle("LabelsOnDefault"), "0");
 }
 
