@@ -157,6 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReaderCase{"bars", kBar, "Bar chart, 3 series, 6 points; Y axis Quantity, 0 to 100; X axis Month", kThree,
                    "Series 3, Jan: 44", 6},
+        ReaderCase{"lines", kPlot, "Line chart, 3 series, 6 points; Y axis Quantity, 0 to 100; X axis Month", kThree,
+                   "Series 3, Jan: 44", 6},
         ReaderCase{"pie", kPie, "Pie chart, 3 slices", {"Jobs"}, "Jobs, Open: 10", 3}),
     rowName);
 
