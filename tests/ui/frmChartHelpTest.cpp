@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextList>
 #include <QTest>
 
 #include "ui/frmChartHelp.h"
@@ -80,6 +82,13 @@ TEST_F(HelpFixture, OpensAsDesignedOnceAndReportsItsLoad)
     EXPECT_EQ(w->Text1->geometry(), QRect(0, 0, 656, 353));
     EXPECT_TRUE(w->Text1->toPlainText().startsWith("Interacting with the Chart"));
     EXPECT_EQ(w->Text1->verticalScrollBar()->value(), 0);  // opens at the title
+    int headings = 0, steps = 0;  // six bold headings "To ...:", each over numbered steps
+    for (QTextBlock b = w->Text1->document()->begin(); b.isValid(); b = b.next()) {
+        headings += b.text().startsWith("To ") && b.begin().fragment().charFormat().fontWeight() == QFont::Bold;
+        steps += b.textList() && b.textList()->format().style() == QTextListFormat::ListDecimal;
+    }
+    EXPECT_EQ(headings, 6);
+    EXPECT_GE(steps, 12);
     w->hide();
     showChartHelp();  // the same window again
     EXPECT_EQ(chartHelpWindow(), w);

@@ -1,6 +1,5 @@
 // Every chart of the sample data, of every type, exported as SVG at the window's first size and
 // at a large one: no text box meets another and none is cut (outside the picture or elided).
-#include "chart/ChartStyle.h"
 #include "chart/control/render/ChartExport.h"
 #include "core/Convert.h"
 #include "support/RequestFixture.h"
@@ -22,15 +21,10 @@ struct TextFitTest : test::RequestFixture, ::testing::WithParamInterface<FitCase
 
     void storeStyle(const char* type, bool view3D, bool labels)
     {
-        const Variant settings(services->hostObjects->create(host::HostClass::Settings));
-        const Variant owner(teststand::Config().settingsOwner);
-        using chartstyle::Key;
-        chartstyle::writeAs(settings, owner, Key::View3D, view3D ? "1" : "0");
-        chartstyle::writeAs(settings, owner, Key::Rotation, "20");
-        chartstyle::writeAs(settings, owner, Key::Elevation, "15");
-        chartstyle::writeAs(settings, owner, Key::Depth, "10");
-        chartstyle::writeAs(settings, owner, Key::Style, type);
-        chartstyle::writeAs(settings, owner, Key::LabelsOnDefault, labels ? "1" : "0");
+        for (const auto& [key, value] : {std::pair<std::string, std::string>{"View3D", view3D ? "1" : "0"},
+                                         {"Rotation", "20"}, {"Elevation", "15"}, {"Depth", "10"},
+                                         {"Style", type}, {"LabelsOnDefault", labels ? "1" : "0"}})
+            writeSetting(key, value);
     }
 };
 
