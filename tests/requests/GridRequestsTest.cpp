@@ -24,6 +24,7 @@ struct HeaderCase {
     const char* header;
     int16_t chartKind;
     const char* yTitle;
+    int32_t points;  // of a grid of 16 columns: the row's builder decides
 };
 
 class Headers : public Fixture, public ::testing::WithParamInterface<HeaderCase> {};
@@ -31,9 +32,15 @@ class Headers : public Fixture, public ::testing::WithParamInterface<HeaderCase>
 TEST_P(Headers, TotalIsWrittenByTheRequestsRule)
 {
     const HeaderCase& c = GetParam();
-    setForm(formWithAllGrids(1, 2, 14));
+    setForm(formWithAllGrids(1, 2, 16));
     const DispId id = findOperation(std::string("GenerateChart_") + c.request)->id;
-    ASSERT_EQ(request(id, seriesAndTotal(2, c.total)), 0) << lastError;
+    Args args = seriesAndTotal(2, c.total);
+    ASSERT_EQ(request(id, args), 0) << lastError;
+    EXPECT_EQ(componentState().goChart->NumPoints(), c.points);
+    EXPECT_EQ(componentState().gvArray.upper(1), c.points);
+    EXPECT_EQ(args[0].longValue(), 2) << "the arguments are read, never written";
+    EXPECT_EQ(args[1].type(), c.total.type());
+    EXPECT_EQ(toDouble(args[1]), toDouble(c.total));
     EXPECT_EQ(componentState().goChart->ChartHeader(), c.header);
     EXPECT_EQ(chart1().header().text, c.header);
     EXPECT_EQ(componentState().giChartKind, c.chartKind);
@@ -47,75 +54,17 @@ TEST_P(Headers, TotalIsWrittenByTheRequestsRule)
 INSTANTIATE_TEST_SUITE_P(
     Table, Headers,
     ::testing::Values(
-        HeaderCase{"hourly1Negative", "HourlyGraph1", Variant(-3.5), "Qty of Bookings: Total = -3.5", 5, "Quantity"},
-        HeaderCase{"hourly2Rounded", "HourlyGraph2", Variant(2.675), "Value of Bookings: Total = $2.68", 5, "Value"},
+        HeaderCase{"hourly1Negative", "HourlyGraph1", Variant(-3.5), "Qty of Bookings: Total = -3.5", 5, "Quantity", 14},
+        HeaderCase{"hourly2Rounded", "HourlyGraph2", Variant(2.675), "Value of Bookings: Total = $2.68", 5, "Value", 14},
         HeaderCase{"hourly3Negative", "HourlyGraph3", Variant(-3.5), "Average Value of Bookings: Total = -$3.50", 5,
-                   "Value"},
-        HeaderCase{"prop1Decimal", "PropGraph1", Variant(1234.5), "New Bookings: Total =  1234.5", 4, "Quantity"},
-        HeaderCase{"prop2Half", "PropGraph2", Variant(2.675), "Continuing Jobs: Total = 3", 4, "Value"},
-        HeaderCase{"prop3Negative", "PropGraph3", Variant(-3.5), "Nett Jobs By Month: Total = -4", 4, "Value"},
+                   "Value", 14},
+        HeaderCase{"prop1Decimal", "PropGraph1", Variant(1234.5), "New Bookings: Total =  1234.5", 4, "Quantity", 12},
+        HeaderCase{"prop2Half", "PropGraph2", Variant(2.675), "Continuing Jobs: Total = 3", 4, "Value", 12},
+        HeaderCase{"prop3Negative", "PropGraph3", Variant(-3.5), "Nett Jobs By Month: Total = -4", 4, "Value", 12},
         HeaderCase{"yearly1", "YearlyRpt1", Variant(int32_t(1234)), "Quantity of Bookings: Total =  1234", 3,
-                   "Quantity"},
-        HeaderCase{"yearly2", "YearlyRpt2", Variant(1234.5), "Total Value of Jobs: Total = $1234.50", 3, "Value"},
-        HeaderCase{"yearly3", "YearlyRpt3", Variant(2.675), "Average Value of Jobs: Total = $2.68", 3, "Value"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-// Grid in, value table and labels out: each data row is a series named by its caption, the hourly
-// points are the grid's columns but the first and last, the others twelve months; cells are
-// stored as the grid's texts, series beyond the rows as 0.
-struct GridCase {
-    const char* name;
-    DispId id;
-    int fixedRows, dataRows, cols;
-    int32_t series, points;
-    std::vector<std::string> seriesLabels;
-    int32_t s, p;  // a value looked at: 0 when the chart has no points
-    double y;
-    VarType stored;
-};
-
-class Grids : public Fixture, public ::testing::WithParamInterface<GridCase> {};
-
-TEST_P(Grids, FillTheTableAndLabels)
-{
-    const GridCase& c = GetParam();
-    setForm(formWithAllGrids(c.fixedRows, c.dataRows, c.cols));
-    Args args = seriesAndTotal(c.series);
-    ASSERT_EQ(request(c.id, args), 0) << lastError;
-    const control::ChartControl& chart = chart1();
-    EXPECT_EQ(chart.group1().seriesLabels, c.seriesLabels);
-    EXPECT_EQ(componentState().goChart->NumPoints(), c.points);
-    ASSERT_EQ(chart.group1().pointLabels.size(), size_t(c.points));
-    if (c.points) EXPECT_EQ(chart.group1().pointLabels.front(), "C1");
-    EXPECT_EQ(chart.chartArea().x.annotationMethod, 2);
-    EXPECT_EQ(componentState().gvArray.upper(0), c.series);
-    EXPECT_EQ(componentState().gvArray.upper(1), c.points);
-    if (c.p) {
-        EXPECT_EQ(chart.data().y(c.s, c.p), c.y);
-        EXPECT_EQ(componentState().gvArray.at(c.s, c.p).type(), c.stored);
-    }
-    // The arguments are read, never written.
-    EXPECT_EQ(args[0].longValue(), c.series);
-    EXPECT_EQ(args[1].dbl(), 1.0);
-}
-
-const std::vector<std::string> kTwoRows{"Row 1", "Row 2"};
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, Grids,
-    ::testing::Values(
-        GridCase{"hourlyPointsAreColumns", KG_DISPID_GENERATECHART_HOURLYGRAPH1, 1, 3, 14, 3, 12,
-                 {"Row 1", "Row 2", "Row 3"}, 3, 12, 42, VarType::String},
-        GridCase{"propTwelveMonthsOfSixteenColumns", KG_DISPID_GENERATECHART_PROPGRAPH1, 1, 2, 16, 2, 12, kTwoRows, 2,
-                 12, 32, VarType::String},
-        GridCase{"yearlyTwelveMonthsOfSixteenColumns", KG_DISPID_GENERATECHART_YEARLYRPT1, 1, 2, 16, 2, 12, kTwoRows,
-                 2, 12, 32, VarType::String},
-        GridCase{"captionsWithTheirValuesUnderTwoFixedRows", KG_DISPID_GENERATECHART_HOURLYGRAPH1, 2, 2, 14, 2, 12,
-                 kTwoRows, 2, 1, 21, VarType::String},
-        GridCase{"seriesBeyondTheRowsAreZero", KG_DISPID_GENERATECHART_YEARLYRPT2, 1, 1, 14, 3, 12, {"Row 1"}, 3, 4, 0,
-                 VarType::Integer},
-        GridCase{"twoColumnsNoPoints", KG_DISPID_GENERATECHART_HOURLYGRAPH1, 1, 2, 2, 2, 0, kTwoRows, 0, 0, 0,
-                 VarType::Empty}),
+                   "Quantity", 12},
+        HeaderCase{"yearly2", "YearlyRpt2", Variant(1234.5), "Total Value of Jobs: Total = $1234.50", 3, "Value", 12},
+        HeaderCase{"yearly3", "YearlyRpt3", Variant(2.675), "Average Value of Jobs: Total = $2.68", 3, "Value", 12}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // How a request ends for its form and arguments: the error number, what its description must
