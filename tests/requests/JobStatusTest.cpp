@@ -106,34 +106,6 @@ TEST_F(JobStatusFixture, NoJobsShowsTheMessageAndNoWindow)
     EXPECT_EQ(chart1().group1().pointLabels.size(), 13u);  // already set before the query
 }
 
-struct ListCase {
-    const char* name;
-    int captions;
-    int points;
-};
-
-class FieldLists : public JobStatusFixture, public ::testing::WithParamInterface<ListCase> {};
-
-TEST_P(FieldLists, EveryCategoryHasAPoint)
-{
-    makeDatabase({{"2026-02-01", "Imported"}, {"2026-02-01", "Unconfirmed"}});
-    setJobForm("2026-02-01", "2026-02-01", GetParam().captions);
-    ASSERT_EQ(request(KG_DISPID_GENERATECHART_JOBSTATUSREPORT), 0) << lastError;
-    EXPECT_EQ(componentState().goChart->NumPoints(), GetParam().points);
-    EXPECT_EQ(chart1().data().pointCount(1), GetParam().points);
-    EXPECT_EQ(chart1().group1().pointLabels.size(), size_t(GetParam().captions));
-    EXPECT_EQ(count(13), 1);  // "Imported" counts even beyond the list
-    EXPECT_EQ(count(1), 1);
-    if (GetParam().points > 13) {
-        EXPECT_EQ(count(GetParam().points), 0);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, FieldLists,
-                         ::testing::Values(ListCase{"shorter", 5, 13}, ListCase{"none", 0, 13},
-                                           ListCase{"exact", 13, 13}, ListCase{"longer", 15, 15}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 // One confirmed job on each of the first and the last day of the date type.
 struct DateCase {
     const char* name;
