@@ -20,20 +20,16 @@ namespace kg::fuzz {
 
 [[noreturn]] inline void fail(const std::string& what)
 {
-    // Control characters (a NUL above all) shown as escapes, so the whole message reaches the log.
+    // Control characters and bytes beyond ASCII (a NUL above all) shown as escapes, so the whole
+    // message reaches the log readably.
     std::string shown;
     for (char c : what) {
         const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 && c != '\n') {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", u);
-            shown += hex;
-        } else {
-            shown += c;
-        }
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", u);
+        shown += (u >= 0x20 && u < 0x7F) || c == '\n' ? std::string(1, c) : hex;
     }
     std::fprintf(stderr, "FUZZ INVARIANT BROKEN: %s\n", shown.c_str());
-    std::fflush(stderr);
     std::abort();
 }
 
@@ -47,10 +43,8 @@ inline void expectError(const Error& e, std::initializer_list<int32_t> allowed, 
 {
     bool known = false;
     for (int32_t n : allowed) known = known || e.number() == n;
-    require(known, std::string(operation) + " raised unexpected error " + std::to_string(e.number()) + ": " +
-                       e.description());
-    require(!e.description().empty(), std::string(operation) + " raised error " + std::to_string(e.number()) +
-                                          " without a description");
+    require(known && !e.description().empty(), std::string(operation) + " raised error " + std::to_string(e.number()) +
+                                                   ": \"" + e.description() + "\"");
 }
 
 // Runs `f`; a kg::Error must be one of `allowed`; any other exception is a fault.
@@ -74,25 +68,22 @@ class ByteReader {
 public:
     ByteReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
 
-    bool empty() const { return pos_ >= size_; }
-    size_t left() const { return empty() ? 0 : size_ - pos_; }
-
-    uint8_t byte() { return empty() ? 0 : data_[pos_++]; }
+    size_t left() const { return size_ - pos_; }
+    uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
     template <class T>
     T raw()
     {
-        T value{};
-        unsigned char bytes[sizeof(T)] = {};
+        unsigned char bytes[sizeof(T)];
         for (unsigned char& b : bytes) b = byte();
+        T value;
         std::memcpy(&value, bytes, sizeof(T));
         return value;
     }
     // Up to `most` bytes, the count taken from the stream first.
     std::string text(size_t most)
     {
-        const size_t n = std::min<size_t>(byte(), most);
         std::string s;
-        for (size_t i = 0; i < n && !empty(); ++i) s += static_cast<char>(byte());
+        for (size_t n = byte(); s.size() < std::min(n, most) && left() > 0;) s += static_cast<char>(byte());
         return s;
     }
 

@@ -57,7 +57,7 @@ const std::initializer_list<int32_t> kKnownErrors = {
 
 class Session {
 public:
-    explicit Session(ByteReader& in) : in_(in)
+    Session(ByteReader& in, ui::ScriptedPrompter& prompts) : in_(in), prompts_(&prompts)
     {
         for (size_t i = 0; i < kFormCount; ++i) forms_[i] = stand::loadFormJson(kForms[i], "fuzz form");
     }
@@ -80,14 +80,7 @@ public:
         case 12: return Variant(int32_t(in_.byte() % 8));  // the small counts requests expect
         case 13: return Variant(std::to_string(in_.byte() % 16) + (in_.byte() % 2 ? ".5" : ""));
         case 14: return formFromText();
-        default: {
-            // A grid of a form: an object with members, but not the ones a form has.
-            try {
-                return call(Variant(forms_[0]), "grid1");
-            } catch (const Error&) {
-                return Variant();
-            }
-        }
+        default: return call(Variant(forms_[0]), "grid1");  // an object with members, not a form's
         }
     }
 
@@ -136,8 +129,6 @@ public:
         return true;
     }
 
-    void setPrompts(ui::ScriptedPrompter* prompts) { prompts_ = prompts; }
-
 private:
     int16_t choice()
     {
@@ -173,7 +164,7 @@ private:
     ByteReader& in_;
     std::array<Ref<Object>, kFormCount> forms_;
     Ref<cTavixGraph> graph_ = makeRef<cTavixGraph>();
-    ui::ScriptedPrompter* prompts_ = nullptr;
+    ui::ScriptedPrompter* prompts_;
 };
 
 }  // namespace
@@ -204,8 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ScopedServices scoped(std::move(fresh));
     ScopedComponentState state;
     {
-        Session session(in);
-        session.setPrompts(prompts.get());
+        Session session(in, *prompts);
         for (int calls = 0; calls < 8 && session.step(); ++calls) {
         }
     }

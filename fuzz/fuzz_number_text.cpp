@@ -7,8 +7,10 @@
 //   - "$0.00" and "0" give the sign, the digits and nothing else, within half a unit of the last
 //     place (and never "-0" or "-$0.00");
 //   - "DD/MM/YYYY" gives the serial's calendar day inside the date range and Error 6 outside.
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <regex>
 
 #include "core/Convert.h"
 #include "core/Date.h"
@@ -76,30 +78,13 @@ void checkPattern(double v, const char* pattern, int decimals)
 {
     const std::string t = formatPattern(Variant(v), pattern);
     if (!std::isfinite(v)) return;
-    size_t i = 0;
-    const bool negative = i < t.size() && t[i] == '-';
-    if (negative) ++i;
-    if (decimals > 0) {
-        require(i < t.size() && t[i] == '$', std::string(pattern) + " without $: " + t);
-        ++i;
-    }
-    std::string number;
-    int afterPoint = -1;
-    for (; i < t.size(); ++i) {
-        const char c = t[i];
-        if (c == '.' && afterPoint < 0) {
-            afterPoint = 0;
-        } else {
-            require(c >= '0' && c <= '9', std::string(pattern) + " gave a stray character: " + t);
-            if (afterPoint >= 0) ++afterPoint;
-        }
-        number += c;
-    }
-    require(!number.empty() && (decimals == 0 ? afterPoint < 0 : afterPoint == decimals),
-            std::string(pattern) + " gave the wrong number of decimals: " + t);
+    static const std::regex dollars(R"(-?\$[0-9]+\.[0-9][0-9])"), whole(R"(-?[0-9]+)");
+    require(std::regex_match(t, decimals > 0 ? dollars : whole), std::string(pattern) + " gave " + t);
+    std::string number = t;
+    number.erase(std::remove(number.begin(), number.end(), '$'), number.end());
     // Read in long double: the 15-digit form of the largest Doubles lies beyond the Double range.
-    const long double shownValue = (negative ? -1 : 1) * std::strtold(number.c_str(), nullptr);
-    require(!(negative && shownValue == 0.0L), std::string(pattern) + " gave a negative zero: " + t);
+    const long double shownValue = std::strtold(number.c_str(), nullptr);
+    require(!(t[0] == '-' && shownValue == 0.0L), std::string(pattern) + " gave a negative zero: " + t);
     const long double unit = decimals == 0 ? 1.0L : 0.01L;
     require(std::fabs(shownValue - v) <= unit / 2 + 1e-14L * std::fabs(v) + 1e-12L,
             std::string(pattern) + " of " + hexOf(v) + " gave " + t);

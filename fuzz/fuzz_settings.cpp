@@ -64,14 +64,8 @@ void checkLosslessWrite(const QByteArray& text)
     auto expected = asTexts(before);
     expected[key.toStdString()] = value.toStdString();
     const auto after = asTexts(rawini::entriesOf(written));
-    if (after != expected) {
-        for (const auto& [k, v] : expected) {
-            const auto a = after.find(k);
-            require(a != after.end(), "the entry \"" + k + "\" is lost by a write; written:\n" + written.toStdString());
-            require(a->second == v, "the entry \"" + k + "\" = \"" + v + "\" reads back as \"" + a->second + "\"");
-        }
-        kg::fuzz::fail("a write adds entries; written:\n" + written.toStdString());
-    }
+    require(after == expected, "a write lost, changed or added an entry (wrote \"" + key.toStdString() + "\" = \"" +
+                                   value.toStdString() + "\"); written:\n" + written.toStdString());
     if (before.contains(key) && before.value(key) == value)
         require(written == text, "a write of the value stored changed the file");
 

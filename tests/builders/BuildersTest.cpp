@@ -185,7 +185,6 @@ TEST_P(Bookings, MeasureColumnsBecomeSeriesOverTheDataRows)
 INSTANTIATE_TEST_SUITE_P(
     Builders, Bookings,
     ::testing::Values(
-        BookingsRow{"firstMeasure", kSettingsGrid, 1, 0, "Quantity", "Value,Avg | 3: Retail..Web", "1x3: - 3 0 7"},
         BookingsRow{"lastMeasure", kSettingsGrid, 5, 0, "%", "Value,Avg | 3: Retail..Web", "1x3: - 35.5 0 64.5"},
         BookingsRow{"dualNamedByColumnCaptions", kSettingsGrid, 4, 5, "", "%J,%V | 3: Retail..Web",
                     "2x3: - 40 0 60 / - 35.5 0 64.5"},

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "karstgraph/karstgraph.h"
@@ -77,27 +78,16 @@ inline std::string lastErrorDescription()
 }
 
 // One reference to an object, released at the end of the scope.
-class ObjectRef {
-public:
+struct ObjectRef {
+    KGObject* p = nullptr;
     ObjectRef() = default;
-    explicit ObjectRef(KGObject* adopted) : p_(adopted) {}
+    explicit ObjectRef(KGObject* adopted) : p(adopted) {}
     ObjectRef(const ObjectRef&) = delete;
     ObjectRef& operator=(const ObjectRef&) = delete;
     ~ObjectRef() { reset(); }
-    void reset()
-    {
-        KGRelease(p_);
-        p_ = nullptr;
-    }
-    KGObject* get() const { return p_; }
-    KGObject** out()
-    {
-        reset();
-        return &p_;
-    }
-
-private:
-    KGObject* p_ = nullptr;
+    void reset() { KGRelease(std::exchange(p, nullptr)); }
+    KGObject* get() const { return p; }
+    KGObject** out() { return reset(), &p; }
 };
 
 // A variant cleared at the end of the scope.
@@ -121,6 +111,19 @@ inline void setDouble(KGVariant& v, double d)
     KGVariantClear(&v);
     v.vt = KG_VT_R8;
     v.dblVal = d;
+}
+
+// A new cTavixGraph (one reference for the caller) through the class object, as DllGetClassObject
+// hands it out.
+inline KGObject* newGraph()
+{
+    void* factory = nullptr;
+    EXPECT_EQ(DllGetClassObject(&KG_CLSID_cTavixGraph, &KG_IID_ClassFactory, &factory), KG_S_OK);
+    auto* f = static_cast<KGClassFactory*>(factory);
+    KGObject* graph = nullptr;
+    EXPECT_EQ(f->vtbl->CreateInstance(f, &graph), KG_S_OK);
+    f->vtbl->Release(f);
+    return graph;
 }
 
 // SourceForm := form (Nothing when form is null).
@@ -156,17 +159,6 @@ protected:
         fs::remove_all(dir, ec);
     }
 
-    // A new cTavixGraph through the class object, as DllGetClassObject hands it out.
-    static void createGraph(ObjectRef& graph)
-    {
-        void* factory = nullptr;
-        ASSERT_EQ(DllGetClassObject(&KG_CLSID_cTavixGraph, &KG_IID_ClassFactory, &factory), KG_S_OK);
-        auto* f = static_cast<KGClassFactory*>(factory);
-        ASSERT_EQ(f->vtbl->CreateInstance(f, graph.out()), KG_S_OK);
-        f->vtbl->Release(f);
-        ASSERT_NE(graph.get(), nullptr);
-    }
-
     // The registration file as a host's other classes left it.
     void writeRegistry(const std::string& text) const
     {
@@ -185,7 +177,8 @@ protected:
     void SetUp() override
     {
         CapiTest::SetUp();
-        createGraph(graph);
+        graph.p = newGraph();
+        ASSERT_NE(graph.get(), nullptr);
     }
     void TearDown() override
     {

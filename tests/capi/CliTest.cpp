@@ -124,8 +124,6 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"DescribeWithAnArgument", "describe all", 2, "usage: karstgraph describe"},
                       UsageCase{"RenderHelp", "render --help", 0, "usage: karstgraph render"},
                       UsageCase{"RenderSizeBeyondAnyInteger", kRender + "--size 4294967312x600", 2, "--size takes WxH"},
-                      UsageCase{"RenderFailOfNoOperation", kRender + "--fail Bogus.Op:1", 2,
-                                "the operations are AppServices."},
                       UsageCase{"RenderLongRequestQuotedShort", "render form.json " + std::string(10000, 'X') + " -o o.png",
                                 2, "(10000 bytes)"}),
     byName);

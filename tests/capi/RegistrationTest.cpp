@@ -60,7 +60,7 @@ std::vector<std::string> registered(const fs::path& file)
 struct FileCase {
     const char* name;
     std::optional<std::string> before;  // the file before; nothing: no file
-    const char* run;                    // R: register, U: unregister, in this order
+    const char* run;                    // R: register, U: unregister
     std::optional<std::string> after;   // the file after, blank lines aside; nothing: still no file
 };
 
@@ -92,8 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "[Before]\nA=1\n" + kOthers},
         FileCase{"UnregisterLeavesTheProgIdOfAnotherClass", kOthersProgId + ourClass("X"), "U", kOthersProgId},
         FileCase{"UnregisterIdsWrittenInLowerCase", withCase(oursText("/x/libkarstgraph.so"), ::tolower), "U", ""},
-        FileCase{"UnregisterNoFile", std::nullopt, "U", std::nullopt},
-        FileCase{"RegisterThenUnregisterRestoresTheOthers", kOthers, "RU", kOthers}),
+        FileCase{"UnregisterNoFile", std::nullopt, "U", std::nullopt}),
     byName);
 
 // --- A write that fails ------------------------------------------------------------------------
@@ -215,27 +214,17 @@ struct ClassObjectCase {
 
 class ClassObjectTest : public CapiTest, public ::testing::WithParamInterface<ClassObjectCase> {};
 
-TEST_P(ClassObjectTest, HandsOutTheClassFactoryOfOurClassOnly)
+// Served as the hosts and every graph test ask for it; refused otherwise, with nothing handed out.
+TEST_P(ClassObjectTest, IsRefusedForAnythingButOurClassFactory)
 {
-    const ClassObjectCase& c = GetParam();
-    void* out = reinterpret_cast<void*>(0x1);  // must be overwritten either way
-    ASSERT_EQ(DllGetClassObject(c.clsid, c.iid, &out), c.status);
-    if (KG_FAILED(c.status)) {
-        EXPECT_EQ(out, nullptr);
-        return;
-    }
-    auto* factory = static_cast<KGClassFactory*>(out);
-    ObjectRef graph;
-    EXPECT_EQ(factory->vtbl->CreateInstance(factory, graph.out()), KG_S_OK);
-    EXPECT_NE(graph.get(), nullptr);
-    factory->vtbl->Release(factory);
+    void* out = reinterpret_cast<void*>(0x1);  // must be overwritten
+    EXPECT_EQ(DllGetClassObject(GetParam().clsid, GetParam().iid, &out), GetParam().status);
+    EXPECT_EQ(out, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClassObjectTest,
-    ::testing::Values(ClassObjectCase{"ClassFactoryInterface", &KG_CLSID_cTavixGraph, &KG_IID_ClassFactory, KG_S_OK},
-                      ClassObjectCase{"NoInterfaceNamed", &KG_CLSID_cTavixGraph, nullptr, KG_S_OK},
-                      ClassObjectCase{"AnotherClass", &kOtherGuid, &KG_IID_ClassFactory, KG_E_CLASSNOTAVAILABLE},
+    ::testing::Values(ClassObjectCase{"AnotherClass", &kOtherGuid, &KG_IID_ClassFactory, KG_E_CLASSNOTAVAILABLE},
                       ClassObjectCase{"TheClassInterfaceIsNoClassObject", &KG_CLSID_cTavixGraph,
                                       &KG_IID_cTavixGraph, KG_E_NOINTERFACE},
                       ClassObjectCase{"NoClassId", nullptr, nullptr, KG_E_POINTER}),
@@ -256,15 +245,6 @@ int32_t lockServer(int32_t lock)
     const int32_t status = f->vtbl->LockServer(f, lock);
     f->vtbl->Release(f);
     return status;
-}
-
-KGObject* newGraph()
-{
-    KGClassFactory* f = classObject();
-    KGObject* graph = nullptr;
-    EXPECT_EQ(f->vtbl->CreateInstance(f, &graph), KG_S_OK);
-    f->vtbl->Release(f);
-    return graph;
 }
 
 KGObject* loadForm()

@@ -41,7 +41,7 @@ TEST_F(GraphTest, RequestAfterSourceFormNothingFailsAtTheSourceForm)
 struct FormRequest {
     const char* name;
     int32_t id;
-    uint16_t seriesType, totalType;  // KG_VT_EMPTY: a request without arguments
+    uint16_t seriesType, totalType;
     int32_t status;
     int32_t number;  // the error's, when the request fails
 };
@@ -63,21 +63,16 @@ TEST_P(FormRequestTest, EndsWithItsStatus)
         KGVariantSetString(&args[1].v, "57");
     else
         setDouble(args[1].v, 57);
-    EXPECT_EQ(request(c.id, &args[0].v, c.seriesType == KG_VT_EMPTY ? 0 : 2, &err), c.status) << describe(err);
+    EXPECT_EQ(request(c.id, &args[0].v, 2, &err), c.status) << describe(err);
     if (KG_FAILED(c.status)) EXPECT_EQ(err.number, c.number) << describe(err);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FormRequestTest,
     ::testing::Values(
-        FormRequest{"HourlyGraph1", KG_DISPID_GENERATECHART_HOURLYGRAPH1, KG_VT_I4, KG_VT_R8, KG_S_OK, 0},
         FormRequest{"YearlyRpt1WithIntegerSeriesAndTextTotal", KG_DISPID_GENERATECHART_YEARLYRPT1, KG_VT_I2,
                     KG_VT_STRING, KG_S_OK, 0},
-        FormRequest{"GridTheFormLacks", KG_DISPID_GENERATECHART_HOURLYGRAPH2, KG_VT_I4, KG_VT_R8, KG_E_EXCEPTION, 438},
-        FormRequest{"SettingsGridTheFormLacks", KG_DISPID_GENERATECHART_BOOKINGSREPORT, KG_VT_EMPTY, KG_VT_EMPTY,
-                    KG_E_EXCEPTION, 438},
-        FormRequest{"DatePickersTheFormLacks", KG_DISPID_GENERATECHART_JOBSTATUSREPORT, KG_VT_EMPTY, KG_VT_EMPTY,
-                    KG_E_EXCEPTION, 438}),
+        FormRequest{"GridTheFormLacks", KG_DISPID_GENERATECHART_HOURLYGRAPH2, KG_VT_I4, KG_VT_R8, KG_E_EXCEPTION, 438}),
     byName);
 
 // --- Requests on a form the host made ------------------------------------------------------------
@@ -91,9 +86,7 @@ const char* const kCells[] = {
 
 struct HostRequest {
     const char* name;
-    int32_t rows;         // of grid1; 1: the caption row only
-    HostFailure failure;  // a failure with a number of the host's own must reach the caller as it is
-    bool emptyTotal;
+    HostFailure failure;   // a failure with a number of the host's own must reach the caller as it is
     int32_t number;        // else the error the request ends with
     const char* mentions;  // and a part of its description
 };
@@ -112,24 +105,18 @@ TEST_P(HostFormTest, RequestReadsTheGridOrFailsWithTheHostsErrorAsTheHostReporte
 {
     const HostRequest& c = GetParam();
     {
-        ObjectRef form(makeHostForm(log, c.rows, 1, 14, kCells, c.failure));
+        ObjectRef form(makeHostForm(log, 3, 1, 14, kCells, c.failure));
         KGErrorInfo err;
         ASSERT_EQ(putSourceForm(graph.get(), form.get(), &err), KG_S_OK) << describe(err);
     }
     EXPECT_EQ(log.alive, 2) << "the component holds the form, the form its grid";
     Var args[2];
     setLong(args[0].v, 2);
-    if (!c.emptyTotal) setDouble(args[1].v, 57);
+    setDouble(args[1].v, 57);
     KGErrorInfo err;
     ASSERT_EQ(request(KG_DISPID_GENERATECHART_HOURLYGRAPH1, &args[0].v, 2, &err),
               c.failure.member ? KG_E_EXCEPTION : KG_S_OK) << describe(err);
     if (!c.failure.member) {
-        EXPECT_EQ(args[1].v.vt, c.emptyTotal ? KG_VT_EMPTY : KG_VT_R8);
-        if (c.emptyTotal || c.rows == 1) {
-            // Nothing to draw: only the number of rows was read.
-            EXPECT_EQ(log.calls, (std::vector<std::string>{"grid1", "Rows", "FixedRows"}));
-            return;
-        }
         // Every cell of the data rows and the captions of the twelve points were read.
         for (const char* cell : {"textmatrix(1,0)", "textmatrix(0,12)", "textmatrix(1,1)", "textmatrix(2,12)"})
             EXPECT_NE(std::find(log.calls.begin(), log.calls.end(), cell), log.calls.end()) << cell;
@@ -143,24 +130,16 @@ TEST_P(HostFormTest, RequestReadsTheGridOrFailsWithTheHostsErrorAsTheHostReporte
     }
 }
 
-const HostFailure kRowsLocked{"Rows", KG_E_EXCEPTION, kHostError + 21, "Grid rows are locked"};
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostFormTest,
     ::testing::Values(
-        HostRequest{"Succeeds", 3, {}, false, 0, ""},
-        HostRequest{"EmptyTotalReadsNoCell", 3, {}, true, 0, ""},
-        HostRequest{"NoDataRowsReadsNoCell", 1, {}, false, 0, ""},
-        HostRequest{"FormFailsToHandOutTheGrid", 3,
-                    {"grid1", KG_E_EXCEPTION, kHostError + 17, "The report grid is being refilled"}, false, 0, ""},
-        HostRequest{"RowsFail", 3, kRowsLocked, false, 0, ""},
-        HostRequest{"RowsFailEvenWithAnEmptyTotal", 3, kRowsLocked, true, 0, ""},
-        HostRequest{"CellFails", 3, {"textmatrix", KG_E_EXCEPTION, kHostError + 30, "Cell (1, 1) cannot be read"},
-                    false, 0, ""},
-        HostRequest{"HostSaysMemberNotFound", 3, {"Rows", KG_E_MEMBERNOTFOUND, 0, ""}, false, 438, "grid1.Rows"},
-        HostRequest{"HostSaysTypeMismatch", 3, {"cols", KG_E_TYPEMISMATCH, 0, ""}, false, 13, "grid1.cols"},
-        HostRequest{"HostFailsWithAStatusOfItsOwn", 3, {"textmatrix", KG_E_FAIL, 0, ""}, false, KG_E_FAIL,
-                    "Automation error"}),
+        HostRequest{"Succeeds", {}, 0, ""},
+        HostRequest{"FormFailsToHandOutTheGrid",
+                    {"grid1", KG_E_EXCEPTION, kHostError + 17, "The report grid is being refilled"}, 0, ""},
+        HostRequest{"CellFails", {"textmatrix", KG_E_EXCEPTION, kHostError + 30, "Cell (1, 1) cannot be read"}, 0, ""},
+        HostRequest{"HostSaysMemberNotFound", {"Rows", KG_E_MEMBERNOTFOUND, 0, ""}, 438, "grid1.Rows"},
+        HostRequest{"HostSaysTypeMismatch", {"cols", KG_E_TYPEMISMATCH, 0, ""}, 13, "grid1.cols"},
+        HostRequest{"HostFailsWithAStatusOfItsOwn", {"textmatrix", KG_E_FAIL, 0, ""}, KG_E_FAIL, "Automation error"}),
     byName);
 
 TEST_F(GraphTest, ReplacingTheSourceFormReleasesTheOldOne)

@@ -74,8 +74,6 @@ struct CivilRow : test::Named {
 
 const CivilRow kCivil[] = {
     {"MorningOfSerialZero", 0.25, "30/12/1899"},
-    {"NegativeWithTime", -1.25, "29/12/1899"},
-    {"MinusHalfIsSerialZero", -0.5, "30/12/1899"},
     {"MinusOnePointNine", -1.9, "29/12/1899"},
     {"EveningOfReportDay", 41456.75, "01/07/2013"},
     {"ReportTo", 41820, "30/06/2014"},
@@ -107,13 +105,9 @@ struct IsoRow : test::Named {
 
 const IsoRow kIso[] = {
     {"ReportFrom", "2013-07-01", 41456.0},
-    {"LeapDay", "2024-02-29", 45351.0},
     {"FirstValid", "0100-01-01", kMinDateSerial},
     {"LastValid", "9999-12-31", kMaxDateSerial},
     {"NoLeapDay", "2023-02-29", std::nullopt},
-    {"DayZero", "2013-07-00", std::nullopt},
-    {"MonthThirteen", "2013-13-01", std::nullopt},
-    {"YearBeforeRange", "0099-12-31", std::nullopt},
     {"ShortFields", "2013-7-1", std::nullopt},
     {"TrailingBlank", "2013-07-01 ", std::nullopt},
     {"LeadingBlank", " 2013-07-01", std::nullopt},

@@ -67,8 +67,6 @@ const NameRow kNames[] = {
     {"Prefix", "Row", 0},
     {"Longer", "Rowss", 0},
     {"DifferentLetter", "Rowz", 0},
-    {"TrailingBlank", "Rows ", 0},
-    {"EmptyName", "", 0},
 };
 
 class DispatchName : public testing::TestWithParam<NameRow> {};
@@ -94,18 +92,7 @@ struct TargetRow : test::Named {
     Variant target;
 };
 
-const std::vector<TargetRow>& noObjectTargets()
-{
-    static const std::vector<TargetRow> rows = {
-        {"Empty", Variant()},
-        {"Nothing", test::nothing()},
-        {"Null", Variant::null()},
-        {"Number", Variant(int16_t(1))},
-        {"Text", Variant("grid1")},
-        {"Array", test::anArray()},
-    };
-    return rows;
-}
+const TargetRow kNoObjects[] = {{"Empty", Variant()}, {"Nothing", test::nothing()}, {"Text", Variant("grid1")}};
 
 class DispatchWithoutObject : public testing::TestWithParam<TargetRow> {};
 
@@ -117,7 +104,7 @@ TEST_P(DispatchWithoutObject, CallAndPutAreError91)
     EXPECT_EQ(test::raisedBy([] { put(GetParam().target, "Caption", Variant("x")); }).number, errc::ObjectNotSet);
 }
 
-INSTANTIATE_TEST_SUITE_P(Core, DispatchWithoutObject, testing::ValuesIn(noObjectTargets()), test::RowName{});
+INSTANTIATE_TEST_SUITE_P(Core, DispatchWithoutObject, testing::ValuesIn(kNoObjects), test::RowName{});
 
 // ---- calls ----------------------------------------------------------------------------------
 

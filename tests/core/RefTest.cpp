@@ -25,7 +25,7 @@ private:
     std::string name_;
 };
 
-TEST(Ref, CopiesCountMovesDoNotAndTheLastReleaseDestroys)
+TEST(Ref, CopiesCountMovesDoNotAndTheLastReleaseOrANewObjectDestroys)
 {
     Log log;
     const long before = RefCounted::liveObjects();
@@ -43,20 +43,12 @@ TEST(Ref, CopiesCountMovesDoNotAndTheLastReleaseDestroys)
     const Ref<Tracked>& same = moved;
     moved = same;
     EXPECT_TRUE(log.empty()) << "self-assignment keeps the object";
-    moved.reset();
+    moved = makeRef<Tracked>(&log, "b");  // storing a new object releases the old one
     EXPECT_EQ(log, Log{"a"});
+    EXPECT_EQ(moved->refCount(), 1u);
+    moved = nullptr;
+    EXPECT_EQ(log, (Log{"a", "b"}));
     EXPECT_EQ(RefCounted::liveObjects(), before);
-}
-
-TEST(Ref, StoringANewObjectOrNothingReleasesTheOldOne)
-{
-    Log log;
-    Ref<Tracked> name = makeRef<Tracked>(&log, "first");
-    name = makeRef<Tracked>(&log, "second");
-    EXPECT_EQ(log, Log{"first"});
-    EXPECT_EQ(name->refCount(), 1u);
-    name = nullptr;
-    EXPECT_EQ(log, (Log{"first", "second"}));
 }
 
 // ---- objects held in Variants ---------------------------------------------------------------

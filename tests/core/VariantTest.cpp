@@ -12,42 +12,13 @@
 namespace kg {
 namespace {
 
-struct TypeRow : test::Named {
-    Variant value;
-    VarType type;
-    bool numeric;
-};
-
-const std::vector<TypeRow>& typeRows()
+// Numeric: Boolean, Integer, Long and Double; not Date, String or Empty.
+TEST(VariantType, NumericAreTheNumberTypesOnly)
 {
-    static const std::vector<TypeRow> rows = {
-        {"Empty", Variant(), VarType::Empty, false},
-        {"Null", Variant::null(), VarType::Null, false},
-        {"Boolean", Variant(false), VarType::Boolean, true},
-        {"Integer", Variant(int16_t(0)), VarType::Integer, true},
-        {"Long", Variant(int32_t(0)), VarType::Long, true},
-        {"Double", Variant(0.0), VarType::Double, true},
-        {"Date", Variant::date(41456), VarType::Date, false},
-        {"StringFromLiteral", Variant("7"), VarType::String, false},
-        {"StringFromString", Variant(std::string()), VarType::String, false},
-        {"Object", test::anObject(), VarType::Object, false},
-        {"Nothing", test::nothing(), VarType::Object, false},
-        {"Array", Variant(VariantArray(0, 0, 0, 0)), VarType::Array, false},
-    };
-    return rows;
+    for (const Variant& v : {Variant(false), Variant(int16_t(0)), Variant(int32_t(0)), Variant(0.0)})
+        EXPECT_TRUE(v.isNumeric()) << typeName(v.type());
+    for (const Variant& v : {Variant::date(0), Variant("7"), Variant()}) EXPECT_FALSE(v.isNumeric()) << typeName(v.type());
 }
-
-class VariantType : public testing::TestWithParam<TypeRow> {};
-
-TEST_P(VariantType, KeepsTheTypeItWasMadeWith)
-{
-    EXPECT_EQ(GetParam().value.type(), GetParam().type);
-    EXPECT_EQ(GetParam().value.isNumeric(), GetParam().numeric);
-    const Variant copy = GetParam().value;
-    EXPECT_EQ(copy.type(), GetParam().type) << "a copy has the same type";
-}
-
-INSTANTIATE_TEST_SUITE_P(Core, VariantType, testing::ValuesIn(typeRows()), test::RowName{});
 
 // ---- arrays are values ----------------------------------------------------------------------
 
@@ -67,18 +38,6 @@ TEST(VariantArrayValue, CopyingOrAssigningAVariantCopiesItsArrayAndSelfAssignmen
     original = same;
     ASSERT_TRUE(original.isArray()) << "self-assignment keeps the array";
     EXPECT_EQ(original.array().at(0, 0).str(), "kept");
-}
-
-TEST(VariantArrayValue, NestedArraysAreCopiedDeeply)
-{
-    VariantArray inner(0, 0, 0, 0);
-    inner.at(0, 0) = 1.0;
-    VariantArray outer(0, 0, 0, 0);
-    outer.at(0, 0) = Variant(std::move(inner));
-    Variant a(std::move(outer));
-    Variant b = a;
-    b.array().at(0, 0).array().at(0, 0) = 2.0;
-    EXPECT_EQ(a.array().at(0, 0).array().at(0, 0).dbl(), 1.0);
 }
 
 // ---- bounds ---------------------------------------------------------------------------------

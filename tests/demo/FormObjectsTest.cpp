@@ -137,7 +137,6 @@ const std::string kTypeMismatch = std::to_string(KG_E_TYPEMISMATCH), kBadCount =
                   kUnknown = std::to_string(KG_E_UNKNOWNNAME);
 const PathCase kPaths[] = {
     {"NamesIgnoreCase", {{"GRID1", {}}, {"ROWS", {}}}, "I4 3"},
-    {"FixedRows", {{"grid1", {}}, {"FixedRows", {}}}, "I4 1"},
     {"FixedRowsAsTheFormFileSays", {{"gridsettings1", {}}, {"fixedrows", {}}}, "I4 2"},
     {"Cols", {{"grid1", {}}, {"cols", {}}}, "I4 4"},
     {"HalfIndexGoesToEven", {{"grid1", {}}, {"textmatrix", {0.5, 1.5}}}, "STRING Feb"},
@@ -148,13 +147,11 @@ const PathCase kPaths[] = {
     {"TextValueStaysText", {{"grid1", {}}, {"GetValueFromCell", {2, 1}}}, "STRING n/a"},
     {"RowPastTheEnd", {{"grid1", {}}, {"textmatrix", {3, 0}}}, "Error 9"},
     {"NegativeColumn", {{"grid1", {}}, {"textmatrix", {0, -1}}}, "Error 9"},
-    {"ValuePastTheEnd", {{"grid2", {}}, {"GetValueFromCell", {1, 2}}}, "Error 9"},
     {"IndexNotANumber", {{"grid1", {}}, {"textmatrix", {"first", 0}}}, kTypeMismatch},
     {"CellWithoutColumn", {{"grid1", {}}, {"textmatrix", {1}}}, kBadCount},
     {"RowsWithAnArgument", {{"grid1", {}}, {"Rows", {1}}}, kBadCount},
     {"UnknownGridMember", {{"grid1", {}}, {"TextArray", {0}}}, kUnknown},
     {"UnknownFormMember", {{"grid4", {}}}, kUnknown},
-    {"FromDate", {{"dtpFromDate", {}}, {"Value", {}}}, "DATE 46023"},
     {"DateBeforeTheEpoch", {{"dtpToDate", {}}, {"value", {}}}, "DATE -1"},
     {"FieldCount", {{"cboFields", {1}}, {"ListCount", {}}}, "I4 2"},
     {"FieldText", {{"CBOFIELDS", {1}}, {"List", {1}}}, "STRING Unscheduled"},

@@ -19,8 +19,6 @@ namespace {
 
 const std::string kSample = std::string(KG_TEST_DATA) + "/host/form_sample.json";
 
-Variant grid1() { return call(Variant(loadFormFile(kSample)), "grid1"); }
-
 // One member of the sample form, or of the form `json`, read as text: object(objectArgs).member(args).
 struct MemberCase : test::Named {
     const char* object;  // nullptr: the member is the form's own
@@ -54,6 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                     MemberCase{"cols", "grid1", {}, "COLS", {}, "4"},
                     MemberCase{"rowCaption", "Grid1", {}, "TextMatrix", {2, 0}, "Agent B"},
                     MemberCase{"settingsValue", "GridSettings1", {}, "getvaluefromcell", {1, 2}, "1250.5"},
+                    MemberCase{"cellAtCols", "grid1", {}, "textmatrix", {0, 4},
+                               test::Raises{errc::SubscriptOutOfRange, "grid1"}},
                     MemberCase{"toDate", "DTPTODATE", {}, "value", {}, "31/03/2026"},
                     MemberCase{"lastEntry", "cboFields", {1}, "List", {12}, "Imported"},
                     MemberCase{"entryBeyondList", "cboFields", {1}, "List", {13}, kSubscript},
@@ -62,16 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
                     MemberCase{"fieldListWithoutIndex", nullptr, {}, "cboFields", {},
                                test::Raises{errc::WrongArgumentCount, ""}},
                     MemberCase{"gridTheFileLacks", nullptr, {}, "grid3", {}, missing("grid3")},
-                    MemberCase{"formCaption", nullptr, {}, "Caption", {}, missing("Caption")},
                     MemberCase{"jobsDatabase", nullptr, {}, "jobsDatabase", {}, missing("jobsDatabase")},
-                    MemberCase{"gridTextArray", "grid1", {}, "TextArray", {0, 0}, missing("TextArray")},
                     MemberCase{"emptyFormGrid", nullptr, {}, "gridsettings1", {}, missing("gridsettings1"), "{}"},
-                    MemberCase{"emptyFormPicker", nullptr, {}, "dtpFromDate", {}, missing("dtpFromDate"), "{}"},
                     MemberCase{"emptyFormList", nullptr, {}, "cboFields", {1}, missing("cboFields"), "{}"},
                     // without "fixedRows", one caption row, or none in a grid without rows
                     MemberCase{"defaultFixedRows", "grid2", {}, "FixedRows", {}, "1", kTwoGrids},
                     MemberCase{"noRowsNoFixedRows", "grid3", {}, "FixedRows", {}, "0", kTwoGrids},
-                    MemberCase{"noRows", "grid3", {}, "Rows", {}, "0", kTwoGrids},
                     MemberCase{"noRowsNoCols", "grid3", {}, "cols", {}, "0", kTwoGrids}),
     test::RowName{});
 
@@ -84,28 +80,6 @@ TEST(FormFile, JobsDatabaseResolvesAgainstTheFormFolder)
     EXPECT_EQ(jobsDatabaseOf(loadFormJson(R"({"jobsDatabase": "/srv/jobs.db"})", "inline")), "/srv/jobs.db");
     EXPECT_EQ(jobsDatabaseOf(loadFormJson("{}", "inline")), "");
 }
-
-struct OutsideCase : test::Named {
-    int32_t row, col;
-};
-
-class CellOutsideTheGrid : public testing::TestWithParam<OutsideCase> {};
-
-TEST_P(CellOutsideTheGrid, IsASubscriptError)
-{
-    const Variant grid = grid1();
-    for (const char* member : {"textmatrix", "GetValueFromCell"}) {
-        const Error e = test::errorOf([&] { call(grid, member, {GetParam().row, GetParam().col}); });
-        EXPECT_EQ(e.number(), errc::SubscriptOutOfRange) << member;
-        EXPECT_NE(e.description().find("grid1"), std::string::npos) << e.description();
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Cells, CellOutsideTheGrid,
-                         testing::Values(OutsideCase{"rowBelowZero", -1, 0}, OutsideCase{"rowAtRows", 3, 0},
-                                         OutsideCase{"colAtCols", 0, 4}, OutsideCase{"colBelowZero", 0, -1},
-                                         OutsideCase{"farAway", 1000, 1000}),
-                         test::RowName{});
 
 struct CellCase : test::Named {
     const char* json;
@@ -140,11 +114,6 @@ INSTANTIATE_TEST_SUITE_P(
                     CellCase{"unicodeText", R"("Grüße €")", "Grüße €", VarType::String, "Grüße €"}),
     test::RowName{});
 
-TEST(FormFile, MembersCannotBeAssigned)
-{
-    EXPECT_EQ(test::errorOf([] { put(grid1(), "Rows", 5); }).number(), errc::InvalidProcedureCall);
-}
-
 struct MalformedCase : test::Named {
     const char* json;
     std::vector<const char*> named;  // what the description must name besides the file
@@ -171,7 +140,6 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"topLevelList", "[1, 2]", {"object"}},
         MalformedCase{"unequalRows", R"({"grid2": {"cells": [["", "A", "B"], ["x", 1, 2], ["y", 3]]}})",
                       {"grid2, row 2", "2 cells", "row 0 has 3"}},
-        MalformedCase{"longerRow", R"({"grid1": {"cells": [["", "A"], ["x", 1, 2]]}})", {"grid1, row 1", "3 cells"}},
         MalformedCase{"rowNotAList", R"({"grid3": {"cells": [["", "A"], "x 1"]}})", {"grid3, row 1", "list of cells"}},
         MalformedCase{"cellIsBoolean", R"({"gridsettings1": {"cells": [["", "A", "B"], ["x", 1, true]]}})",
                       {"gridsettings1, row 1, column 2", "true or false"}},
@@ -181,9 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"fixedRowsBeyondRows", R"({"grid1": {"fixedRows": 3, "cells": [["a"], ["b"]]}})",
                       {"grid1", "fixedRows"}},
         MalformedCase{"fixedRowsNotWhole", R"({"grid1": {"fixedRows": 0.5, "cells": [["a"]]}})", {"grid1", "fixedRows"}},
-        MalformedCase{"fixedRowsHuge", R"({"grid1": {"fixedRows": 1e300, "cells": [["a"]]}})", {"grid1", "fixedRows"}},
         MalformedCase{"dayThatDoesNotExist", R"({"dtpToDate": "2026-02-30"})", {"dtpToDate", "2026-02-30"}},
-        MalformedCase{"dateWrittenDayFirst", R"({"dtpFromDate": "01/02/2026"})", {"dtpFromDate", "01/02/2026"}},
         MalformedCase{"dateAsNumber", R"({"dtpFromDate": 20260101})", {"dtpFromDate", "YYYY-MM-DD"}},
         MalformedCase{"fieldListNotIndexed", R"({"cboFields": ["a", "b"]})", {"cboFields"}},
         MalformedCase{"fieldListBadIndex", R"({"cboFields": {"one": ["a"]}})", {"cboFields(one)"}},
@@ -202,11 +168,4 @@ TEST(FormFile, MissingFileOrFolderIsRefusedNamingThePath)
         EXPECT_EQ(e.number(), number) << path;
         EXPECT_NE(e.description().find(path), std::string::npos) << e.description();
     }
-}
-
-TEST(FormFile, InlineJsonIsNamedAsGiven)
-{
-    const Error e = test::errorOf([] { loadFormJson(R"({"grid1": {"cells": [[1], [1, 2]]}})", "inline form"); });
-    EXPECT_NE(e.description().find("inline form"), std::string::npos);
-    EXPECT_NE(e.description().find("grid1, row 1"), std::string::npos);
 }

@@ -27,13 +27,9 @@ inline QString tempTemplate(const char* prefix)
 // The error `f` raises; a test failure when it raises none.
 inline Error errorOf(const std::function<void()>& f)
 {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no error was raised";
-    return Error(0, "");
+    const Raised raised = raisedBy(f);
+    if (raised.number == 0) ADD_FAILURE() << "no error was raised";
+    return Error(raised.number, raised.description);
 }
 
 inline QByteArray fileBytes(const std::string& path)
