@@ -6,19 +6,15 @@
 #include <string>
 
 #include "chart/control/model/ChartControl.h"
+#include "chart/control/model/ChartLook.h"
 #include "core/Convert.h"
 
 namespace kg::control::bench {
 
 inline void styleLikeTheChartObject(ChartControl& c)
 {
-    c.setHeader({"Qty of Bookings: Total = 12345", {10, true}});
-    c.setFooter({c.footer().text, {10, true}});
-    c.setBackgroundColor(12763842);
-    c.setBorder({6, 7});
-    c.setChartAreaBackground(11788021);
-    c.setPlotArea({13495295, true});
-    c.setChartAreaBorder({4, 2});
+    c.setHeader({"Qty of Bookings: Total = 12345", {}});
+    applyChartLook(c);
     Axis x = c.chartArea().x, y = c.chartArea().y;
     x.title = "Month";
     x.annotationMethod = 2;

@@ -1,5 +1,7 @@
 #include "chart/c2dChart.h"
 
+#include "chart/control/model/ChartLook.h"
+
 #include "core/Convert.h"
 #include "core/Dispatch.h"
 #include "core/Error.h"
@@ -12,22 +14,11 @@
 namespace kg {
 
 namespace {
-// Colours and border codes the chart model gives the control (Windows colour values).
-constexpr control::OleColor kControlBackground = 12763842;   // grey 194,194,194
-constexpr control::OleColor kChartAreaBackground = 11788021; // wheat 245,222,179
-constexpr control::OleColor kPlotAreaBackground = 13495295;  // 255,235,205
-constexpr control::OleColor kLabelBackground = 65535;        // yellow
-constexpr control::Font kTitleFont{10, true};
+constexpr control::OleColor kLabelBackground = 65535;  // yellow (a Windows colour value)
 
 control::Title titled(control::Title title, const std::string& text)
 {
     title.text = text;
-    return title;
-}
-
-control::Title withFont(control::Title title, const control::Font& font)
-{
-    title.font = font;
     return title;
 }
 
@@ -90,13 +81,7 @@ void c2dChart::Initialize(control::ChartControl* control, const std::string& hea
     setChartType(control::kBar);
 
     control::ChartControl& c = this->control();
-    c.setHeader(withFont(c.header(), kTitleFont));
-    c.setFooter(withFont(c.footer(), kTitleFont));
-    c.setBackgroundColor(kControlBackground);
-    c.setBorder({control::kBorderBevelOut, 7});
-    c.setChartAreaBackground(kChartAreaBackground);
-    c.setPlotArea({kPlotAreaBackground, true});
-    c.setChartAreaBorder({control::kBorderShadow, 2});
+    control::applyChartLook(c);
     showTitles();
     control::Axis y = c.chartArea().y;
     y.presentationCode = control::kTitleRotatedUp;

@@ -7,6 +7,7 @@
 //
 //   ScopedEnvironment env;                    // neutral format, warnings to stderr
 //   setRegionalFormat({",", ".", "."});       // gone when env's scope ends
+#include "core/InUse.h"
 #include "core/Regional.h"
 #include "core/Warning.h"
 
@@ -19,16 +20,9 @@ struct Environment {
 
 Environment& environment();
 
-class ScopedEnvironment {
+class ScopedEnvironment : public InUse<Environment>::Scope {
 public:
-    explicit ScopedEnvironment(Environment installed = {});
-    ~ScopedEnvironment();
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    Environment own_;
-    Environment* previous_;
+    explicit ScopedEnvironment(Environment installed = {}) : Scope(std::move(installed)) {}
 };
 
 }  // namespace kg

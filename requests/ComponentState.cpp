@@ -46,23 +46,6 @@ c2dChart& ComponentState::chart()
 
 void ComponentState::Context::hourglass(bool on) { on ? modMain::HourglassOn() : modMain::HourglassOff(); }
 
-namespace {
-ComponentState*& current()
-{
-    static ComponentState process;
-    static ComponentState* inUse = &process;
-    return inUse;
-}
-}  // namespace
-
-ComponentState& componentState() { return *current(); }
-
-ScopedComponentState::ScopedComponentState() : previous_(current()) { current() = &own_; }
-
-ScopedComponentState::~ScopedComponentState()
-{
-    own_.releaseSharedObjects();  // while it is still the state in use
-    current() = previous_;
-}
+ComponentState& componentState() { return InUse<ComponentState>::get(); }
 
 }  // namespace kg

@@ -12,6 +12,7 @@
 #include "builders/BuildContext.h"
 #include "chart/ChartWindowPort.h"
 #include "chart/c2dChart.h"
+#include "core/InUse.h"
 #include "core/Variant.h"
 
 namespace kg {
@@ -73,19 +74,11 @@ private:
 ComponentState& componentState();
 
 // A fresh state in use for a scope; the previous one comes back when the scope ends.
-class ScopedComponentState {
+class ScopedComponentState : public InUse<ComponentState>::Scope {
 public:
-    ScopedComponentState();
-    ~ScopedComponentState();
-    ScopedComponentState(const ScopedComponentState&) = delete;
-    ScopedComponentState& operator=(const ScopedComponentState&) = delete;
-
-    ComponentState* operator->() { return &own_; }
-    ComponentState& operator*() { return own_; }
-
-private:
-    ComponentState own_;
-    ComponentState* previous_;
+    ScopedComponentState() = default;
+    // Released while it is still the state in use: closing handlers may reach it.
+    ~ScopedComponentState() { (**this).releaseSharedObjects(); }
 };
 
 }  // namespace kg

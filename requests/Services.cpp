@@ -2,22 +2,6 @@
 
 namespace kg {
 
-namespace {
-Services*& current()
-{
-    static Services process;
-    static Services* inUse = &process;
-    return inUse;
-}
-}  // namespace
-
-Services& services() { return *current(); }
-
-ScopedServices::ScopedServices(Services installed) : own_(std::move(installed)), previous_(current())
-{
-    current() = &own_;
-}
-
-ScopedServices::~ScopedServices() { current() = previous_; }
+Services& services() { return InUse<Services>::get(); }
 
 }  // namespace kg

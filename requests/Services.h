@@ -14,6 +14,7 @@
 
 #include "chart/ChartWindowPort.h"
 #include "core/Environment.h"
+#include "core/InUse.h"
 #include "host/HostObjects.h"
 
 namespace kg {
@@ -67,19 +68,12 @@ struct Services {
 // The set in use: the innermost ScopedServices, else the process's own.
 Services& services();
 
-class ScopedServices {
+// Fresh services (and a fresh core environment under them) for a scope.
+class ScopedServices : public InUse<Services>::Scope {
 public:
-    explicit ScopedServices(Services installed = {});
-    ~ScopedServices();
-    ScopedServices(const ScopedServices&) = delete;
-    ScopedServices& operator=(const ScopedServices&) = delete;
-
-    Services* operator->() { return &own_; }
-    Services& operator*() { return own_; }
+    explicit ScopedServices(Services installed = {}) : Scope(std::move(installed)) {}
 
 private:
-    Services own_;
-    Services* previous_;
     ScopedEnvironment environment_;
 };
 

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "chart/control/render/ChartExport.h"
+#include "chart/control/model/FirstSize.h"
 #include "chart/control/render/ChartPrinting.h"
 #include "chart/control/view/ChartView.h"
 #include "requests/Requests.h"
@@ -37,7 +38,7 @@ frmChart::frmChart(Ref<control::ChartControl> chart) : chart_(std::move(chart))
     control::installPrinting(*chart_, [] { return services().printToPdf; });
     buildMenu();
     followFailure();
-    resize(6756 / kTwipsPerPixel, 3732 / kTwipsPerPixel + menuBar()->sizeHint().height());
+    resize(control::kFirstChartWidth, control::kFirstChartHeight + menuBar()->sizeHint().height());
 }
 
 // Every key is written out rather than taken from QKeySequence's standard keys: those depend on

@@ -1,7 +1,6 @@
 // The control's limits on counts that come from the host's figures: a wild count must be refused
 // with a clear error before anything is allocated for it, and the control must stay as it was.
-#include "ChartSupport.h"
-#include "chart/control/model/ChartControl.h"
+#include "render/RenderSamples.h"
 
 namespace kg::control {
 namespace {
@@ -23,7 +22,7 @@ TEST_P(ControlLimits, RefusesBeyondTheLimitAndKeepsTheControl)
     auto control = makeRef<ChartControl>();
     c.prepare(*control);
     const size_t before = c.measure(*control);
-    test::expectError([&] { c.overstep(*control); }, c.number, c.detail);
+    samples::expectError([&] { c.overstep(*control); }, c.number, c.detail);
     EXPECT_EQ(c.measure(*control), before);
 }
 

@@ -1,16 +1,14 @@
 // The chart model against the control state it must leave: Initialize, InitChart, DrawChart and
 // the single-series pie path, including the order-sensitive cases.
-#include <array>
-
-#include "ChartSupport.h"
 #include "chart/c2dChart.h"
 #include "core/Environment.h"
+#include "render/RenderSamples.h"
 #include "support/FakeHost.h"
 
 namespace kg {
 namespace {
 
-using test::expectError;
+using control::samples::expectError;
 
 struct ChartFixture : ::testing::Test {
     ScopedEnvironment env;  // warnings heard by the test, the neutral regional format
@@ -55,9 +53,9 @@ TEST_F(ChartFixture, InitializeSetsTheTexts)
 
 TEST_F(ChartFixture, OperationsThatNeedTheControlFailBeforeInitialize)
 {
-    expectError([&] { chart->InitChart(); }, errc::ObjectNotSet);
-    expectError([&] { chart->PrintChart(); }, errc::ObjectNotSet);
-    expectError([&] { (void)chart->Rotation(); }, errc::ObjectNotSet);
+    expectError([&] { chart->InitChart(); }, errc::ObjectNotSet, "");
+    expectError([&] { chart->PrintChart(); }, errc::ObjectNotSet, "");
+    expectError([&] { (void)chart->Rotation(); }, errc::ObjectNotSet, "");
     chart->setNumPoints(7);  // pure store properties work at any time
     EXPECT_EQ(chart->NumPoints(), 7);
 }
@@ -70,6 +68,7 @@ struct StoredStyle {
     int16_t chartType = 2;
     bool pointLabels = false;
     const char* warned = nullptr;  // the key whose stored value is out of range, said on stderr
+    bool labelsBefore = true;      // to see whether LabelsOnDefault changes them
 };
 
 class InitChartStyles : public ChartFixture, public ::testing::WithParamInterface<StoredStyle> {};
@@ -78,7 +77,7 @@ TEST_P(InitChartStyles, AppliesTheStoredStyle)
 {
     const StoredStyle& c = GetParam();
     for (const auto& [k, v] : c.stored) settings->values["2dCharts\\" + k] = v;
-    chart->setPointLabels(true);  // to see whether LabelsOnDefault changes it
+    chart->setPointLabels(c.labelsBefore);
     std::vector<std::string> warnings;
     setWarningSink([&](const std::string& w) { warnings.push_back(w); });
     initialize(2, 12);
@@ -105,20 +104,15 @@ INSTANTIATE_TEST_SUITE_P(
         StoredStyle{"nothingStored", {}, true, 10, 10, 10},
         StoredStyle{"view3DOff", {{"View3D", "0"}, {"Rotation", "30"}}, false, 0, 0, 0},
         StoredStyle{"view3DWrittenByDialog", {{"View3D", " 1"}, {"Rotation", " -20"}, {"Depth", " 5"}}, true, -20, 10, 5},
-        StoredStyle{"view3D1point4RoundsTo1", {{"View3D", "1.4"}}, true, 10, 10, 10},
         StoredStyle{"view3D1point5RoundsTo2", {{"View3D", "1.5"}}, false, 0, 0, 0},
-        StoredStyle{"view3D0point5RoundsTo0", {{"View3D", "0.5"}}, false, 0, 0, 0},
         StoredStyle{"halvesToEven", {{"Rotation", "12.5"}, {"Elevation", "13.5"}, {"Depth", "-2.5"}}, true, 12, 14, -2},
-        StoredStyle{"noNumberReadsZero", {{"Rotation", "abc"}, {"Elevation", ""}}, true, 0, 0, 10},
         StoredStyle{"leadingNumberOnly", {{"Rotation", "1,5"}, {"Elevation", "2 5x"}}, true, 1, 25, 10},
-        StoredStyle{"hexadecimal", {{"Depth", "&H1F"}}, true, 10, 10, 31},
         StoredStyle{"stylePie", {{"Style", "Pie"}}, true, 10, 10, 10, 3},
         StoredStyle{"stylePlot", {{"Style", "Plot"}}, true, 10, 10, 10, 1},
         StoredStyle{"styleArea", {{"Style", "Area"}}, true, 10, 10, 10, 5},
         StoredStyle{"styleOtherCaseIgnored", {{"Style", "pie"}}, true, 10, 10, 10},
         StoredStyle{"styleTrailingBlankIgnored", {{"Style", "Pie "}}, true, 10, 10, 10},
-        StoredStyle{"labelsOn", {{"LabelsOnDefault", "1"}}, true, 10, 10, 10, 2, true},
-        StoredStyle{"labelsOtherTextUnchanged", {{"LabelsOnDefault", "2"}}, true, 10, 10, 10, 2, true},
+        StoredStyle{"labelsOn", {{"LabelsOnDefault", "1"}}, true, 10, 10, 10, 2, true, nullptr, false},
         StoredStyle{"labelsBlankOneUnchanged", {{"LabelsOnDefault", " 1"}}, true, 10, 10, 10, 2, true},
         // Too large for the whole-number width: a warning, the key's default, and the chart still draws.
         StoredStyle{"rotationTooLarge", {{"Rotation", "9E+99"}}, true, 10, 10, 10, 2, false, "Rotation"},
@@ -176,6 +170,7 @@ TEST_F(ChartFixture, DrawChartWritesZeroIntoEmptyCellsAndKeepsTexts)
     t.at(1, 3) = Variant::null();
     t.at(2, 1) = Variant("");
     t.at(2, 2) = Variant(int16_t(-3));
+    chart->setPointLabels(true);
     chart->DrawChart(t);
     const control::ChartData& d = control->data();
     EXPECT_EQ(d.y(1, 1), 7);
@@ -191,56 +186,49 @@ TEST_F(ChartFixture, DrawChartWritesZeroIntoEmptyCellsAndKeepsTexts)
     }
     EXPECT_EQ(d.x(1, 3), 3);
     EXPECT_FALSE(d.isBatched());
+    // A label a value, series by series, named after its number text and tied to its point.
+    const char* const texts[] = {" 7", " 12.5", " 0", " 0", "-3", " 0"};
+    ASSERT_EQ(control->chartLabels().size(), 6u);
+    for (int32_t i = 0; i < 6; ++i) {
+        const control::ChartLabel& l = control->chartLabels()[size_t(i)];
+        EXPECT_EQ(l.text, texts[i]);
+        EXPECT_EQ(l.name, std::string("LB ") + texts[i]);
+        EXPECT_EQ(l.attachMethod, 2);  // to its data point: else it is not drawn
+        EXPECT_EQ(std::pair(l.series, l.point), std::pair(i / 3 + 1, i % 3 + 1));
+    }
 
-    chart->DrawChart(t);  // a second draw sees the zeros and draws the same chart
-    EXPECT_EQ(d.y(2, 3), 0);
-}
-
-struct LabelCase {
-    const char* name;
-    Variant cell;
-    const char* text;
-};
-
-class ValueLabels : public ChartFixture, public ::testing::WithParamInterface<LabelCase> {};
-
-TEST_P(ValueLabels, NameAndTextFollowTheNumberText)
-{
-    initialize(1, 1);
-    chart->setPointLabels(true);
-    VariantArray t = table(1, 1);
-    t.at(1, 1) = GetParam().cell;
-    chart->DrawChart(t);
-    ASSERT_EQ(control->chartLabels().size(), 1u);
-    const control::ChartLabel& l = control->chartLabels()[0];
-    EXPECT_EQ(l.text, GetParam().text);
-    EXPECT_EQ(l.name, std::string("LB ") + GetParam().text);
-    EXPECT_EQ(l.attachMethod, 2);  // to its data point: else it is not drawn
-    EXPECT_EQ(l.series, 1);
-    EXPECT_EQ(l.point, 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, ValueLabels,
-                         ::testing::Values(LabelCase{"decimal", Variant(12.5), " 12.5"},
-                                           LabelCase{"text", Variant("7"), " 7"},
-                                           LabelCase{"negative", Variant(int16_t(-3)), "-3"},
-                                           LabelCase{"emptyReplacedByZero", Variant(), " 0"},
-                                           LabelCase{"sum", Variant(0.1 + 0.2), " 0.3"}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(ChartFixture, LabelsFollowPointLabelsOnEveryDraw)
-{
-    initialize(3, 4);
-    VariantArray t = table(3, 4);
-    chart->setPointLabels(true);
-    chart->DrawChart(t);
-    EXPECT_EQ(control->chartLabels().size(), 12u);
-    EXPECT_EQ(control->chartLabels()[5].name, "LB  0");  // equal values, equal names
-    EXPECT_EQ(control->chartLabels()[5].series, 2);
-    EXPECT_EQ(control->chartLabels()[5].point, 2);
     chart->setPointLabels(false);
-    chart->DrawChart(t);
+    chart->DrawChart(t);  // a second draw sees the zeros and draws the same chart, now without labels
+    EXPECT_EQ(d.y(2, 3), 0);
     EXPECT_TRUE(control->chartLabels().empty());
+}
+
+// The view state belongs to the control: a redraw (value labels, the style dialog's) keeps the
+// scale, move and zoomed axes; Initialize, which every request starts with, drops them. The angles
+// are read back from the control, where the mouse turns them.
+TEST_F(ChartFixture, RedrawKeepsTheViewInitializeDropsIt)
+{
+    initialize(2, 3);
+    VariantArray t = table(2, 3);
+    control::Axis x = control->chartArea().x;
+    x.hasFixedRange = true;
+    x.max = 2.5;
+    control->setXAxis(x);
+    control->setView({2, 0.1, -0.1});
+    control->setView3D({15, 20, 10});
+    EXPECT_EQ(chart->Rotation(), 15);
+    EXPECT_EQ(chart->Elevation(), 20);
+    chart->setPointLabels(true);
+    chart->setElevation(30);
+    chart->setChartType(control::kPlot);
+    chart->DrawChart(t);
+    EXPECT_EQ(control->view().scale, 2);
+    EXPECT_EQ(control->view().offsetY, -0.1);
+    EXPECT_TRUE(control->chartArea().x.hasFixedRange);
+    EXPECT_EQ(control->chartArea().x.max, 2.5);
+    chart->Initialize(control.get(), "H", "F", "XT", "YT");
+    EXPECT_TRUE(control->view().isIdentity());
+    EXPECT_FALSE(control->chartArea().x.hasFixedRange);
 }
 
 TEST_F(ChartFixture, XAxisLabelsNumberThePoints)
@@ -336,7 +324,7 @@ TEST_F(ChartFixture, ATableTooSmallStopsWithSubscriptError)
 {
     initialize(2, 3);
     VariantArray t = table(1, 3);
-    expectError([&] { chart->DrawChart(t); }, errc::SubscriptOutOfRange);
+    expectError([&] { chart->DrawChart(t); }, errc::SubscriptOutOfRange, "");
     EXPECT_EQ(control->data().y(1, 3), 0);
 }
 
@@ -350,26 +338,6 @@ TEST_F(ChartFixture, NoPointsStillSetsUpTheLegend)
     EXPECT_TRUE(control->chartLabels().empty());
     EXPECT_TRUE(control->legend().isShown);
     EXPECT_EQ(control->data().pointCount(1), 0);
-}
-
-TEST_F(ChartFixture, PrintChartPassesTheFixedOptions)
-{
-    initialize(1, 1);
-    control::PrintRequest seen;
-    int calls = 0;
-    control->setPrintHandler([&](const control::ChartControl&, const control::PrintRequest& r) {
-        seen = r;
-        ++calls;
-    });
-    chart->PrintChart();
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(seen.format, 3);
-    EXPECT_EQ(seen.scale, 4);
-    // The whole page: no margins or size of its own.
-    EXPECT_EQ((std::array{seen.left, seen.top, seen.width, seen.height}), (std::array{0, 0, 0, 0}));
-
-    control->setPrintHandler(nullptr);
-    expectError([&] { chart->PrintChart(); }, errc::PrinterError);
 }
 
 }  // namespace

@@ -1,18 +1,14 @@
 // Bad input at the edges, end to end through the dispatch ids with forms built from JSON text:
 // grids of 0, 1 and 10 000 columns and of 100 000 rows, cells of 1 MB, captions with control
-// characters and non-Latin scripts (drawn, exported to SVG and escaped), dates at the limits of
-// the date type, and lNumSeries of -1, 0 and 2^31-1. Each either charts or fails with a clear
+// characters and non-Latin scripts (drawn, exported to SVG and escaped), and lNumSeries of -1, 0
+// and 2^31-1 (dates at the limits of the date type: JobStatusTest). Each either charts or fails with a clear
 // error, and none takes memory from a count it has not checked.
-#include <sqlite3.h>
-
-#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QTemporaryDir>
 #include <fstream>
-#include <optional>
-#include <sys/resource.h>
+#include <algorithm>
 
 #include "chart/control/render/ChartExport.h"
 #include "support/RequestFixture.h"
@@ -20,9 +16,6 @@
 
 namespace kg {
 namespace {
-
-namespace stand = teststand;
-
 
 // ---- Form text -------------------------------------------------------------------------------
 
@@ -33,28 +26,19 @@ std::string quoted(const std::string& text)
     return list.mid(1, list.size() - 2).toStdString();
 }
 
-// A grid: one caption row ("" then "C1".."Cn-1"), then `dataRows` rows "Row k" with values; any
-// cell may be replaced by the case.
-struct GridShape {
-    int dataRows;
-    int cols;
-    std::function<std::optional<std::string>(int row, int col)> cell;  // JSON text of a cell, or nothing
-};
-
-std::string gridJson(const GridShape& g)
+// A grid: one caption row ("" then "C1".."Cn-1"), then `dataRows` rows "Row k" with values; the
+// cells `at` (row 0: captions) hold the JSON text `cell` instead.
+std::string gridJson(int dataRows, int cols, const std::string& cell = {}, const std::vector<std::pair<int, int>>& at = {})
 {
     std::string s = "{\"fixedRows\": 1, \"cells\": [";
-    s.reserve(size_t(g.dataRows + 1) * size_t(g.cols) * 8 + 64);
-    for (int r = 0; r <= g.dataRows; ++r) {
+    s.reserve(size_t(dataRows + 1) * size_t(cols) * 8 + 64);
+    for (int r = 0; r <= dataRows; ++r) {
         s += r ? ",[" : "[";
-        for (int c = 0; c < g.cols; ++c) {
+        for (int c = 0; c < cols; ++c) {
             if (c) s += ',';
-            if (g.cell)
-                if (std::optional<std::string> own = g.cell(r, c)) {
-                    s += *own;
-                    continue;
-                }
-            if (r == 0)
+            if (std::find(at.begin(), at.end(), std::pair(r, c)) != at.end())
+                s += cell;
+            else if (r == 0)
                 s += c == 0 ? std::string("\"\"") : "\"C" + std::to_string(c) + "\"";
             else if (c == 0)
                 s += "\"Row " + std::to_string(r) + "\"";
@@ -93,9 +77,8 @@ public:
         std::string line;
         while (std::getline(status, line))
             if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6));
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        return usage.ru_maxrss;
+        ADD_FAILURE() << "no peak resident set in /proc/self/status";
+        return 0;
     }
 
 private:
@@ -147,41 +130,71 @@ struct EdgeFixture : test::RequestFixture {
     }
 };
 
-// ---- Grid shapes -----------------------------------------------------------------------------
+// ---- Grid shapes, cells of 1 MB, lNumSeries and totals at the limits ----------------------------
 
-struct ShapeCase {
+const DispId kHourly = KG_DISPID_GENERATECHART_HOURLYGRAPH1;
+const std::string kMegabyteWord = quoted(std::string(1 << 20, 'x'));
+const std::string kMegabyteDigits = quoted("1" + std::string((1 << 20) - 1, '0'));
+const std::string kMegabyteSmall = quoted("0." + std::string((1 << 20) - 3, '0') + "1");
+
+struct EdgeCase {
     const char* name;
     DispId id;
     int dataRows, cols;
-    int32_t lNumSeries;
+    Variant lNumSeries;
     Expected expected;
+    std::string cell = {};  // the JSON text of the cell `at` (row 0: captions)
+    std::pair<int, int> at = {-1, -1};
+    Variant total = Variant(10.0);
+    long long mb = 512;  // what the request may take; a small budget bounds the resident set too
 };
 
-class GridShapes : public EdgeFixture, public ::testing::WithParamInterface<ShapeCase> {};
+class Edges : public EdgeFixture, public ::testing::WithParamInterface<EdgeCase> {};
 
-TEST_P(GridShapes, ChartOrFailCleanlyWithinBoundedMemory)
+TEST_P(Edges, ChartOrFailCleanlyWithinBoundedMemory)
 {
-    const ShapeCase& c = GetParam();
-    expectOnGrid(gridJson({c.dataRows, c.cols, nullptr}), c.id, {Variant(c.lNumSeries), Variant(10.0)}, c.expected);
+    const EdgeCase& c = GetParam();
+    expectOnGrid(gridJson(c.dataRows, c.cols, c.cell, {c.at}), c.id, {c.lNumSeries, c.total}, c.expected, c.mb);
+    if (c.mb < 512) EXPECT_LT(PeakMemory::highWaterKb() / 1024, 1024) << "MB resident";
 }
 
+const Variant kTwo(int32_t(2));
+
 INSTANTIATE_TEST_SUITE_P(
-    Table, GridShapes,
+    Table, Edges,
     ::testing::Values(
         // Hourly charts columns 1..cols-2: with fewer than 3 columns there is no point to chart.
-        ShapeCase{"zeroColumnsHourly", KG_DISPID_GENERATECHART_HOURLYGRAPH1, 2, 0, 2, {errc::SubscriptOutOfRange,
-                  "0 To -2"}},
-        ShapeCase{"zeroColumnsProp", KG_DISPID_GENERATECHART_PROPGRAPH1, 2, 0, 2, {errc::SubscriptOutOfRange,
-                  "grid1.textmatrix(1, 0)"}},
-        ShapeCase{"oneColumnHourly", KG_DISPID_GENERATECHART_HOURLYGRAPH1, 2, 1, 2, {errc::SubscriptOutOfRange,
-                  "0 To -1"}},
-        ShapeCase{"oneColumnYearly", KG_DISPID_GENERATECHART_YEARLYRPT1, 2, 1, 2, {errc::SubscriptOutOfRange,
-                  "grid1.textmatrix(0, 1)"}},
-        ShapeCase{"tenThousandColumnsHourly", KG_DISPID_GENERATECHART_HOURLYGRAPH1, 2, 10000, 2, kCharts},
-        ShapeCase{"hundredThousandRowsAsSeries", KG_DISPID_GENERATECHART_HOURLYGRAPH1, 100000, 3, 100000, kCharts},
+        EdgeCase{"zeroColumnsHourly", kHourly, 2, 0, kTwo, {errc::SubscriptOutOfRange, "0 To -2"}},
+        EdgeCase{"zeroColumnsProp", KG_DISPID_GENERATECHART_PROPGRAPH1, 2, 0, kTwo,
+                 {errc::SubscriptOutOfRange, "grid1.textmatrix(1, 0)"}},
+        EdgeCase{"oneColumnHourly", kHourly, 2, 1, kTwo, {errc::SubscriptOutOfRange, "0 To -1"}},
+        EdgeCase{"oneColumnYearly", KG_DISPID_GENERATECHART_YEARLYRPT1, 2, 1, kTwo,
+                 {errc::SubscriptOutOfRange, "grid1.textmatrix(0, 1)"}},
+        EdgeCase{"tenThousandColumnsHourly", kHourly, 2, 10000, kTwo, kCharts},
+        EdgeCase{"hundredThousandRowsAsSeries", kHourly, 100000, 3, Variant(int32_t(100000)), kCharts},
         // More rows than lNumSeries: the row beyond the table is out of its range.
-        ShapeCase{"hundredThousandRowsTwoSeries", KG_DISPID_GENERATECHART_HOURLYGRAPH1, 100000, 3, 2,
-                  {errc::SubscriptOutOfRange, "(3, 1)"}}),
+        EdgeCase{"hundredThousandRowsTwoSeries", kHourly, 100000, 3, kTwo, {errc::SubscriptOutOfRange, "(3, 1)"}},
+        EdgeCase{"megabyteSeriesCaption", kHourly, 2, 14, kTwo, kCharts, kMegabyteWord, {1, 0}},
+        EdgeCase{"megabytePointCaption", kHourly, 2, 14, kTwo, kCharts, kMegabyteWord, {0, 3}},
+        EdgeCase{"megabyteValueWord", kHourly, 2, 14, kTwo, {errc::TypeMismatch, "is not a number"}, kMegabyteWord, {2, 5}},
+        EdgeCase{"megabyteValueHugeNumber", kHourly, 2, 14, kTwo, {errc::Overflow, "beyond the range"}, kMegabyteDigits, {1, 1}},
+        EdgeCase{"megabyteValueTinyNumber", kHourly, 2, 14, kTwo, kCharts, kMegabyteSmall, {1, 2}},
+        EdgeCase{"megabyteTotal", kHourly, 2, 14, kTwo, {errc::TypeMismatch, "is not a number"}, {}, {-1, -1},
+                 Variant(std::string(1 << 20, '7') + "x")},
+        // No memory is taken for a series count before it is checked.
+        EdgeCase{"seriesMinusOneYearly", KG_DISPID_GENERATECHART_YEARLYRPT1, 2, 14, Variant(int32_t(-1)),
+                 {errc::InvalidProcedureCall, "series count -1"}, {}, {-1, -1}, Variant(10.0), 64},
+        // No series in the table: the first row's values have nowhere to go.
+        EdgeCase{"seriesZeroHourly", kHourly, 2, 14, Variant(int32_t(0)), {errc::SubscriptOutOfRange, "(1, 1)"}, {},
+                 {-1, -1}, Variant(10.0), 64},
+        EdgeCase{"seriesLongMax", kHourly, 2, 14, Variant(int32_t(2147483647)),
+                 {errc::InvalidProcedureCall, "series count 2147483647"}, {}, {-1, -1}, Variant(10.0), 64},
+        EdgeCase{"seriesBeyondLong", kHourly, 2, 14, Variant(2147483648.0), {errc::Overflow, "2147483648"}, {},
+                 {-1, -1}, Variant(10.0), 64},
+        EdgeCase{"seriesNull", kHourly, 2, 14, Variant::null(), {errc::InvalidUseOfNull, "Null"}, {}, {-1, -1},
+                 Variant(10.0), 64},
+        EdgeCase{"seriesText", kHourly, 2, 14, Variant("many"), {errc::TypeMismatch, "\"many\""}, {}, {-1, -1},
+                 Variant(10.0), 64}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EdgeFixture, HundredThousandRowsOfQuoteTypesChartAsPoints)
@@ -202,47 +215,6 @@ TEST_F(EdgeFixture, GridWithoutRowsIsNoData)
     ASSERT_EQ(request(KG_DISPID_GENERATECHART_HOURLYGRAPH1, {Variant(int32_t(2)), Variant(1.0)}), 0) << lastError;
     EXPECT_EQ(prompts.messages, std::vector<std::string>{"There is no data to work with"});
     EXPECT_EQ(mousePointer(), kPointerDefault);
-}
-
-// ---- Cells of 1 MB ---------------------------------------------------------------------------
-
-struct BigCellCase {
-    const char* name;
-    int row, col;       // the cell that holds the megabyte (row 0: captions)
-    std::string text;   // its JSON text
-    Expected expected;
-};
-
-const std::string kMegabyteWord = quoted(std::string(1 << 20, 'x'));
-const std::string kMegabyteDigits = quoted("1" + std::string((1 << 20) - 1, '0'));
-const std::string kMegabyteSmall = quoted("0." + std::string((1 << 20) - 3, '0') + "1");
-
-class BigCells : public EdgeFixture, public ::testing::WithParamInterface<BigCellCase> {};
-
-TEST_P(BigCells, ChartOrFailWithAShortDescription)
-{
-    const BigCellCase& c = GetParam();
-    const std::string grid = gridJson({2, 14, [&](int r, int col) -> std::optional<std::string> {
-                                           if (r == c.row && col == c.col) return c.text;
-                                           return std::nullopt;
-                                       }});
-    expectOnGrid(grid, KG_DISPID_GENERATECHART_HOURLYGRAPH1, {Variant(int32_t(2)), Variant(10.0)}, c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, BigCells,
-    ::testing::Values(BigCellCase{"seriesCaption", 1, 0, kMegabyteWord, kCharts},
-                      BigCellCase{"pointCaption", 0, 3, kMegabyteWord, kCharts},
-                      BigCellCase{"valueWord", 2, 5, kMegabyteWord, {errc::TypeMismatch, "is not a number"}},
-                      BigCellCase{"valueHugeNumber", 1, 1, kMegabyteDigits, {errc::Overflow, "beyond the range"}},
-                      BigCellCase{"valueTinyNumber", 1, 2, kMegabyteSmall, kCharts}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(EdgeFixture, MegabyteTotalFailsWithAShortDescription)
-{
-    setForm("{\"grid1\": " + test::gridJson(1, 2, 14) + "}");
-    expectOutcome(KG_DISPID_GENERATECHART_HOURLYGRAPH1, {Variant(int32_t(2)), Variant(std::string(1 << 20, '7') + "x")},
-                  {errc::TypeMismatch, "is not a number"});
 }
 
 // ---- Captions: control characters and scripts -----------------------------------------------
@@ -267,10 +239,7 @@ class Captions : public EdgeFixture, public ::testing::WithParamInterface<Captio
 TEST_P(Captions, AreDrawnExportedAndEscaped)
 {
     const std::string caption = GetParam().caption;
-    const std::string grid = gridJson({2, 6, [&](int r, int c) -> std::optional<std::string> {
-                                           if ((r == 1 && c == 0) || (r == 0 && c == 2)) return quoted(caption);
-                                           return std::nullopt;
-                                       }});
+    const std::string grid = gridJson(2, 6, quoted(caption), {{1, 0}, {0, 2}});
     setForm("{\"grid1\": " + grid + "}");
     expectOutcome(KG_DISPID_GENERATECHART_HOURLYGRAPH1, {Variant(int32_t(2)), Variant(10.0)}, kCharts);
     EXPECT_EQ(chart1().group1().seriesLabels.at(0), caption);  // the caption reaches the chart as it is
@@ -301,93 +270,6 @@ INSTANTIATE_TEST_SUITE_P(
                       CaptionCase{"devanagari", "\u092c\u0941\u0915\u093f\u0902\u0917"},
                       CaptionCase{"emoji", "Bookings \U0001F4C8"},
                       CaptionCase{"combining", "e\u0301te\u0301"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-// ---- Dates at the limits of the date type ------------------------------------------------------
-
-struct DateCase {
-    const char* name;
-    const char* from;
-    const char* to;
-    const char* xTitle;
-    double confirmedJobs;  // of the two jobs at the limits, those inside the range
-};
-
-class DateLimits : public EdgeFixture, public ::testing::WithParamInterface<DateCase> {};
-
-// One confirmed job on each of the first and the last day of the date type.
-void writeJobsAtTheLimits(const std::string& path)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TABLE jobs(id INTEGER PRIMARY KEY, job_date TEXT NOT NULL, f26 TEXT, f44, f45, f46,"
-                           " f52, f59, f64);"
-                           "INSERT INTO jobs(job_date, f26) VALUES ('0100-01-01', 'Confirmed'),"
-                           " ('9999-12-31', 'Confirmed');",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
-}
-
-TEST_P(DateLimits, JobStatusCountsTheJobsAtTheLimits)
-{
-    const DateCase& c = GetParam();
-    const std::string database = dir.filePath("jobs.db").toStdString();
-    writeJobsAtTheLimits(database);
-    standConfig.jobsDatabase = database;
-    standChanged();
-    setForm(std::string("{\"dtpFromDate\": \"") + c.from + "\", \"dtpToDate\": \"" + c.to +
-            "\", \"cboFields\": {\"1\": [\"a\", \"b\"]}}");
-    ASSERT_EQ(request(KG_DISPID_GENERATECHART_JOBSTATUSREPORT), 0) << lastError;
-    EXPECT_EQ(mousePointer(), kPointerDefault);
-    ASSERT_TRUE(prompts.messages.empty()) << prompts.messages.front();
-    EXPECT_EQ(chart1().chartArea().x.title, c.xTitle);
-    EXPECT_EQ(chart1().data().y(1, 5), c.confirmedJobs) << "Confirmed";
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, DateLimits,
-                         ::testing::Values(DateCase{"wholeRange", "0100-01-01", "9999-12-31", "01/01/0100 - 31/12/9999", 2},
-                                           DateCase{"firstDay", "0100-01-01", "0100-01-01", "01/01/0100 - 01/01/0100", 1},
-                                           DateCase{"lastDay", "9999-12-31", "9999-12-31", "31/12/9999 - 31/12/9999", 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// ---- lNumSeries at the limits ----------------------------------------------------------------
-
-struct SeriesCase {
-    const char* name;
-    DispId id;
-    Variant lNumSeries;
-    Expected expected;
-};
-
-class SeriesCounts : public EdgeFixture, public ::testing::WithParamInterface<SeriesCase> {};
-
-TEST_P(SeriesCounts, ChartOrFailWithoutAllocatingTheCount)
-{
-    const SeriesCase& c = GetParam();
-    expectOnGrid(test::gridJson(1, 2, 14), c.id, {c.lNumSeries, Variant(10.0)}, c.expected, 64);
-    EXPECT_LT(PeakMemory::highWaterKb() / 1024, 1024) << "MB resident";
-}
-
-const int32_t kLongMax = 2147483647;
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, SeriesCounts,
-    ::testing::Values(
-        SeriesCase{"minusOneYearly", KG_DISPID_GENERATECHART_YEARLYRPT1, Variant(int32_t(-1)),
-                   {errc::InvalidProcedureCall, "series count -1"}},
-        // No series in the table: the first row's values have nowhere to go.
-        SeriesCase{"zeroHourly", KG_DISPID_GENERATECHART_HOURLYGRAPH1, Variant(int32_t(0)),
-                   {errc::SubscriptOutOfRange, "(1, 1)"}},
-        SeriesCase{"zeroProp", KG_DISPID_GENERATECHART_PROPGRAPH1, Variant(int32_t(0)), {errc::SubscriptOutOfRange,
-                   "(1, 1)"}},
-        SeriesCase{"longMaxHourly", KG_DISPID_GENERATECHART_HOURLYGRAPH1, Variant(kLongMax),
-                   {errc::InvalidProcedureCall, "series count 2147483647"}},
-        SeriesCase{"beyondLong", KG_DISPID_GENERATECHART_HOURLYGRAPH1, Variant(2147483648.0), {errc::Overflow,
-                   "2147483648"}},
-        SeriesCase{"null", KG_DISPID_GENERATECHART_HOURLYGRAPH1, Variant::null(), {errc::InvalidUseOfNull, "Null"}},
-        SeriesCase{"text", KG_DISPID_GENERATECHART_HOURLYGRAPH1, Variant("many"), {errc::TypeMismatch, "\"many\""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // With value labels on by default every cell of the table gets a label, so a series count far

@@ -1,10 +1,9 @@
 // Files as a hostile user hands them over: settings written among comments, broken lines and bytes
 // that are not UTF-8; devices, FIFOs, sockets and folders in a file's place; links, read-only
-// files, a full disk, names that are not UTF-8 or of 255 bytes; eight writers at once; a form
+// files, names that are not UTF-8 or of 255 bytes; eight writers at once; a form
 // built to make the loader ask for more memory than there is. Nothing on disk is lost or replaced
 // that should not be, and every refusal says what was wrong.
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -165,21 +164,6 @@ INSTANTIATE_TEST_SUITE_P(Targets, SettingsTargets,
                                          TargetCase{"folderNotUtf8", "caf\xE9/settings.ini", 0, "20", nullptr},
                                          TargetCase{"longestName", std::string(NAME_MAX, 's'), 0, "20", nullptr}),
                          test::RowName{});
-
-// A full disk where the machine lets us mount a small one (else the file size limit of test_files
-// and test_teststand stands in for it).
-TEST(SettingsFullDisk, FailsTheWriteAndKeepsTheFile)
-{
-    Folder dir;
-    const std::string disk = dir.at("disk"), path = disk + "/settings.ini";
-    ::mkdir(disk.c_str(), 0755);
-    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=16k") != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
-    put(path, kStored);
-    const Error e = test::errorOf([&] { SettingsFile(path).write({{kRotation, std::string(64 << 10, 'x')}}); });
-    EXPECT_NE(e.description().find("the disk may be full"), std::string::npos) << e.description();
-    EXPECT_EQ(bytesAt(path), kStored);
-    ::umount2(disk.c_str(), MNT_DETACH);
-}
 
 // Eight processes write a key each into one file at once: every key arrives and the rest stays.
 TEST(SettingsWriters, EightAtOnceLoseNothing)

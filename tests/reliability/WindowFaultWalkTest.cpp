@@ -10,15 +10,11 @@
 #include <QEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <csignal>
-#include <cstdio>
-#include <sys/resource.h>
 
-#include "teststand/SettingsFile.h"
 #include "reliability/FaultWalk.h"
-#include "support/RequestFixture.h"
+#include "support/FileSizeLimit.h"
+#include "teststand/SettingsFile.h"
 #include "ui/NumericField.h"
-#include "ui/Prompter.h"
 #include "ui/QtUi.h"
 #include "ui/frmChartSetup.h"
 
@@ -27,35 +23,9 @@ namespace {
 
 namespace stand = teststand;
 
-
 // Failure points that are not the fault plan's.
 const test::FailurePoint kPrinterFails{"the printer", 1};
 const test::FailurePoint kDiskFull{"a full disk", 1};
-
-// Every write of the settings file fails part way while this lives: files may not grow beyond
-// a byte less than the settings file has now.
-class DiskFull {
-public:
-    explicit DiskFull(const QString& settingsFile)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit tiny = saved_;
-        tiny.rlim_cur = static_cast<rlim_t>(std::max<qint64>(QFileInfo(settingsFile).size() - 1, 1));
-        setrlimit(RLIMIT_FSIZE, &tiny);
-    }
-    ~DiskFull()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    DiskFull(const DiskFull&) = delete;
-    DiskFull& operator=(const DiskFull&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 class WindowWalk;
 
@@ -68,23 +38,12 @@ struct WindowCommand {
     bool prints;
 };
 
-class WindowWalk : public test::RequestFixture, public ::testing::WithParamInterface<WindowCommand> {
+class WindowWalk : public test::WalkFixture, public ::testing::WithParamInterface<WindowCommand> {
 public:
     void SetUp() override
     {
-        RequestFixture::SetUp();
+        WalkFixture::SetUp();
         services->windows = qt_;
-        writeSetting("View3D", " 1");
-        writeSetting("Style", "Bar");
-        const std::string grid = test::gridJson(1, 2, 14);
-        form_ = Variant(stand::loadFormJson(
-            "{\"grid1\": " + grid +
-                ", \"gridsettings1\": {\"fixedRows\": 1, \"cells\": ["
-                "[\"Quote type\", \"Qty\", \"Value\", \"Avg Value\", \"% Jobs\", \"% Value\"],"
-                "[\"Retail\", 12, 1200.0, 100.0, 40, 35.5], [\"Trade\", 3, 300.0, 100.0, 60, 64.5]]},"
-                " \"dtpFromDate\": \"2026-01-01\", \"dtpToDate\": \"2026-01-31\"}",
-            "walk form", standConfig.faults));
-        settingsFile_ = QString::fromStdString(standConfig.settingsFile);
         // Printed beside, not in, the settings file's folder: that folder is checked for leftovers.
         QDir(dir.path()).mkpath("prints");
         pdf_ = dir.filePath("prints/print.pdf");
@@ -93,7 +52,7 @@ public:
     void TearDown() override
     {
         closeWindow();
-        RequestFixture::TearDown();
+        WalkFixture::TearDown();
     }
 
     // ---- the commands -------------------------------------------------------------------------
@@ -196,8 +155,6 @@ public:
     void prepareCommand() { (this->*GetParam().prepare)(); }
 
     std::shared_ptr<ui::QtUi> qt_ = std::make_shared<ui::QtUi>();
-    Variant form_;
-    QString settingsFile_;
     QString pdf_;
 };
 
@@ -216,15 +173,10 @@ TEST_P(WindowWalk, EveryFailurePointIsReportedAndLeavesAWorkingComponent)
         test::countFailurePoints(faults(), [this] { prepareCommand(); }, [this] { return runCommand(); });
     if (command.prints) points.push_back(kPrinterFails);
     if (command.writesSettings) points.push_back(kDiskFull);
-    ASSERT_FALSE(points.empty());
-
-    test::WalkReport report;
-    for (const test::FailurePoint& p : points) {
-        ++report.points;
+    test::walkPoints(points, [&](const test::FailurePoint& p, std::vector<std::string>& problems) {
         prepareCommand();
         if (HasFatalFailure()) return;
-        QByteArray settingsBefore = test::fileBytes(settingsFile_);
-        const QStringList folderBefore = test::filesBeside(settingsFile_);
+        test::SettingsSnapshot settings{settingsFile_};
         std::string failure;
         std::string expected = p.injectedText();
         if (p.operation == kPrinterFails.operation) {
@@ -236,15 +188,13 @@ TEST_P(WindowWalk, EveryFailurePointIsReportedAndLeavesAWorkingComponent)
         } else if (p.operation == kDiskFull.operation) {
             // A write that changes no value writes nothing: the values the command stores are
             // taken out first, so that it has to write them.
-            settingsBefore = "[Tavix]\n";
+            settings.bytes = "[Tavix]\n";
             QFile stale(settingsFile_);
-            if (!stale.open(QIODevice::WriteOnly) || stale.write(settingsBefore) != settingsBefore.size())
-                report.add(p, "cannot reset the settings file");
+            if (!stale.open(QIODevice::WriteOnly) || stale.write(settings.bytes) != settings.bytes.size())
+                problems.push_back("cannot reset the settings file");
             stale.close();
-            {
-                DiskFull full(settingsFile_);
-                failure = runCommand();
-            }
+            const test::FileSizeLimit full(rlim_t(settings.bytes.size() - 1));
+            failure = runCommand();
             expected = "The settings file \"" + settingsFile_.toStdString() + "\" cannot be written";
         } else {
             faults().failOn(p.operation, p.call);
@@ -253,23 +203,19 @@ TEST_P(WindowWalk, EveryFailurePointIsReportedAndLeavesAWorkingComponent)
         }
 
         if (failure.find(expected) == std::string::npos)
-            report.add(p, "reported \"" + failure + "\", not \"" + expected + "\"");
-        if (qt_->mousePointer() != kPointerDefault) report.add(p, "the mouse pointer stays an hourglass");
-        const std::string damage = test::settingsDamage(settingsFile_, settingsBefore, folderBefore);
-        if (!damage.empty()) report.add(p, damage);
+            problems.push_back("reported \"" + failure + "\", not \"" + expected + "\"");
+        if (qt_->mousePointer() != kPointerDefault) problems.push_back("the mouse pointer stays an hourglass");
+        if (const std::string damage = settings.damage(); !damage.empty()) problems.push_back(damage);
 
         if (command.retryInPlace) {
-            const std::string retry = runCommand();
-            if (!retry.empty()) report.add(p, "the command fails when given again: " + retry);
+            if (const std::string retry = runCommand(); !retry.empty())
+                problems.push_back("the command fails when given again: " + retry);
         }
         Args none{form_};
         graph->invoke(KG_DISPID_SOURCEFORM, kPropertyPut, none);
-        const std::string next = hourlyRequest();
-        if (!next.empty()) report.add(p, "the next request fails: " + next);
-        if (qt_->mousePointer() != kPointerDefault) report.add(p, "the next request leaves the hourglass");
-    }
-    std::printf("[   walk   ] %s: %zu failure point%s walked\n", command.name, report.points, report.points == 1 ? "" : "s");
-    EXPECT_TRUE(report.problems.empty()) << report.summary();
+        if (const std::string next = hourlyRequest(); !next.empty()) problems.push_back("the next request fails: " + next);
+        if (qt_->mousePointer() != kPointerDefault) problems.push_back("the next request leaves the hourglass");
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, WindowWalk, ::testing::ValuesIn(kCommands),

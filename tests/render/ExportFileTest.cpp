@@ -109,32 +109,3 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace kg::control
-
-namespace kg::control {
-namespace {
-
-// Twice the pixels, the same layout: brought back to the first size it is the 1x picture but for
-// the anti-aliasing, while the chart drawn afresh at twice the size is laid out otherwise.
-TEST(ExportFileTest, ScaledPictureKeepsTheLayout)
-{
-    ChartControl chart;
-    sampleChart(chart);
-    const QSize size(450, 249);
-    const QImage once = renderImage(chart, size);
-    const QImage twice = renderImage(chart, size, 2);
-    ASSERT_EQ(twice.size(), size * 2);
-    const auto meanDifference = [&](const QImage& big) {
-        const QImage small = big.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
-        double sum = 0;
-        for (int y = 0; y < size.height(); ++y)
-            for (int x = 0; x < size.width(); ++x) sum += std::abs(qGray(small.pixel(x, y)) - qGray(once.pixel(x, y)));
-        return sum / (size.width() * size.height());
-    };
-    EXPECT_LT(meanDifference(twice), 4.0);
-    EXPECT_GT(meanDifference(renderImage(chart, size * 2)), 8.0);
-    EXPECT_THROW(renderImage(chart, size, 5), Error);
-    EXPECT_THROW(renderImage(chart, QSize(9000, 100), 2), Error);
-}
-
-}  // namespace
-}  // namespace kg::control

@@ -120,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(Content, OddContentTest, ::testing::Values(
 struct BadSize {
     const char* name;
     QSize size;
+    int scale = 1;
+    const char* named = "size";
 };
 
 class RenderSizeTest : public ::testing::TestWithParam<BadSize> {};
@@ -127,12 +129,15 @@ class RenderSizeTest : public ::testing::TestWithParam<BadSize> {};
 TEST_P(RenderSizeTest, SizeOutsideTheLimitsIsAnInvalidCall)
 {
     ChartControl chart;
-    samples::expectError([&] { renderImage(chart, GetParam().size); }, errc::InvalidProcedureCall, "size");
+    const BadSize& c = GetParam();
+    samples::expectError([&] { renderImage(chart, c.size, c.scale); }, errc::InvalidProcedureCall, c.named);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RenderSizeTest,
                          ::testing::Values(BadSize{"zero", {0, 0}}, BadSize{"negative", {-5, 100}},
-                                           BadSize{"tooWide", {kMostExportSide + 1, 10}}),
+                                           BadSize{"tooWide", {kMostExportSide + 1, 10}},
+                                           BadSize{"tooWideWhenScaled", {kMostExportSide / 2 + 1, 10}, 2},
+                                           BadSize{"scaleBeyondTheMost", {450, 249}, kMostExportScale + 1, "scale"}),
                          samples::rowName);
 
 }  // namespace

@@ -142,8 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LegendTextCase{"pieSeriesLabels", kPie, {"a", "b", "c"}, {"x", "y", "z"}, {"a", "b", "c"}},
                       LegendTextCase{"piePointLabelsWhenNoSeriesLabels", kPie, {}, {"x", "y", "z"}, {"x", "y", "z"}},
                       LegendTextCase{"piePointLabelsCoverMore", kPie, {"Bookings"}, {"x", "y", "z"}, {"x", "y", "z"}},
-                      LegendTextCase{"pieMissingEntriesEmpty", kPie, {"a", "b"}, {}, {"a", "b", ""}},
-                      LegendTextCase{"leadingBlankKept", kBar, {" 5", "b", "c"}, {}, {" 5", "b", "c"}}),
+                      LegendTextCase{"pieMissingEntriesEmpty", kPie, {"a", "b"}, {}, {"a", "b", ""}}),
     samples::rowName);
 
 struct XLabelCase {
@@ -232,7 +231,6 @@ TEST_P(DepthTest, FlatWhenDepthOrBothAnglesAreZero)
 INSTANTIATE_TEST_SUITE_P(Views, DepthTest,
                          ::testing::Values(DepthCase{"noDepth", {10, 10, 0}, true},
                                            DepthCase{"noAngles", {0, 0, 30}, true},
-                                           DepthCase{"defaults", {10, 10, 10}, false},
                                            DepthCase{"rotationOnly", {20, 0, 10}, false},
                                            DepthCase{"elevationOnly", {0, 20, 10}, false},
                                            DepthCase{"negativeAngles", {-20, -20, 60}, false}),

@@ -1,4 +1,5 @@
-// Printing: one landscape page, to a PDF file when one is set; no printer is Error 482.
+// Printing: one landscape page of the chart as it is shown (its size, scale and move), to a PDF
+// file when one is set; no printer is Error 482.
 #include <gtest/gtest.h>
 
 #include <QPrinterInfo>
@@ -18,64 +19,51 @@ protected:
         samples::fillTable(chart, 3, 5, kBar);
         installPrinting(chart, [this] { return pdfFile; });
     }
+    // The file printed with the chart shown at `shown`, without the moment it was printed.
+    QByteArray printed(const PrintRequest& request, QSize shown)
+    {
+        chart.setShownSize(shown.width(), shown.height());
+        chart.print(request);
+        return QString::fromLatin1(samples::readAll(QString::fromStdString(pdfFile)))
+            .remove(QRegularExpression(QStringLiteral("/CreationDate \\([^)]*\\)")))
+            .toLatin1();
+    }
     ChartControl chart;
     std::string pdfFile;  // empty: the default printer
 };
 
-struct PrintCase {
-    const char* name;
-    PrintRequest request;
-    int shownWidth, shownHeight;
-};
-
-class PrintToPdfTest : public PrintTest, public ::testing::WithParamInterface<PrintCase> {};
-
-// Printed twice, the second replacing the first file.
-TEST_P(PrintToPdfTest, PrintsOneLandscapePage)
+// Each print replaces the file; the print codes choose nothing.
+TEST_F(PrintTest, OneLandscapePageAsTheChartIsShown)
 {
     QTemporaryDir dir = samples::scratchDir();
-    const QString path = dir.filePath(QStringLiteral("printed.pdf"));
-    pdfFile = path.toStdString();
-    chart.setShownSize(GetParam().shownWidth, GetParam().shownHeight);
-    chart.print(GetParam().request);
-    chart.print(GetParam().request);
-    const QByteArray pdf = samples::readAll(path);
-    ASSERT_TRUE(pdf.startsWith("%PDF"));
-    EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page "), 1);
-    const QRegularExpressionMatch box =
-        QRegularExpression(QStringLiteral("/MediaBox \\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)"))
-            .match(QString::fromLatin1(pdf));
-    ASSERT_TRUE(box.hasMatch());
-    EXPECT_GT(box.captured(1).toDouble(), box.captured(2).toDouble());
+    pdfFile = dir.filePath(QStringLiteral("printed.pdf")).toStdString();
+    std::vector<QByteArray> pages;
+    for (const QSize shown : {QSize(0, 0), QSize(1200, 300), QSize(300, 900)}) {
+        const QByteArray pdf = printed({3, 4, 0, 0, 0, 0}, shown);
+        ASSERT_TRUE(pdf.startsWith("%PDF"));
+        EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page "), 1);
+        const QRegularExpressionMatch box =
+            QRegularExpression(QStringLiteral("/MediaBox \\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)"))
+                .match(QString::fromLatin1(pdf));
+        ASSERT_TRUE(box.hasMatch());
+        EXPECT_GT(box.captured(1).toDouble(), box.captured(2).toDouble());
+        for (const QByteArray& other : pages) EXPECT_NE(pdf, other) << "the same page at " << shown.width() << "x" << shown.height();
+        pages.push_back(pdf);
+    }
+    EXPECT_EQ(printed({-1, 99, 7, 7, 7, 7}, QSize(1200, 300)), pages[1]);
+    chart.setView({20, 0.3, -0.2});  // as a zoom with the mouse leaves it
+    EXPECT_NE(printed({3, 4, 0, 0, 0, 0}, QSize(1200, 300)), pages[1]);
+    chart.resetView();
+    EXPECT_EQ(printed({3, 4, 0, 0, 0, 0}, QSize(1200, 300)), pages[1]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Requests, PrintToPdfTest,
-                         ::testing::Values(PrintCase{"otherCodes", {-1, 99, 7, 7, 7, 7}, 0, 0},
-                                           PrintCase{"shownWide", {3, 4, 0, 0, 0, 0}, 1200, 300},
-                                           PrintCase{"shownTall", {3, 4, 0, 0, 0, 0}, 300, 900}),
-                         samples::rowName);
-
-struct FailureCase {
-    const char* name;
-    const char* pdfFile;  // empty: to the default printer
-    const char* named;    // part of the description
-};
-
-class PrintFailureTest : public PrintTest, public ::testing::WithParamInterface<FailureCase> {};
-
-TEST_P(PrintFailureTest, IsAPrinterError)
+// A file that cannot be made is the printer error of the window walk (WindowFaultWalkTest).
+TEST_F(PrintTest, NoPrinterInstalledIsAPrinterError)
 {
-    if (!*GetParam().pdfFile && !QPrinterInfo::defaultPrinter().isNull())
-        GTEST_SKIP() << "this machine has a default printer";
-    pdfFile = GetParam().pdfFile;
-    samples::expectError([&] { chart.print({3, 4, 0, 0, 0, 0}); }, errc::PrinterError, GetParam().named);
+    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "this machine has a default printer";
+    samples::expectError([&] { chart.print({3, 4, 0, 0, 0, 0}); }, errc::PrinterError,
+                         "Printer error: no printer is installed");
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Failures, PrintFailureTest,
-    ::testing::Values(FailureCase{"unwritablePdfFile", "/no/such/folder/printed.pdf", "/no/such/folder/printed.pdf"},
-                      FailureCase{"noPrinterInstalled", "", "Printer error: no printer is installed"}),
-    samples::rowName);
 
 }  // namespace
 }  // namespace kg::control

@@ -11,19 +11,15 @@
 #include <vector>
 
 #include "chart/control/model/ChartControl.h"
+#include "chart/control/model/ChartLook.h"
 #include "core/Error.h"
 
 namespace kg::control::samples {
 
 inline void styleLikeTheChartObject(ChartControl& c, const std::string& header = "Qty of Bookings")
 {
-    c.setHeader({header, {10, true}});
-    c.setFooter({c.footer().text, {10, true}});
-    c.setBackgroundColor(12763842);
-    c.setBorder({6, 7});
-    c.setChartAreaBackground(11788021);
-    c.setPlotArea({13495295, true});
-    c.setChartAreaBorder({4, 2});
+    c.setHeader({header, {}});
+    applyChartLook(c);
     Axis x = c.chartArea().x, y = c.chartArea().y;
     x.title = "Month";
     x.presentationCode = 1;

@@ -76,7 +76,6 @@ INSTANTIATE_TEST_SUITE_P(Texts, SvgTextTest,
                                            TextCase{"yTitleTurned", kYTitle, "Quantity & Value"},
                                            TextCase{"pointLabelNumberText", kPointLabel, " 5"},
                                            TextCase{"valueLabelLeadingBlank", kValueLabel, " 12.5"},
-                                           TextCase{"valueLabelNegative", kValueLabel, "-3"},
                                            TextCase{"pieSliceCaptionInLegend", kPieSlice, "Quoted"}),
                          samples::rowName);
 

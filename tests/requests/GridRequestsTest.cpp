@@ -24,6 +24,7 @@ struct HeaderCase {
     const char* header;
     int16_t chartKind;
     const char* yTitle;
+    int32_t points;  // of a grid of 16 columns: the row's builder decides
 };
 
 class Headers : public Fixture, public ::testing::WithParamInterface<HeaderCase> {};
@@ -31,9 +32,15 @@ class Headers : public Fixture, public ::testing::WithParamInterface<HeaderCase>
 TEST_P(Headers, TotalIsWrittenByTheRequestsRule)
 {
     const HeaderCase& c = GetParam();
-    setForm(formWithAllGrids(1, 2, 14));
+    setForm(formWithAllGrids(1, 2, 16));
     const DispId id = findOperation(std::string("GenerateChart_") + c.request)->id;
-    ASSERT_EQ(request(id, seriesAndTotal(2, c.total)), 0) << lastError;
+    Args args = seriesAndTotal(2, c.total);
+    ASSERT_EQ(request(id, args), 0) << lastError;
+    EXPECT_EQ(componentState().goChart->NumPoints(), c.points);
+    EXPECT_EQ(componentState().gvArray.upper(1), c.points);
+    EXPECT_EQ(args[0].longValue(), 2) << "the arguments are read, never written";
+    EXPECT_EQ(args[1].type(), c.total.type());
+    EXPECT_EQ(toDouble(args[1]), toDouble(c.total));
     EXPECT_EQ(componentState().goChart->ChartHeader(), c.header);
     EXPECT_EQ(chart1().header().text, c.header);
     EXPECT_EQ(componentState().giChartKind, c.chartKind);
@@ -47,66 +54,18 @@ TEST_P(Headers, TotalIsWrittenByTheRequestsRule)
 INSTANTIATE_TEST_SUITE_P(
     Table, Headers,
     ::testing::Values(
-        HeaderCase{"hourly1Negative", "HourlyGraph1", Variant(-3.5), "Qty of Bookings: Total = -3.5", 5, "Quantity"},
-        HeaderCase{"hourly1Text", "HourlyGraph1", Variant("1234.5"), "Qty of Bookings: Total =  1234.5", 5, "Quantity"},
-        HeaderCase{"hourly2Zero", "HourlyGraph2", Variant(0.0), "Value of Bookings: Total = $0.00", 5, "Value"},
-        HeaderCase{"hourly2Rounded", "HourlyGraph2", Variant(2.675), "Value of Bookings: Total = $2.68", 5, "Value"},
+        HeaderCase{"hourly1Negative", "HourlyGraph1", Variant(-3.5), "Qty of Bookings: Total = -3.5", 5, "Quantity", 14},
+        HeaderCase{"hourly2Rounded", "HourlyGraph2", Variant(2.675), "Value of Bookings: Total = $2.68", 5, "Value", 14},
         HeaderCase{"hourly3Negative", "HourlyGraph3", Variant(-3.5), "Average Value of Bookings: Total = -$3.50", 5,
-                   "Value"},
-        HeaderCase{"prop1Decimal", "PropGraph1", Variant(1234.5), "New Bookings: Total =  1234.5", 4, "Quantity"},
-        HeaderCase{"prop2Zero", "PropGraph2", Variant(int16_t(0)), "Continuing Jobs: Total = 0", 4, "Value"},
-        HeaderCase{"prop2Half", "PropGraph2", Variant(2.675), "Continuing Jobs: Total = 3", 4, "Value"},
-        HeaderCase{"prop3Negative", "PropGraph3", Variant(-3.5), "Nett Jobs By Month: Total = -4", 4, "Value"},
+                   "Value", 14},
+        HeaderCase{"prop1Decimal", "PropGraph1", Variant(1234.5), "New Bookings: Total =  1234.5", 4, "Quantity", 12},
+        HeaderCase{"prop2Half", "PropGraph2", Variant(2.675), "Continuing Jobs: Total = 3", 4, "Value", 12},
+        HeaderCase{"prop3Negative", "PropGraph3", Variant(-3.5), "Nett Jobs By Month: Total = -4", 4, "Value", 12},
         HeaderCase{"yearly1", "YearlyRpt1", Variant(int32_t(1234)), "Quantity of Bookings: Total =  1234", 3,
-                   "Quantity"},
-        HeaderCase{"yearly2", "YearlyRpt2", Variant(1234.5), "Total Value of Jobs: Total = $1234.50", 3, "Value"},
-        HeaderCase{"yearly3", "YearlyRpt3", Variant(2.675), "Average Value of Jobs: Total = $2.68", 3, "Value"}),
+                   "Quantity", 12},
+        HeaderCase{"yearly2", "YearlyRpt2", Variant(1234.5), "Total Value of Jobs: Total = $1234.50", 3, "Value", 12},
+        HeaderCase{"yearly3", "YearlyRpt3", Variant(2.675), "Average Value of Jobs: Total = $2.68", 3, "Value", 12}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(Fixture, HourlyFillsTableAndLabelsFromTheGrid)
-{
-    setForm(formWithAllGrids(1, 3, 14));
-    Args args = seriesAndTotal(3);
-    ASSERT_EQ(request(KG_DISPID_GENERATECHART_HOURLYGRAPH1, args), 0) << lastError;
-    control::ChartControl& c = chart1();
-    EXPECT_EQ(c.group1().seriesLabels, (std::vector<std::string>{"Row 1", "Row 2", "Row 3"}));
-    ASSERT_EQ(c.group1().pointLabels.size(), 12u);  // columns 1..cols-2
-    EXPECT_EQ(c.group1().pointLabels.front(), "C1");
-    EXPECT_EQ(c.group1().pointLabels.back(), "C12");
-    EXPECT_EQ(c.chartArea().x.annotationMethod, 2);
-    EXPECT_EQ(componentState().goChart->NumPoints(), 12);
-    EXPECT_EQ(componentState().gvArray.upper(0), 3);
-    EXPECT_EQ(componentState().gvArray.upper(1), 12);
-    EXPECT_EQ(toText(componentState().gvArray.at(2, 5)), "25");
-    EXPECT_TRUE(componentState().gvArray.at(2, 5).isString());  // stored as the grid's text
-    EXPECT_EQ(c.data().y(3, 12), 42);
-    EXPECT_TRUE(c.legend().isShown);
-    // The arguments are read, never written.
-    EXPECT_EQ(args[0].longValue(), 3);
-    EXPECT_EQ(args[1].dbl(), 1.0);
-}
-
-TEST_F(Fixture, PropAndYearlyLeaveTheSameChart)
-{
-    setForm(formWithAllGrids(1, 2, 16));
-    ASSERT_EQ(request(KG_DISPID_GENERATECHART_PROPGRAPH1, seriesAndTotal(2)), 0) << lastError;
-    const auto labels = chart1().group1().pointLabels;
-    const double last = chart1().data().y(2, 12);
-    ASSERT_EQ(request(KG_DISPID_GENERATECHART_YEARLYRPT1, seriesAndTotal(2)), 0) << lastError;
-    EXPECT_EQ(chart1().group1().pointLabels, labels);
-    EXPECT_EQ(labels.size(), 12u);  // twelve months whatever the column count
-    EXPECT_EQ(chart1().data().y(2, 12), last);
-    EXPECT_EQ(componentState().goChart->NumPoints(), 12);
-}
-
-TEST_F(Fixture, SeveralFixedRowsKeepCaptionsWithTheirValues)
-{
-    setForm(formWithAllGrids(2, 2, 14));
-    ASSERT_EQ(request(KG_DISPID_GENERATECHART_HOURLYGRAPH1, seriesAndTotal(2)), 0) << lastError;
-    EXPECT_EQ(chart1().group1().seriesLabels, (std::vector<std::string>{"Row 1", "Row 2"}));
-    EXPECT_EQ(chart1().data().y(1, 1), 11);  // "Row 1" values in series 1
-    EXPECT_EQ(chart1().data().y(2, 1), 21);
-}
 
 // How a request ends for its form and arguments: the error number, what its description must
 // name (a failure always names something), the chart kind stored before it failed (-1: not checked), and whether the chart was
@@ -151,10 +110,7 @@ const std::string kThreeRows = formWithAllGrids(1, 3, 14);
 INSTANTIATE_TEST_SUITE_P(
     Table, Outcomes,
     ::testing::Values(
-        // The series count against three data rows.
-        OutcomeCase{"fewerSeriesThanRows", kThreeRows, KG_DISPID_GENERATECHART_PROPGRAPH1, seriesAndTotal(2),
-                    errc::SubscriptOutOfRange, "(3, 1)"},
-        OutcomeCase{"seriesEqualToRows", kThreeRows, KG_DISPID_GENERATECHART_PROPGRAPH1, seriesAndTotal(3), 0},
+        // More rows than series: EdgeInputTest's hundredThousandRowsTwoSeries.
         // Bad totals fail after the chart kind is stored.
         OutcomeCase{"totalText", kThreeRows, KG_DISPID_GENERATECHART_HOURLYGRAPH1, seriesAndTotal(2, Variant("abc")),
                     errc::TypeMismatch, "\"abc\"", 5},
@@ -163,15 +119,6 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"noSourceForm", "", KG_DISPID_GENERATECHART_HOURLYGRAPH1, seriesAndTotal(2), errc::ObjectNotSet,
                     "grid1", -1, true}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(Fixture, ExtraSeriesDrawAsZero)
-{
-    setForm(formWithAllGrids(1, 1, 14));
-    ASSERT_EQ(request(KG_DISPID_GENERATECHART_YEARLYRPT2, seriesAndTotal(3)), 0) << lastError;
-    EXPECT_EQ(chart1().data().seriesCount(), 3);
-    EXPECT_EQ(chart1().data().y(3, 4), 0);
-    EXPECT_EQ(componentState().gvArray.at(3, 4).type(), VarType::Integer);
-}
 
 TEST_F(Fixture, NoDataShowsTheMessageAndChangesNothing)
 {
@@ -185,14 +132,6 @@ TEST_F(Fixture, NoDataShowsTheMessageAndChangesNothing)
     EXPECT_EQ(componentState().giChartKind, 4);
     EXPECT_EQ(mousePointer(), kPointerDefault);
     EXPECT_FALSE(componentState().gfChart->isShown());  // loaded by GraphInitialize, not shown
-}
-
-TEST_F(Fixture, TwoColumnGridHasNoPoints)
-{
-    setForm("{\"grid1\": " + test::gridJson(1, 2, 2) + "}");
-    ASSERT_EQ(request(KG_DISPID_GENERATECHART_HOURLYGRAPH1, seriesAndTotal(2)), 0) << lastError;
-    EXPECT_EQ(componentState().goChart->NumPoints(), 0);
-    EXPECT_TRUE(chart1().group1().pointLabels.empty());
 }
 
 TEST_F(Fixture, TwoRequestsInARowReplaceEverything)

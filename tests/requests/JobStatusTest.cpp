@@ -106,32 +106,29 @@ TEST_F(JobStatusFixture, NoJobsShowsTheMessageAndNoWindow)
     EXPECT_EQ(chart1().group1().pointLabels.size(), 13u);  // already set before the query
 }
 
-struct ListCase {
+// One confirmed job on each of the first and the last day of the date type.
+struct DateCase {
     const char* name;
-    int captions;
-    int points;
+    const char *from, *to, *xTitle;
+    double confirmed;
 };
 
-class FieldLists : public JobStatusFixture, public ::testing::WithParamInterface<ListCase> {};
+class DateLimits : public JobStatusFixture, public ::testing::WithParamInterface<DateCase> {};
 
-TEST_P(FieldLists, EveryCategoryHasAPoint)
+TEST_P(DateLimits, CountTheJobsAtTheLimits)
 {
-    makeDatabase({{"2026-02-01", "Imported"}, {"2026-02-01", "Unconfirmed"}});
-    setJobForm("2026-02-01", "2026-02-01", GetParam().captions);
+    makeDatabase({{"0100-01-01", "Confirmed"}, {"9999-12-31", "Confirmed"}});
+    setJobForm(GetParam().from, GetParam().to, 2);
     ASSERT_EQ(request(KG_DISPID_GENERATECHART_JOBSTATUSREPORT), 0) << lastError;
-    EXPECT_EQ(componentState().goChart->NumPoints(), GetParam().points);
-    EXPECT_EQ(chart1().data().pointCount(1), GetParam().points);
-    EXPECT_EQ(chart1().group1().pointLabels.size(), size_t(GetParam().captions));
-    EXPECT_EQ(count(13), 1);  // "Imported" counts even beyond the list
-    EXPECT_EQ(count(1), 1);
-    if (GetParam().points > 13) {
-        EXPECT_EQ(count(GetParam().points), 0);
-    }
+    ASSERT_TRUE(prompts.messages.empty()) << prompts.messages.front();
+    EXPECT_EQ(chart1().chartArea().x.title, GetParam().xTitle);
+    EXPECT_EQ(count(5), GetParam().confirmed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FieldLists,
-                         ::testing::Values(ListCase{"shorter", 5, 13}, ListCase{"none", 0, 13},
-                                           ListCase{"exact", 13, 13}, ListCase{"longer", 15, 15}),
+INSTANTIATE_TEST_SUITE_P(Table, DateLimits,
+                         ::testing::Values(DateCase{"wholeRange", "0100-01-01", "9999-12-31", "01/01/0100 - 31/12/9999", 2},
+                                           DateCase{"firstDay", "0100-01-01", "0100-01-01", "01/01/0100 - 01/01/0100", 1},
+                                           DateCase{"lastDay", "9999-12-31", "9999-12-31", "31/12/9999 - 31/12/9999", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -33,64 +33,43 @@ struct AdvancedHelpFixture : UiFixture {
     std::string expectedPath() const { return dir.path().toStdString() + "/Help/chartctl.hlp"; }
 };
 
-struct CodeCase {
+struct OpenerCase {
     const char* name;
-    int openerResult;
+    int code;             // what a stand-in opener returns
+    const char* program;  // else the desktop's opener on this program
+    bool fileThere;
     std::vector<int32_t> reported;
 };
 
-const CodeCase kCodes[] = {
-    {"Zero", 0, {0}},
-    {"NoAssociation", 31, {31}},
-    {"ThirtyTwoIsSuccess", 32, {}},
-    {"Started", 42, {}},
-};
-
-struct Code : AdvancedHelpFixture, ::testing::WithParamInterface<CodeCase> {};
-
-TEST_P(Code, OnlyCodesBelow32AreReported)
-{
-    std::vector<std::string> opened;
-    services->helpOpener = [&](const std::string& path) {
-        opened.push_back(path);
-        return GetParam().openerResult;
-    };
-    ui::openAdvancedHelp();
-    EXPECT_EQ(opened, std::vector<std::string>{expectedPath()});
-    EXPECT_EQ(reported, GetParam().reported);
-}
-
-INSTANTIATE_TEST_SUITE_P(AdvancedHelp, Code, ::testing::ValuesIn(kCodes), byName);
-
-struct OpenerCase {
-    const char* name;
-    bool fileThere;
-    const char* program;
-    int expected;
-};
-
 const OpenerCase kOpeners[] = {
-    {"FileMissing", false, "true", ui::kShellFileNotFound},
-    {"OpenerNotOnPath", true, "kg-no-such-opener-program", ui::kShellNoAssociation},
-    {"OpenerStarts", true, "true", ui::kShellOk},
+    {"ZeroIsReported", 0, nullptr, true, {0}},
+    {"ThirtyOneIsReported", 31, nullptr, true, {31}},
+    {"ThirtyTwoIsSuccess", 32, nullptr, true, {}},
+    {"FileMissing", 0, "true", false, {ui::kShellFileNotFound}},
+    {"OpenerNotOnPath", 0, "kg-no-such-opener-program", true, {ui::kShellNoAssociation}},
+    {"OpenerStarts", 0, "true", true, {}},
 };
 
-struct DesktopOpener : AdvancedHelpFixture, ::testing::WithParamInterface<OpenerCase> {};
+struct Opener : AdvancedHelpFixture, ::testing::WithParamInterface<OpenerCase> {};
 
-TEST_P(DesktopOpener, GivesShellStyleCodes)
+// Codes below 32 reach ReportShellError; the desktop's opener gives shell-style codes.
+TEST_P(Opener, OnlyCodesBelow32AreReported)
 {
     const OpenerCase& c = GetParam();
     const std::string path = c.fileThere ? writeHelpFile() : expectedPath();
-    EXPECT_EQ(ui::desktopOpener(c.program)(path), c.expected);
-    services->helpOpener = ui::desktopOpener(c.program);
+    std::vector<std::string> opened;
+    const ui::HelpOpener desktop = c.program ? ui::desktopOpener(c.program) : nullptr;
+    services->helpOpener = [&](const std::string& p) {
+        opened.push_back(p);
+        return desktop ? desktop(p) : c.code;
+    };
     ui::openAdvancedHelp();
-    EXPECT_EQ(reported, c.expected < 32 ? std::vector<int32_t>{c.expected} : std::vector<int32_t>{});
-    if (c.expected < 32) {
-        EXPECT_EQ(teststand::lastShellError(), c.expected);
-    }
+    EXPECT_EQ(opened, std::vector<std::string>{path});
+    EXPECT_EQ(reported, c.reported);
+    if (!c.reported.empty()) EXPECT_EQ(teststand::lastShellError(), c.reported.front());
 }
 
-INSTANTIATE_TEST_SUITE_P(AdvancedHelp, DesktopOpener, ::testing::ValuesIn(kOpeners), byName);
+INSTANTIATE_TEST_SUITE_P(AdvancedHelp, Opener, ::testing::ValuesIn(kOpeners), byName);
 
 TEST_F(AdvancedHelpFixture, OpenerGetsThePathAsOneArgumentWithoutAShell)
 {

@@ -1,8 +1,6 @@
 #pragma once
-// The chart window with the real Qt windows offscreen (QtUi), its events logged to a file, and the
-// hourly chart of a small grid drawn by a request as a host draws it.
-#include <QFile>
-
+// The chart window with the real Qt windows offscreen (QtUi), and the hourly chart of a small grid
+// drawn by a request as a host draws it.
 #include "requests/Requests.h"
 #include "ui/QtUi.h"
 #include "UiFixture.h"
@@ -16,7 +14,6 @@ struct WindowFixture : RequestFixture {
     {
         RequestFixture::SetUp();
         services->windows = qtUi;
-        standConfig.eventLogFile = dir.filePath("events.log").toStdString();
         standChanged();
     }
     void TearDown() override
@@ -33,12 +30,6 @@ struct WindowFixture : RequestFixture {
                 ", \"dtpFromDate\": \"2013-07-01\", \"dtpToDate\": \"2014-06-30\"}");
         Args args{Variant(int32_t(2)), Variant(3.0)};
         ASSERT_EQ(request(KG_DISPID_GENERATECHART_HOURLYGRAPH1, args), 0) << lastError;
-    }
-    std::string eventLog()
-    {
-        QFile f(dir.filePath("events.log"));
-        f.open(QIODevice::ReadOnly);
-        return f.readAll().toStdString();
     }
 };
 

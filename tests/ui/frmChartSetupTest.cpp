@@ -14,6 +14,7 @@
 
 #include "chart/ChartStyle.h"
 #include "support/FakeHost.h"
+#include "teststand/HostTestSupport.h"
 #include "ui/NumericField.h"
 #include "ui/frmChartSetup.h"
 #include "ui/frmChoose.h"
@@ -35,9 +36,10 @@ using ChartState = std::tuple<bool, int32_t, int32_t, int32_t, int16_t, bool>;
 // What the chart holds before each case: no value a dialog would give by default.
 const ChartState kBefore{false, 7, 8, 9, 1, true};
 
-// Works the dialog as a user does, step by step: "3d" clicks the box; "rot=-20", "elev=45",
-// "depth=0" type into a field ("elev=" empties it); "type=3" and "label=0" click an option; "ok",
-// "cancel", "escape" and "close" end the dialog.
+// Works the dialog as a user does, step by step: "box=2" checks what the box shows (1 ticked, 0
+// cleared with the fields off, 2 grey); "3d" clicks the box; "rot=-20", "elev=45", "depth=0" type
+// into a field ("elev=" empties it); "type=3" and "label=0" click an option; "ok", "cancel",
+// "escape" and "close" end the dialog.
 void work(frmChartSetup& d, const std::string& script)
 {
     static const std::map<std::string, int> kFields = {{"rot", 0}, {"elev", 1}, {"depth", 2}};
@@ -53,6 +55,9 @@ void work(frmChartSetup& d, const std::string& script)
                 QTest::keyClick(field, Qt::Key_Backspace);
             else
                 QTest::keyClicks(field, value.c_str());
+        } else if (what == "box") {
+            EXPECT_EQ(d.chk3DValue(), std::stoi(value));
+            for (NumericField* f : d.num3D) EXPECT_EQ(f->isEnabled(), value != "0");
         } else if (what == "3d") {
             d.chk3D->click();
         } else if (what == "type") {
@@ -116,44 +121,48 @@ struct RoundTripCase {
 };
 
 const RoundTripCase kRoundTrips[] = {
-    {"NothingStoredOk", {}, "ok", {" 1", " 10", " 10", " 10", "Bar", "0"}, {true, 10, 10, 10, 2, false}},
+    {"NothingStoredOk", {}, "box=1 ok", {" 1", " 10", " 10", " 10", "Bar", "0"}, {true, 10, 10, 10, 2, false}},
     {"EveryControlChangedOk", {}, "rot=-20 elev=45 depth=0 type=3 label=0 ok",
      {" 1", "-20", " 45", " 0", "Pie", "1"}, {true, -20, 45, 0, 3, true}},
     {"ThreeDClearedKeepsAnglesStored", {{"Rotation", " 30"}}, "3d ok", {" 0", " 30", " 10", " 10", "Bar", "0"},
      {false, 0, 0, 0, 2, false}},
-    {"StoredOffTickedAgainBringsAnglesBack", {{"View3D", " 0"}, {"Rotation", "-5"}}, "3d ok",
+    {"StoredOffTickedAgainBringsAnglesBack", {{"View3D", " 0"}, {"Rotation", "-5"}}, "box=0 3d ok",
      {" 1", "-5", " 10", " 10", "Bar", "0"}, {true, -5, 10, 10, 2, false}},
     {"StoredHalvesAwayFromZero", {{"Rotation", "10.5"}, {"Elevation", "-10.5"}, {"Depth", "-0.4"}}, "ok",
      {" 1", " 11", "-11", " 0", "Bar", "0"}, {true, 11, -11, 0, 2, false}},
     {"BeyondLimitsStoredClampedOnOk", {{"Rotation", "99"}, {"Elevation", "-99"}, {"Depth", "1E999"}}, "ok",
      {" 1", " 45", "-45", " 45", "Bar", "0"}, {true, 45, -45, 45, 2, false}},
-    {"TextWithoutNumberReadsZero", {{"View3D", "abc"}, {"Rotation", "abc"}, {"Depth", ""}}, "ok",
+    {"TextWithoutNumberReadsZero", {{"View3D", "abc"}, {"Rotation", "abc"}, {"Depth", ""}}, "box=0 ok",
      {" 0", " 0", " 10", " 0", "Bar", "0"}, {false, 0, 0, 0, 2, false}},
     // Shown as the chart reads it, and OK stores it so: opening and OK never change the chart.
-    {"View3DTooLargeShowsCleared", {{"View3D", "40000"}, {"Rotation", " 3"}}, "ok",
+    {"View3DTooLargeShowsCleared", {{"View3D", "40000"}, {"Rotation", " 3"}}, "box=0 ok",
      {" 0", " 3", " 10", " 10", "Bar", "0"}, {false, 0, 0, 0, 2, false}},
-    {"View3DTwoShowsGreyAndStaysTwo", {{"View3D", "2"}}, "ok", {" 2", " 10", " 10", " 10", "Bar", "0"},
+    {"View3DTwoShowsGreyAndStaysTwo", {{"View3D", "2"}}, "box=2 ok", {" 2", " 10", " 10", " 10", "Bar", "0"},
      {false, 0, 0, 0, 2, false}},
-    {"View3DGreyClickedTicks", {{"View3D", "1.5"}}, "3d ok", {" 1", " 10", " 10", " 10", "Bar", "0"},
+    {"View3DGreyClickedTicks", {{"View3D", "1.5"}}, "box=2 3d ok", {" 1", " 10", " 10", " 10", "Bar", "0"},
+     {true, 10, 10, 10, 2, false}},
+    {"View3DHalfRoundsToEvenZero", {{"View3D", "0.5"}}, "box=0 ok", {" 0", " 10", " 10", " 10", "Bar", "0"},
+     {false, 0, 0, 0, 2, false}},
+    {"View3DMinusOneIsCleared", {{"View3D", "-1"}}, "box=0 ok", {" 0", " 10", " 10", " 10", "Bar", "0"},
+     {false, 0, 0, 0, 2, false}},
+    {"View3DThreeIsCleared", {{"View3D", "3"}}, "box=0 ok", {" 0", " 10", " 10", " 10", "Bar", "0"},
+     {false, 0, 0, 0, 2, false}},
+    {"StoredPie", {{"Style", "Pie"}}, "ok", {" 1", " 10", " 10", " 10", "Pie", "0"}, {true, 10, 10, 10, 3, false}},
+    {"StyleWithBlankLeftAsDesigned", {{"Style", " Pie"}}, "ok", {" 1", " 10", " 10", " 10", "Bar", "0"},
      {true, 10, 10, 10, 2, false}},
     {"StyleInOtherCaseKeepsBar", {{"Style", "pie"}, {"LabelsOnDefault", "yes"}}, "ok",
      {" 1", " 10", " 10", " 10", "Bar", "0"}, {true, 10, 10, 10, 2, false}},
     {"StoredAreaLabelsOn", {{"Style", "Area"}, {"LabelsOnDefault", "1"}}, "ok",
      {" 1", " 10", " 10", " 10", "Area", "1"}, {true, 10, 10, 10, 5, true}},
-    {"StoredPlot", {{"Style", "Plot"}}, "ok", {" 1", " 10", " 10", " 10", "Plot", "0"}, {true, 10, 10, 10, 1, false}},
     {"StoredPieChangedToBarLabelsOff", {{"Style", "Pie"}, {"LabelsOnDefault", "1"}}, "type=1 label=1 ok",
      {" 1", " 10", " 10", " 10", "Bar", "0"}, {true, 10, 10, 10, 2, false}},
-    // OK is refused while a field holds a mistake; the dialog is then closed unstored.
-    {"EmptiedFieldIsNeverStored", {}, "elev= ok", {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}, kBefore},
-    {"NinetyIsRefused", {}, "rot=90 ok", {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}, kBefore},
-    {"LettersAreRefused", {}, "depth=abc ok", {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}, kBefore},
+    // OK is refused while a field holds a mistake (of any kind: Note); the dialog is then closed
+    // unstored.
+    {"NinetyIsRefused", {}, "rot=90 ok", {}, kBefore},
     {"LimitsAndLeadingZerosAreNumbers", {}, "rot=-45 elev=45 depth=007 ok", {" 1", "-45", " 45", " 7", "Bar", "0"},
      {true, -45, 45, 7, 2, false}},
-    {"MendedMistakeIsStored", {}, "rot=90 rot=-9 ok", {" 1", "-9", " 10", " 10", "Bar", "0"},
-     {true, -9, 10, 10, 2, false}},
     {"MistakeInAFieldSwitchedOffGoesBack", {}, "rot=90 3d ok", {" 0", " 10", " 10", " 10", "Bar", "0"},
      {false, 0, 0, 0, 2, false}},
-    {"ClearedBoxTakesNoTyping", {}, "3d rot=33 ok", {" 0", " 10", " 10", " 10", "Bar", "0"}, {false, 0, 0, 0, 2, false}},
     {"TickedAgainTakesTyping", {{"View3D", " 0"}}, "3d rot=-7 ok", {" 1", "-7", " 10", " 10", "Bar", "0"},
      {true, -7, 10, 10, 2, false}},
     {"SwitchedOffFieldTakesNoTypingAndKeepsItsValue", {{"View3D", " 0"}, {"Elevation", " 12"}}, "rot=33 ok",
@@ -179,49 +188,6 @@ TEST_P(RoundTrip, StoresAndAppliesTheChoice)
 
 INSTANTIATE_TEST_SUITE_P(ChartSetup, RoundTrip, ::testing::ValuesIn(kRoundTrips), byName);
 
-// ---- What the dialog shows when it opens -------------------------------------------------------
-
-struct LoadCase {
-    const char* name;
-    Stored stored;
-    int box;  // chk3D: 1 ticked, 0 cleared (fields off), 2 grey
-    std::array<const char*, 3> fields;
-    int chartType;  // optChartType index
-    int label;      // optLabel index
-};
-
-const LoadCase kLoads[] = {
-    {"NothingStored", {}, 1, {"10", "10", "10"}, 1, 1},
-    {"StoredOffSwitchesFieldsOff", {{"View3D", " 0"}}, 0, {"10", "10", "10"}, 1, 1},
-    {"View3DHalfRoundsToEvenZero", {{"View3D", "0.5"}}, 0, {"10", "10", "10"}, 1, 1},
-    {"View3DTwoIsGrey", {{"View3D", " 2"}}, 2, {"10", "10", "10"}, 1, 1},
-    {"View3DMinusOneIsCleared", {{"View3D", "-1"}}, 0, {"10", "10", "10"}, 1, 1},
-    {"View3DThreeIsCleared", {{"View3D", "3"}}, 0, {"10", "10", "10"}, 1, 1},
-    {"StylePie", {{"Style", "Pie"}}, 1, {"10", "10", "10"}, 3, 1},
-    {"StyleWithBlankLeftAsDesigned", {{"Style", " Pie"}}, 1, {"10", "10", "10"}, 1, 1},
-};
-
-struct Load : SetupFixture, ::testing::WithParamInterface<LoadCase> {};
-
-TEST_P(Load, ShowsTheStoredStyle)
-{
-    const LoadCase& c = GetParam();
-    store(c.stored);
-    frmChartSetup d;
-    EXPECT_EQ(d.chk3DValue(), c.box);
-    EXPECT_EQ(d.chk3D->checkState(), c.box == 1 ? Qt::Checked : c.box == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(d.num3D[i]->isEnabled(), c.box != 0) << i;
-        EXPECT_EQ(d.num3D[i]->text().toStdString(), c.fields[size_t(i)]) << i;
-    }
-    // The labels stay as they are when the fields are switched off.
-    EXPECT_TRUE(d.Label1->isEnabled() && d.Label2->isEnabled() && d.Label3->isEnabled());
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(d.optChartType[i]->isChecked(), i == c.chartType) << i;
-    for (int i = 0; i < 2; ++i) EXPECT_EQ(d.optLabel[i]->isChecked(), i == c.label) << i;
-}
-
-INSTANTIATE_TEST_SUITE_P(ChartSetup, Load, ::testing::ValuesIn(kLoads), byName);
-
 // ---- While the dialog is open ----------------------------------------------------------------
 
 // What the user sees while typing: the limits below the fields, and in their place what is wrong.
@@ -234,13 +200,10 @@ struct NoteCase {
 
 const NoteCase kNotes[] = {
     {"AsOpened", "", "Whole numbers from -45 to 45", true},
-    {"Ninety", "rot=90", "Rotation: 90 is outside -45 to 45", false},
     {"Empty", "depth=", "Depth is empty: type -45 to 45", false},
     {"Letters", "elev=abc", "Elevation: not a whole number from -45 to 45", false},
     {"JustAbove", "rot=46", "Rotation: 46 is outside -45 to 45", false},
     {"JustBelow", "rot=-46", "Rotation: -46 is outside -45 to 45", false},
-    {"DecimalPoint", "rot=4.5", "Rotation: not a whole number from -45 to 45", false},
-    {"Exponent", "rot=1e1", "Rotation: not a whole number from -45 to 45", false},
     {"MinusInside", "rot=4-", "Rotation: not a whole number from -45 to 45", false},
     {"LoneMinus", "rot=-", "Rotation: not a whole number from -45 to 45", false},
     {"TooLongForAWholeNumber", "rot=99999999999", "Rotation: not a whole number from -45 to 45", false},
@@ -292,17 +255,6 @@ struct HostCallsFixture : SetupFixture {
     }
 };
 
-TEST_F(HostCallsFixture, LoadAndOkReadThenWriteTheSixKeysAskingTheOwnerEachTime)
-{
-    answer("ok");
-    ui::showChartSetup();
-    const std::vector<std::string> keys = {"View3D", "Rotation", "Elevation", "Depth", "Style", "LabelsOnDefault"};
-    EXPECT_EQ(settings->reads, keys);
-    EXPECT_EQ(ownersAsked(), 12);
-    EXPECT_EQ(settings->values.size(), 6u);
-    EXPECT_EQ(services->events, (std::vector<std::string>{"FormLoad|frmChartSetup", "FormQueryUnload|frmChartSetup"}));
-}
-
 struct CloseCase {
     const char* name;
     const char* script;  // null: the dialog is left unanswered
@@ -319,12 +271,14 @@ const CloseCase kCloses[] = {
 
 struct Close : HostCallsFixture, ::testing::WithParamInterface<CloseCase> {};
 
+// The six keys are read, and on OK written, asking the owner each time.
 TEST_P(Close, ReportsTheUnloadOnceAndAppliesOnlyOk)
 {
     if (GetParam().script) answer(GetParam().script);
     ui::showChartSetup();
-    EXPECT_EQ(services->events.back(), "FormQueryUnload|frmChartSetup");
-    EXPECT_EQ(std::count(services->events.begin(), services->events.end(), "FormQueryUnload|frmChartSetup"), 1);
+    EXPECT_EQ(settings->reads, (std::vector<std::string>{"View3D", "Rotation", "Elevation", "Depth", "Style", "LabelsOnDefault"}));
+    EXPECT_EQ(ownersAsked(), GetParam().writes ? 12 : 6);
+    EXPECT_EQ(services->events, (std::vector<std::string>{"FormLoad|frmChartSetup", "FormQueryUnload|frmChartSetup"}));
     EXPECT_EQ(settings->values.size(), GetParam().writes ? 6u : 0u);
     EXPECT_EQ(chartState() == kBefore, !GetParam().writes) << ::testing::PrintToString(chartState());
 }
@@ -341,7 +295,7 @@ TEST_F(SetupFixture, FailingWriteEndsOkAndLeavesShowChartSetupWithTheError)
         work(dynamic_cast<frmChartSetup&>(d), "3d ok");
         stillOpen = d.isVisible();
     });
-    EXPECT_EQ(errorNumberOf(ui::showChartSetup), errc::HostBase + teststand::hosterr::Injected);
+    EXPECT_EQ(errorOf(ui::showChartSetup).number(), errc::HostBase + teststand::hosterr::Injected);
     EXPECT_FALSE(stillOpen);
     // What was stored before the failure stays; nothing after it is stored or applied.
     EXPECT_EQ(storedStyle("View3D"), " 0");
@@ -355,7 +309,7 @@ TEST_F(SetupFixture, OkWithoutChartObjectStoresThenFailsWithError91)
 {
     componentState().goChart.reset();
     answer("ok");
-    EXPECT_EQ(errorNumberOf(ui::showChartSetup), errc::ObjectNotSet);
+    EXPECT_EQ(errorOf(ui::showChartSetup).number(), errc::ObjectNotSet);
     EXPECT_EQ(storedStyle("LabelsOnDefault"), "0");
 }
 

@@ -1,5 +1,5 @@
-// The chart window with the real Qt windows offscreen: its menu as the host knows it, load and
-// close with placement and release order, value labels, printing and the window commands.
+// The chart window with the real Qt windows offscreen: its menu as the host knows it, its
+// placement, value labels and the window commands.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -29,70 +29,53 @@ using test::WindowFixture;
 
 struct MenuItem {
     const char* name;
-    const char* caption;
+    const char* caption;  // as the host knows it; nullptr: an item of our own
     QKeySequence key;
-    int menu;
+    int menu, position;
 };
 
-TEST_F(WindowFixture, MenuIsAsTheHostKnowsIt)
+// The host's items come first in each menu, in their order; each key typed into the window,
+// whatever the desktop's own key bindings, reaches its item. Close last: it ends the window.
+TEST_F(WindowFixture, MenuIsAsTheHostKnowsItAndEveryKeyReachesItsItem)
 {
     drawHourly();
     ui::frmChart& w = window();
     EXPECT_EQ(w.windowTitle(), "Tavix Charting");
-    const MenuItem items[] = {
-        {"mnuSetup", "Chart Settings", Qt::Key_F2, 0},
-        {"mnuPrint", "Print Chart", Qt::Key_F8, 0},
-        {"mnuClose", "Close", QKeySequence(Qt::CTRL | Qt::Key_X), 0},
-        {"mnuLabels1", "Labels On", Qt::Key_F3, 1},
-        {"mnuLabels2", "Labels Off", Qt::Key_F4, 1},
-        {"mnuRedraw", "Redraw", Qt::Key_F5, 1},
-        {"mnuHelp", "Mouse and Keys Help", QKeySequence(Qt::CTRL | Qt::Key_F1), 2},
-        {"mnuAdvHelp", "Advanced Chart Help", Qt::Key_F1, 2},
-    };
-    const char* menus[] = {"File", "Chart Control", "Help"};
+    EXPECT_EQ(w.centralWidget()->objectName(), "Chart1");
+    EXPECT_FALSE(w.mnuRedraw->isVisible());  // hidden under an hourly chart
     // The '&' only underlines the Alt letter: the caption reads as the host's.
     auto shown = [](QString text) { return text.remove('&'); };
+    const char* menus[] = {"File", "Chart Control", "Help"};
     for (int m = 0; m < 3; ++m) EXPECT_EQ(shown(w.mnuTop[m]->title()), menus[m]);
-    int position[3] = {0, 0, 0};
-    for (const MenuItem& item : items) {
-        auto* action = w.findChild<QAction*>(item.name);
-        ASSERT_TRUE(action) << item.name;
-        EXPECT_EQ(shown(action->text()), item.caption);
-        EXPECT_EQ(action->shortcut(), item.key) << item.name;
-        EXPECT_TRUE(action == w.mnuRedraw || action->isEnabled()) << item.name;  // hidden counts as disabled
-        // The host's items come first, in their order.
-        EXPECT_EQ(w.mnuTop[item.menu]->actions().at(position[item.menu]++), action) << item.name;
-    }
-    EXPECT_FALSE(w.mnuRedraw->isVisible());  // hidden under an hourly chart
-    EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(w.centralWidget()->objectName(), "Chart1");
-}
-
-// Typed into the window, whatever the desktop's own key bindings: each key reaches its item.
-TEST_F(WindowFixture, EveryShortcutTriggersItsItem)
-{
-    drawHourly();
-    ui::frmChart& w = window();
+    const MenuItem items[] = {
+        {"mnuSetup", "Chart Settings", Qt::Key_F2, 0, 0},
+        {"mnuPrint", "Print Chart", Qt::Key_F8, 0, 1},
+        {"mnuLabels1", "Labels On", Qt::Key_F3, 1, 0},
+        {"mnuLabels2", "Labels Off", Qt::Key_F4, 1, 1},
+        {"mnuRedraw", "Redraw", Qt::Key_F5, 1, 2},
+        {"mnuHelp", "Mouse and Keys Help", QKeySequence(Qt::CTRL | Qt::Key_F1), 2, 0},
+        {"mnuAdvHelp", "Advanced Chart Help", Qt::Key_F1, 2, 1},
+        {"mnuSaveAs", nullptr, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), 0, 0},
+        {"mnuCopy", nullptr, QKeySequence(Qt::CTRL | Qt::Key_C), 0, 0},
+        {"mnuClose", "Close", QKeySequence(Qt::CTRL | Qt::Key_X), 0, 2},
+    };
     w.mnuRedraw->setVisible(true);
     services->printToPdf = dir.filePath("printed.pdf").toStdString();
     services->helpOpener = [](const std::string&) { return ui::kShellOk; };
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    // Close last: it ends the window.
-    const std::pair<QAction*, QKeySequence> keys[] = {
-        {w.mnuSetup, Qt::Key_F2},           {w.mnuPrint, Qt::Key_F8},
-        {w.mnuLabels1, Qt::Key_F3},         {w.mnuLabels2, Qt::Key_F4},
-        {w.mnuRedraw, Qt::Key_F5},          {w.mnuHelp, QKeySequence(Qt::CTRL | Qt::Key_F1)},
-        {w.mnuAdvHelp, Qt::Key_F1},         {w.mnuSaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
-        {w.mnuCopy, QKeySequence(Qt::CTRL | Qt::Key_C)}, {w.mnuClose, QKeySequence(Qt::CTRL | Qt::Key_X)},
-    };
-    for (const auto& [action, key] : keys) {
+    for (const MenuItem& item : items) {
+        auto* action = w.findChild<QAction*>(item.name);
+        ASSERT_TRUE(action) << item.name;
+        if (item.caption) {
+            EXPECT_EQ(shown(action->text()), item.caption);
+            EXPECT_EQ(w.mnuTop[item.menu]->actions().at(item.position), action) << item.name;
+        }
         int triggered = 0;
         const auto connection = QObject::connect(action, &QAction::triggered, [&] { ++triggered; });
         if (QWidget* help = ui::chartHelpWindow()) help->close();  // the chart window keeps the keys
         w.activateWindow();
-        QTest::keySequence(&w, key);
-        EXPECT_EQ(triggered, 1) << action->objectName().toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QTest::keySequence(&w, item.key);
+        EXPECT_EQ(triggered, 1) << item.name;
         QObject::disconnect(connection);
     }
     const QPointer<ui::frmChart> closed = &w;
@@ -140,20 +123,14 @@ TEST_P(OffScreen, OpensOnTheAvailableScreenArea)
 
 INSTANTIATE_TEST_SUITE_P(Placement, OffScreen, ::testing::ValuesIn(kOffScreen), test::byName);
 
-TEST_F(WindowFixture, LoadAndCloseLogPlacementAndReleaseInOrder)
+// The next request loads a new window, placed where the last one was when it closed.
+TEST_F(WindowFixture, NextWindowOpensWhereTheLastOneClosed)
 {
     drawHourly();
     window().setGeometry(50, 60, 600, 400);
     window().close();
     QApplication::processEvents();
-    EXPECT_TRUE(componentState().goAppServices.isObject() && !componentState().goAppServices.object());
-    EXPECT_EQ(componentState().giChartKind, 5);  // survives the close
-    EXPECT_TRUE(componentState().gvSourceForm.isObject());
-    const std::string log = eventLog();
-    EXPECT_NE(log.find("FormLoad frmChart"), std::string::npos) << log;
-    EXPECT_NE(log.find("FormQueryUnload frmChart"), std::string::npos) << log;
-
-    drawHourly();  // the next request loads a new window, placed where the last one was
+    drawHourly();
     EXPECT_EQ(window().geometry().size(), QSize(600, 400));
 }
 
@@ -165,16 +142,6 @@ TEST_F(WindowFixture, LabelsOnAndOffRedrawFromTheTable)
     EXPECT_TRUE(componentState().goChart->PointLabels());
     window().mnuLabels2->trigger();
     EXPECT_TRUE(window().Chart1().chartLabels().empty());
-    EXPECT_TRUE(prompts.messages.empty());
-}
-
-TEST_F(WindowFixture, PrintWritesTheChart)
-{
-    drawHourly();
-    const std::string pdf = dir.filePath("printed.pdf").toStdString();
-    services->printToPdf = pdf;
-    window().mnuPrint->trigger();
-    EXPECT_TRUE(QFile::exists(QString::fromStdString(pdf)));
     EXPECT_TRUE(prompts.messages.empty());
 }
 

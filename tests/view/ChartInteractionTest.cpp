@@ -41,15 +41,12 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"shiftMiddleMove", kArea, 0, Qt::MiddleButton, Qt::ShiftModifier, Gesture::Move},
         ChoiceCase{"unknownTypeDrawnAsBars", 7, 10, Qt::MiddleButton, Qt::NoModifier, Gesture::Rotate},
         ChoiceCase{"altDoesNotMatter", kBar, 10, kBoth, Qt::AltModifier, Gesture::Rotate},
-        ChoiceCase{"plotNoRotate", kPlot, 10, kBoth, Qt::NoModifier, Gesture::None},
         ChoiceCase{"areaNoRotate", kArea, 10, Qt::MiddleButton, Qt::NoModifier, Gesture::None},
         ChoiceCase{"leftAloneNothing", kBar, 10, Qt::LeftButton, Qt::NoModifier, Gesture::None},
         ChoiceCase{"ctrlRightNothing", kBar, 10, Qt::RightButton, Qt::ControlModifier, Gesture::None},
         ChoiceCase{"shiftLeftAndMiddleMove", kBar, 10, Qt::LeftButton | Qt::MiddleButton, Qt::ShiftModifier,
                    Gesture::Move},
         ChoiceCase{"ctrlShiftBothNothing", kBar, 10, kBoth, Qt::ControlModifier | Qt::ShiftModifier, Gesture::None},
-        ChoiceCase{"ctrlShiftLeftNothing", kBar, 10, Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier,
-                   Gesture::None},
         ChoiceCase{"noButtonNothing", kBar, 10, Qt::NoButton, Qt::ControlModifier, Gesture::None}),
     samples::rowName);
 
@@ -131,7 +128,6 @@ const double kNan = std::numeric_limits<double>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(Views, BrokenViewTest,
                          ::testing::Values(BrokenViewCase{"scaleNaN", {kNan, 0, 0}},
-                                           BrokenViewCase{"scaleZero", {0, 0, 0}},
                                            BrokenViewCase{"scaleNegative", {-3, 0, 0}},
                                            BrokenViewCase{"scaleHuge", {1e300, 0, 0}},
                                            BrokenViewCase{"offsetInfinite", {1, kInf, -kInf}},

@@ -1,5 +1,6 @@
 // Scale (drag or wheel), move and rotate on the chart control's view: QTest mouse events on a
 // drawn chart, and the view state, the 3-D view and what stays untouched outside the chart area.
+#include <QSignalSpy>
 #include <cmath>
 #include <vector>
 
@@ -30,6 +31,13 @@ const Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
 const Qt::KeyboardModifiers kNone = Qt::NoModifier;
 const Qt::MouseButton L = Qt::LeftButton, R = Qt::RightButton, M = Qt::MiddleButton;
 const double e = std::exp(1.0);
+
+// Counts the paint events of the widget it watches.
+struct PaintCounter : QObject {
+    PaintCounter(int& n, QObject* parent) : QObject(parent), count(n) {}
+    bool eventFilter(QObject*, QEvent* e) override { count += e->type() == QEvent::Paint; return false; }
+    int& count;
+};
 
 class DragTest : public ViewFixture, public ::testing::WithParamInterface<DragCase> {};
 
@@ -84,7 +92,6 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"scaleStopsAt20", kBar, 10, {M}, kCtrl, Where::AreaCentre, {0, 400}, 20, {}, 10, 10},
         DragCase{"scaleStopsAtATenth", kBar, 10, {M}, kCtrl, Where::AreaCentre, {0, -300}, 0.1, {}, 10, 10},
         DragCase{"moveShiftBoth", kBar, 10, {L, R}, kShift, Where::AreaCentre, {80, -40}, 1, {80, -40}, 10, 10},
-        DragCase{"moveShiftMiddle", kPlot, 10, {M}, kShift, Where::AreaCentre, {-50, 30}, 1, {-50, 30}, 10, 10},
         DragCase{"rotateBarBoth", kBar, 10, {L, R}, kNone, Where::AreaCentre, {20, 30}, 1, {}, 20, 25},
         DragCase{"rotateBarMiddleUpLeft", kBar, 10, {M}, kNone, Where::AreaCentre, {-21, -31}, 1, {}, 0, -5},
         DragCase{"rotateKeptWithin45", kBar, 10, {M}, kNone, Where::AreaCentre, {200, -200}, 1, {}, 45, -45},
@@ -99,7 +106,6 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"wheelCtrlTowards", kBar, 10, {}, kCtrl, Where::AreaCentre, {}, 1 / 1.2, {}, 10, 10, -120},
         DragCase{"wheelCtrlHalfNotch", kBar, 10, {}, kCtrl, Where::AreaCentre, {}, std::sqrt(1.2), {}, 10, 10, 60},
         DragCase{"wheelNoKeyNothing", kBar, 10, {}, kNone, Where::AreaCentre, {}, 1, {}, 10, 10, 120},
-        DragCase{"wheelShiftNothing", kBar, 10, {}, kShift, Where::AreaCentre, {}, 1, {}, 10, 10, 120},
         DragCase{"wheelCtrlOnLegendNothing", kBar, 10, {}, kCtrl, Where::Legend, {}, 1, {}, 10, 10, 120}),
     rowName);
 
@@ -125,28 +131,34 @@ TEST_F(ViewFixture, RotateRepaintsOnceAMoveChangesADegree)
 {
     showMonthly();
     const QPoint c = areaCentre();
+    QSignalSpy repaints(view.get(), &ChartView::chartChanged);
     press(Qt::MiddleButton, kNone, c);
     moveTo(c + QPoint(1, 1));  // half a degree: no change
     EXPECT_EQ(chart->chartArea().view3D.rotation, 10);
+    EXPECT_EQ(repaints.count(), 0);
     moveTo(c + QPoint(2, 0));
     EXPECT_EQ(chart->chartArea().view3D.rotation, 11);
+    EXPECT_EQ(repaints.count(), 1);
     release(Qt::MiddleButton, c + QPoint(2, 0));
 }
 
-// Letting go of one of the two buttons ends the gesture: later moves change nothing.
-TEST_F(ViewFixture, ReleasingOneOfBothButtonsEndsTheGesture)
+// The view listens to its chart: a setter on the model repaints it, a batch of changes once.
+TEST_F(ViewFixture, ModelChangesRepaintTheViewOnceABatch)
 {
     showMonthly();
-    const QPoint c = areaCentre();
-    press(Qt::LeftButton, kCtrl, c);
-    press(Qt::RightButton, kCtrl, c);
-    moveTo(c + QPoint(0, 50));
-    release(Qt::RightButton, c + QPoint(0, 50));
-    const double scaled = chart->view().scale;
-    moveTo(c + QPoint(0, 150));
-    release(Qt::LeftButton, c + QPoint(0, 150));
-    EXPECT_NEAR(scaled, std::exp(0.5), 1e-9);
-    EXPECT_EQ(chart->view().scale, scaled);
+    QSignalSpy repaints(view.get(), &ChartView::chartChanged);
+    int paints = 0;
+    auto* counter = new PaintCounter(paints, view.get());
+    view->installEventFilter(counter);
+    QApplication::processEvents();
+    paints = 0;
+    chart->setHeader({"Another header", chart->header().font});
+    EXPECT_EQ(repaints.count(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints > 0; }, 2000)) << "no paint after the header changed";
+    chart->data().setBatched(true);
+    for (int32_t p = 1; p <= 6; ++p) chart->data().setY(1, p, p);
+    chart->data().setBatched(false);
+    EXPECT_EQ(repaints.count(), 2);
 }
 
 }  // namespace

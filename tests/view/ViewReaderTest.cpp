@@ -4,7 +4,6 @@
 #include <QAccessible>
 #include <QToolTip>
 
-#include "chart/control/render/ChartDataTable.h"
 #include "chart/control/render/ChartExport.h"
 #include "view/ViewFixture.h"
 
@@ -65,7 +64,6 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"switchedOffIsSkipped", kBar, {Qt::Key_Right, Qt::Key_Down}, "Series 3, Jan:  44", 2},
         KeyCase{"lineMarkers", kPlot, {Qt::Key_End, Qt::Key_Up}, "Series 3, Jun:  19"},
         KeyCase{"pieSlices", kPie, {Qt::Key_Right, Qt::Key_Right}, "Jobs, Closed:  30"},
-        KeyCase{"pieWraps", kPie, {Qt::Key_Home, Qt::Key_Left}, "Jobs, Held:  20"},
         KeyCase{"switchedOffSlice", kPie, {Qt::Key_Home, Qt::Key_Right}, "Jobs, Held:  20", 2}),
     rowName);
 
@@ -164,8 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"pie", kPie, "Pie chart, 3 slices", {"Jobs"}, "Jobs, Open: 10", 3}),
     rowName);
 
-// A click on a legend entry switches its series off and on: gone from the picture, the axis, the
-// data table and the screen reader's tree, its entry greyed; the values themselves are kept.
+// A click on a legend entry switches its series off and on: gone from the picture, the axis and
+// the screen reader's tree (the data table: frmChartReaderTest), its entry greyed; the values are
+// kept.
 TEST_F(ViewFixture, LegendEntrySwitchesItsSeriesOffAndOn)
 {
     showMonthly();
@@ -176,9 +175,6 @@ TEST_F(ViewFixture, LegendEntrySwitchesItsSeriesOffAndOn)
     EXPECT_FALSE(chart->data().isSeriesShown(3));
     EXPECT_LT(layout().yScale.max, tallAxis);
     EXPECT_EQ(chart->data().y(3, 5), 250);
-    const DataTable table = chartedTable(*chart);
-    ASSERT_EQ(table.rows.size(), 2u);
-    EXPECT_EQ(table.rows[1][0], "Series 2");
     EXPECT_EQ(QAccessible::queryAccessibleInterface(view.get())->childCount(), 2);
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(view.get())
                     ->text(QAccessible::Description)

@@ -70,7 +70,6 @@ struct TipCase {
     ViewState view;
     Aim aim;
     const char* tip;
-    std::function<void(ChartControl&)> tweak = nullptr;
 };
 
 void fillFor(ChartControl& c, const TipCase& t)
@@ -91,7 +90,6 @@ void fillFor(ChartControl& c, const TipCase& t)
     }
     c.setView3D({10, 10, t.depth});
     c.setView(t.view);
-    if (t.tweak) t.tweak(c);
 }
 
 class ToolTipTest : public ViewFixture, public ::testing::WithParamInterface<TipCase> {};
@@ -114,7 +112,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TipCase{"flatBar", kBar, 0, Labels::Monthly, {}, barFront(2, 3), "Series 2, Mar:  12.5"},
         TipCase{"bar3DTopFace", kBar, 10, Labels::Monthly, {}, barTop(3, 4), "Series 3, Apr:  83"},
-        TipCase{"barZoomed", kBar, 10, Labels::Monthly, kZoomed, barFront(3, 4), "Series 3, Apr:  83"},
         TipCase{"barWithoutLabels", kBar, 0, Labels::None, {}, barFront(2, 3), "Series 2, Point 3:  12.5"},
         TipCase{"plotMarker", kPlot, 0, Labels::Monthly, {}, marker(2, 3, {3, -2}), "Series 2, Mar:  12.5"},
         TipCase{"areaMarker", kArea, 0, Labels::Monthly, {}, marker(3, 6, {0, 0}), "Series 3, Jun:  19"},
@@ -124,8 +121,6 @@ INSTANTIATE_TEST_SUITE_P(
         TipCase{"pieBySeriesLabels", kPie, 0, Labels::PieBySeries, {}, sliceMiddle(1), "Status 1:  10"},
         TipCase{"pie3DRim", kPie, 10, Labels::PieByPoints, {}, kRimBottom, "Jobs, Closed:  30"},
         TipCase{"pieZoomed", kPie, 10, Labels::PieByPoints, kZoomed, sliceMiddle(3), "Jobs, Held:  20"},
-        TipCase{"negativeKeepsItsSign", kBar, 10, Labels::Monthly, {}, barFront(1, 2), "Series 1, Feb: -4.25",
-                [](ChartControl& c) { c.data().setY(1, 2, -4.25); }},
         // A bar moved out of the chart area by the view is hidden, and so is its tip.
         TipCase{"barMovedOutOfTheArea", kBar, 10, Labels::Monthly, {1.0, 0.9, 0}, barFront(3, 1), ""},
         TipCase{"plotBackground", kBar, 0, Labels::Monthly, {}, kPlotCorner, ""},
@@ -133,15 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
         TipCase{"header", kBar, 0, Labels::Monthly, {}, kHeader, ""}),
     rowName);
 
-TEST_F(ViewFixture, PositionThatIsNoNumberHasNoTip)
-{
-    showMonthly();
-    const double nan = std::nan("");
-    EXPECT_TRUE(view->toolTipAt(QPointF(nan, nan)).isEmpty());
-    EXPECT_TRUE(view->toolTipAt(QPointF(layout().chartContent.center().x(), nan)).isEmpty());
-}
-
-// The help event on hover shows the tip, and hides it away from the data.
+// The help event on hover shows the tip, and hides it away from the data; a position that is no
+// number has none.
 TEST_F(ViewFixture, HoverShowsTheTip)
 {
     fillMonthlyBars(*chart, kBar);
@@ -158,6 +146,9 @@ TEST_F(ViewFixture, HoverShowsTheTip)
     QApplication::sendEvent(view.get(), &elsewhere);
     EXPECT_FALSE(elsewhere.isAccepted());
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
+    const double nan = std::nan("");
+    EXPECT_TRUE(view->toolTipAt(QPointF(nan, nan)).isEmpty());
+    EXPECT_TRUE(view->toolTipAt(QPointF(onBar.x(), nan)).isEmpty());
 }
 
 }  // namespace

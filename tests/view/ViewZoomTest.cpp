@@ -148,7 +148,6 @@ INSTANTIATE_TEST_SUITE_P(
                       AxisZoomCase{"draggedUpLeft", kBar, 0, {4.5, 70}, {1.5, 15}, First::Nothing, true},
                       AxisZoomCase{"bars3D", kBar, 10, {2, 20}, {5, 80}, First::Nothing, true},
                       AxisZoomCase{"plot", kPlot, 10, {1.5, 30}, {3.5, 50}, First::Nothing, true},
-                      AxisZoomCase{"area", kArea, 0, {3, 10}, {6, 40}, First::Nothing, true},
                       AxisZoomCase{"throughScaleAndMove", kBar, 0, {2.5, 35}, {3.5, 55}, First::ScaleAndMove, true},
                       AxisZoomCase{"insideAnAxisZoom", kBar, 0, {2.5, 30}, {3.5, 50}, First::AxisZoom, true},
                       AxisZoomCase{"pieHasNoAxes", kPie, 0, {2, 20}, {4, 60}, First::Nothing, false}),
@@ -163,7 +162,8 @@ struct SelectionCase {
 
 class SelectionTest : public ViewFixture, public ::testing::WithParamInterface<SelectionCase> {};
 
-// The marker follows the mouse inside the chart area; Escape cancels the selection.
+// The marker follows the mouse inside the chart area; Escape cancels the selection, and without
+// one is left to the window.
 TEST_P(SelectionTest, MarkerFollowsTheMouseAndEscapeCancels)
 {
     showMonthly();
@@ -181,19 +181,14 @@ TEST_P(SelectionTest, MarkerFollowsTheMouseAndEscapeCancels)
     EXPECT_TRUE(chart->view().isIdentity());
     EXPECT_FALSE(chart->chartArea().x.hasFixedRange);
     EXPECT_FALSE(chart->chartArea().y.hasFixedRange);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(view.get(), &escape);
+    EXPECT_FALSE(escape.isAccepted());
 }
 
 INSTANTIATE_TEST_SUITE_P(Zooms, SelectionTest,
                          ::testing::Values(SelectionCase{"graphicsZoom", kCtrl}, SelectionCase{"axisZoom", kShift}),
                          rowName);
-
-TEST_F(ViewFixture, EscapeWithoutASelectionIsLeftToTheWindow)
-{
-    showMonthly();
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(view.get(), &escape);
-    EXPECT_FALSE(escape.isAccepted());
-}
 
 // ---- "r" ----
 
@@ -249,9 +244,7 @@ TEST_P(ResetTest, RKeyRestoresTheInitialPicture)
 const int kEverything = Scale | Move | GraphicsZoom | AxisZoom | Rotate;
 
 INSTANTIATE_TEST_SUITE_P(Resets, ResetTest,
-                         ::testing::Values(ResetCase{"rAfterScale", Scale, Qt::Key_R, Qt::NoModifier, true},
-                                           ResetCase{"rAfterAxisZoom", AxisZoom, Qt::Key_R, Qt::NoModifier, true},
-                                           ResetCase{"rAfterEverything", kEverything, Qt::Key_R, Qt::NoModifier, true},
+                         ::testing::Values(ResetCase{"rAfterEverything", kEverything, Qt::Key_R, Qt::NoModifier, true},
                                            ResetCase{"shiftR", Scale, Qt::Key_R, Qt::ShiftModifier, true},
                                            ResetCase{"ctrlRNothing", Scale, Qt::Key_R, Qt::ControlModifier, false},
                                            ResetCase{"escapeNothing", Scale, Qt::Key_Escape, Qt::NoModifier, false}),

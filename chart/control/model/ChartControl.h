@@ -236,7 +236,6 @@ enum PrintCode : int32_t {
     kPrintScaleChart = 4,   // the scaling the chart object asks for
 };
 
-// Print options as the print operation receives them; a zero rectangle is the whole page.
 // A request that failed after it had changed the chart: the window shows this in place of a
 // chart that would be empty or stale.
 struct DrawFailure {
@@ -244,6 +243,7 @@ struct DrawFailure {
     std::string description;
 };
 
+// Print options as the print operation receives them; a zero rectangle is the whole page.
 struct PrintRequest {
     int32_t format = 0;
     int32_t scale = 0;
