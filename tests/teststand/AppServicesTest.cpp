@@ -102,29 +102,18 @@ TEST_F(AppServices, SettingsOwnerIsTavixUnlessConfigured)
     EXPECT_EQ(out("GetSettingsOwner"), "Tavix Test");
 }
 
-struct CellCase : test::Named {
-    Variant cell;
-    test::Outcome<std::string> text;
-};
-
-class CellText : public AppServices, public testing::WithParamInterface<CellCase> {};
-
-TEST_P(CellText, BothConversionsGiveTheCellsText)
+TEST_F(AppServices, BothCellConversionsGiveTheCellsText)
 {
-    test::expectOutcome(GetParam().text, [&] { return out("CellToText", {0, 0, GetParam().cell, ""}); });
-    test::expectOutcome(GetParam().text, [&] { return out("CellToNumberText", {1, GetParam().cell, ""}); });
+    const std::pair<Variant, test::Outcome<std::string>> cells[] = {
+        {Variant(), ""}, {Variant(int32_t{1}), "1"}, {Variant(int16_t{-3}), "-3"}, {Variant(2.5), "2.5"},
+        {Variant(1.0), "1"}, {Variant(true), "True"}, {test::anArray(), test::kMismatch},
+        {Variant(makeRef<FakeWindow>()), test::kMismatch}};
+    for (const auto& [cell, text] : cells) {
+        SCOPED_TRACE(int(cell.type()));
+        test::expectOutcome(text, [&] { return out("CellToText", {0, 0, cell, ""}); });
+        test::expectOutcome(text, [&] { return out("CellToNumberText", {1, cell, ""}); });
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Cells, CellText,
-                         testing::Values(CellCase{"empty", Variant(), ""},
-                                         CellCase{"long", Variant(int32_t{1}), "1"},
-                                         CellCase{"integer", Variant(int16_t{-3}), "-3"},
-                                         CellCase{"double", Variant(2.5), "2.5"},
-                                         CellCase{"wholeDouble", Variant(1.0), "1"},
-                                         CellCase{"boolean", Variant(true), "True"},
-                                         CellCase{"array", test::anArray(), test::kMismatch},
-                                         CellCase{"object", Variant(makeRef<FakeWindow>()), test::kMismatch}),
-                         test::RowName{});
 
 TEST_F(AppServices, PlacementRoundTripsThroughTheSettingsFileAndMinimisedComesBackNormal)
 {
@@ -141,34 +130,20 @@ TEST_F(AppServices, PlacementRoundTripsThroughTheSettingsFileAndMinimisedComesBa
     EXPECT_EQ(restored("ChartHelp")->values, help);
 }
 
-struct StoredPlacementCase : test::Named {
-    const char* stored;  // Left Top Width Height WindowState; "-" for one not stored
-};
-
-class InsanePlacement : public AppServices, public testing::WithParamInterface<StoredPlacementCase> {};
-
-TEST_P(InsanePlacement, LeavesTheWindowAlone)
+// Stored Left Top Width Height WindowState, "-" for one not stored: nothing of it reaches the window.
+TEST_F(AppServices, InsanePlacementLeavesTheWindowAlone)
 {
-    QByteArray ini = "[FormState]\n";
-    std::istringstream values(GetParam().stored);
-    std::string value;
-    for (const std::string& key : kPlacementOrder)
-        if (values >> value && value != "-") ini += QByteArray::fromStdString("Chart\\" + key + "=" + value + "\n");
-    test::writeBytes(cfg_.settingsFile, ini);
-    EXPECT_TRUE(restored("Chart")->puts.empty());
+    for (const char* stored : {"- - - - -", "0 0 0 3000 0", "0 0 3000 -5 0", "0 0 200000 3000 0", "-150000 0 3000 3000 0",
+                               "0 0 3000 3000 5", "abc 0 3000 3000 0", "10.5 0 3000 3000 0", "0 0 3000 - 0"}) {
+        QByteArray ini = "[FormState]\n";
+        std::istringstream values(stored);
+        std::string value;
+        for (const std::string& key : kPlacementOrder)
+            if (values >> value && value != "-") ini += QByteArray::fromStdString("Chart\\" + key + "=" + value + "\n");
+        test::writeBytes(cfg_.settingsFile, ini);
+        EXPECT_TRUE(restored("Chart")->puts.empty()) << stored;
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Placements, InsanePlacement,
-                         testing::Values(StoredPlacementCase{"nothingStored", "- - - - -"},
-                                         StoredPlacementCase{"zeroWidth", "0 0 0 3000 0"},
-                                         StoredPlacementCase{"negativeHeight", "0 0 3000 -5 0"},
-                                         StoredPlacementCase{"hugeWidth", "0 0 200000 3000 0"},
-                                         StoredPlacementCase{"farLeft", "-150000 0 3000 3000 0"},
-                                         StoredPlacementCase{"unknownState", "0 0 3000 3000 5"},
-                                         StoredPlacementCase{"notANumber", "abc 0 3000 3000 0"},
-                                         StoredPlacementCase{"fraction", "10.5 0 3000 3000 0"},
-                                         StoredPlacementCase{"heightMissing", "0 0 3000 - 0"}),
-                         test::RowName{});
 
 TEST_F(AppServices, PlacementOfSomethingThatIsNoWindowFails)
 {
@@ -210,39 +185,27 @@ TEST_F(AppServices, LogThatCannotBeWrittenDoesNotFailTheEvent)
     EXPECT_EQ(err.find(cfg_.eventLogFile, first + 1), std::string::npos) << "warned once: " << err;
 }
 
-struct ShellErrorCase : test::Named {
-    int32_t code;
-    const char* text;
-};
-
-class ShellError : public AppServices, public testing::WithParamInterface<ShellErrorCase> {};
-
-TEST_P(ShellError, IsReportedWithItsMeaning)
+TEST_F(AppServices, ShellErrorIsReportedWithItsMeaning)
 {
-    std::vector<std::pair<int32_t, std::string>> reports;
-    cfg_.shellErrorReporter = [&](int32_t code, const std::string& text) { reports.emplace_back(code, text); };
-    recreate();
-    call(app_, "ReportShellError", {GetParam().code});
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].first, GetParam().code);
-    const std::string text = "Could not open the help file \"" + appFolderPath(cfg_) + "/Help/chartctl.hlp\": " + GetParam().text;
-    EXPECT_EQ(reports[0].second, text);
-    EXPECT_EQ(lastShellError(), GetParam().code);
-    // Without a reporter of its own, the text goes to stderr.
-    cfg_.shellErrorReporter = nullptr;
-    recreate();
-    testing::internal::CaptureStderr();
-    call(app_, "ReportShellError", {GetParam().code});
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), text + "\n");
+    const std::pair<int32_t, const char*> codes[] = {{2, "file not found (shell error 2)"},
+                                                     {31, "no program to open it (shell error 31)"},
+                                                     {33, "unknown failure (shell error 33)"}};
+    for (const auto& [code, meaning] : codes) {
+        std::vector<std::pair<int32_t, std::string>> reports;
+        cfg_.shellErrorReporter = [&](int32_t c, const std::string& text) { reports.emplace_back(c, text); };
+        recreate();
+        call(app_, "ReportShellError", {code});
+        const std::string text = "Could not open the help file \"" + appFolderPath(cfg_) + "/Help/chartctl.hlp\": " + meaning;
+        EXPECT_EQ(reports, (std::vector<std::pair<int32_t, std::string>>{{code, text}}));
+        EXPECT_EQ(lastShellError(), code);
+        // Without a reporter of its own, the text goes to stderr.
+        cfg_.shellErrorReporter = nullptr;
+        recreate();
+        testing::internal::CaptureStderr();
+        call(app_, "ReportShellError", {code});
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), text + "\n");
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Codes, ShellError,
-    testing::Values(
-        ShellErrorCase{"fileNotFound", 2, "file not found (shell error 2)"},
-        ShellErrorCase{"noAssociation", 31, "no program to open it (shell error 31)"},
-        ShellErrorCase{"unknown", 33, "unknown failure (shell error 33)"}),
-    test::RowName{});
 
 TEST_F(AppServices, WrongArgumentCountsAreRefused)
 {

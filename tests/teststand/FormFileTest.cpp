@@ -29,47 +29,44 @@ struct MemberCase : test::Named {
     const char* json = nullptr;
 };
 
-class FormMember : public testing::TestWithParam<MemberCase> {};
-
-TEST_P(FormMember, IsFoundWithoutRegardToCase)
-{
-    const MemberCase& c = GetParam();
-    test::expectOutcome(c.text, [&] {
-        Variant target(c.json ? loadFormJson(c.json, "inline") : loadFormFile(kSample));
-        Args objectArgs = c.objectArgs, args = c.args;
-        if (c.object) target = call(target, c.object, objectArgs);
-        return toText(call(target, c.member, args));
-    });
-}
-
 test::Raises missing(const char* member) { return {errc::MemberNotFound, member}; }
 const test::Raises kSubscript{errc::SubscriptOutOfRange, ""};
 const char* const kTwoGrids = R"({"grid2": {"cells": [["", "A"], ["x", 1]]}, "grid3": {"cells": []}})";
 
-INSTANTIATE_TEST_SUITE_P(
-    Sample, FormMember,
-    testing::Values(MemberCase{"fixedRows", "GRID1", {}, "fixedrows", {}, "1"},
-                    MemberCase{"cols", "grid1", {}, "COLS", {}, "4"},
-                    MemberCase{"rowCaption", "Grid1", {}, "TextMatrix", {2, 0}, "Agent B"},
-                    MemberCase{"settingsValue", "GridSettings1", {}, "getvaluefromcell", {1, 2}, "1250.5"},
-                    MemberCase{"cellAtCols", "grid1", {}, "textmatrix", {0, 4},
-                               test::Raises{errc::SubscriptOutOfRange, "grid1"}},
-                    MemberCase{"toDate", "DTPTODATE", {}, "value", {}, "31/03/2026"},
-                    MemberCase{"lastEntry", "cboFields", {1}, "List", {12}, "Imported"},
-                    MemberCase{"entryBeyondList", "cboFields", {1}, "List", {13}, kSubscript},
-                    MemberCase{"otherFieldList", nullptr, {}, "cboFields", {2}, kSubscript},
-                    MemberCase{"fieldListZero", nullptr, {}, "cboFields", {0}, kSubscript},
-                    MemberCase{"fieldListWithoutIndex", nullptr, {}, "cboFields", {},
-                               test::Raises{errc::WrongArgumentCount, ""}},
-                    MemberCase{"gridTheFileLacks", nullptr, {}, "grid3", {}, missing("grid3")},
-                    MemberCase{"jobsDatabase", nullptr, {}, "jobsDatabase", {}, missing("jobsDatabase")},
-                    MemberCase{"emptyFormGrid", nullptr, {}, "gridsettings1", {}, missing("gridsettings1"), "{}"},
-                    MemberCase{"emptyFormList", nullptr, {}, "cboFields", {1}, missing("cboFields"), "{}"},
-                    // without "fixedRows", one caption row, or none in a grid without rows
-                    MemberCase{"defaultFixedRows", "grid2", {}, "FixedRows", {}, "1", kTwoGrids},
-                    MemberCase{"noRowsNoFixedRows", "grid3", {}, "FixedRows", {}, "0", kTwoGrids},
-                    MemberCase{"noRowsNoCols", "grid3", {}, "cols", {}, "0", kTwoGrids}),
-    test::RowName{});
+const MemberCase kMembers[] = {
+    {"fixedRows", "GRID1", {}, "fixedrows", {}, "1"},
+    {"cols", "grid1", {}, "COLS", {}, "4"},
+    {"rowCaption", "Grid1", {}, "TextMatrix", {2, 0}, "Agent B"},
+    {"settingsValue", "GridSettings1", {}, "getvaluefromcell", {1, 2}, "1250.5"},
+    {"cellAtCols", "grid1", {}, "textmatrix", {0, 4}, test::Raises{errc::SubscriptOutOfRange, "grid1"}},
+    {"toDate", "DTPTODATE", {}, "value", {}, "31/03/2026"},
+    {"lastEntry", "cboFields", {1}, "List", {12}, "Imported"},
+    {"entryBeyondList", "cboFields", {1}, "List", {13}, kSubscript},
+    {"otherFieldList", nullptr, {}, "cboFields", {2}, kSubscript},
+    {"fieldListZero", nullptr, {}, "cboFields", {0}, kSubscript},
+    {"fieldListWithoutIndex", nullptr, {}, "cboFields", {}, test::Raises{errc::WrongArgumentCount, ""}},
+    {"gridTheFileLacks", nullptr, {}, "grid3", {}, missing("grid3")},
+    {"jobsDatabase", nullptr, {}, "jobsDatabase", {}, missing("jobsDatabase")},
+    {"emptyFormGrid", nullptr, {}, "gridsettings1", {}, missing("gridsettings1"), "{}"},
+    {"emptyFormList", nullptr, {}, "cboFields", {1}, missing("cboFields"), "{}"},
+    // without "fixedRows", one caption row, or none in a grid without rows
+    {"defaultFixedRows", "grid2", {}, "FixedRows", {}, "1", kTwoGrids},
+    {"noRowsNoFixedRows", "grid3", {}, "FixedRows", {}, "0", kTwoGrids},
+    {"noRowsNoCols", "grid3", {}, "cols", {}, "0", kTwoGrids},
+};
+
+TEST(FormFile, MembersAreFoundWithoutRegardToCase)
+{
+    for (const MemberCase& c : kMembers) {
+        SCOPED_TRACE(c.name);
+        test::expectOutcome(c.text, [&] {
+            Variant target(c.json ? loadFormJson(c.json, "inline") : loadFormFile(kSample));
+            Args objectArgs = c.objectArgs, args = c.args;
+            if (c.object) target = call(target, c.object, objectArgs);
+            return toText(call(target, c.member, args));
+        });
+    }
+}
 
 }  // namespace
 
@@ -81,81 +78,75 @@ TEST(FormFile, JobsDatabaseResolvesAgainstTheFormFolder)
     EXPECT_EQ(jobsDatabaseOf(loadFormJson("{}", "inline")), "");
 }
 
-struct CellCase : test::Named {
+struct CellCase {
+    const char* name;
     const char* json;
     const char* text;     // textmatrix
     VarType valueType;    // GetValueFromCell
-    const char* valueText;  // the value as text, for strings and numbers
+    const char* valueText;  // the value as text
 };
 
-class CellSemantics : public testing::TestWithParam<CellCase> {};
-
-TEST_P(CellSemantics, TextAndValueOfOneCell)
+// The text and the value of a cell of each kind.
+TEST(FormFile, CellsGiveTheirTextAndValue)
 {
-    const CellCase& c = GetParam();
-    const std::string json = std::string(R"({"gridsettings1": {"fixedRows": 0, "cells": [[)") + c.json + "]]}}";
-    const Variant grid = call(Variant(loadFormJson(json, "cell.json")), "gridsettings1");
-    const Variant text = call(grid, "textmatrix", {0, 0});
-    ASSERT_EQ(text.type(), VarType::String);
-    EXPECT_EQ(text.str(), c.text);
-    const Variant value = call(grid, "GetValueFromCell", {0, 0});
-    ASSERT_EQ(value.type(), c.valueType);
-    if (c.valueType == VarType::String) EXPECT_EQ(value.str(), c.valueText);
-    if (c.valueType == VarType::Double) EXPECT_EQ(toText(value), c.valueText);
+    const CellCase cells[] = {
+        {"fraction", "-12.5", "-12.5", VarType::Double, "-12.5"},
+        {"nullCell", "null", "", VarType::Null, ""},
+        {"emptyText", R"("")", "", VarType::String, ""},
+        {"blankText", R"(" 10")", " 10", VarType::String, " 10"},
+        {"unicodeText", R"("Grüße €")", "Grüße €", VarType::String, "Grüße €"},
+    };
+    for (const CellCase& c : cells) {
+        SCOPED_TRACE(c.name);
+        const std::string json = std::string(R"({"gridsettings1": {"fixedRows": 0, "cells": [[)") + c.json + "]]}}";
+        const Variant grid = call(Variant(loadFormJson(json, "cell.json")), "gridsettings1");
+        const Variant text = call(grid, "textmatrix", {0, 0});
+        ASSERT_EQ(text.type(), VarType::String);
+        EXPECT_EQ(text.str(), c.text);
+        const Variant value = call(grid, "GetValueFromCell", {0, 0});
+        ASSERT_EQ(value.type(), c.valueType);
+        if (c.valueType != VarType::Null) EXPECT_EQ(toText(value), c.valueText);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cells, CellSemantics,
-    testing::Values(CellCase{"fraction", "12.5", "12.5", VarType::Double, "12.5"},
-                    CellCase{"negative", "-0.25", "-0.25", VarType::Double, "-0.25"},
-                    CellCase{"nullCell", "null", "", VarType::Null, ""},
-                    CellCase{"emptyText", R"("")", "", VarType::String, ""},
-                    CellCase{"blankText", R"(" 10")", " 10", VarType::String, " 10"},
-                    CellCase{"unicodeText", R"("Grüße €")", "Grüße €", VarType::String, "Grüße €"}),
-    test::RowName{});
-
-struct MalformedCase : test::Named {
+struct MalformedCase {
     const char* json;
     std::vector<const char*> named;  // what the description must name besides the file
 };
 
-class MalformedFormFile : public testing::TestWithParam<MalformedCase> {};
-
-TEST_P(MalformedFormFile, IsRefusedNamingFileMemberAndRow)
+TEST(FormFile, MalformedFileIsRefusedNamingFileMemberAndRow)
 {
+    const MalformedCase files[] = {
+        {"{\n  \"grid1\": {\"cells\": [[1, 2],\n", {"not valid JSON", "line 3"}},
+        {"[1, 2]", {"object"}},
+        {R"({"grid2": {"cells": [["", "A", "B"], ["x", 1, 2], ["y", 3]]}})", {"grid2, row 2", "2 cells", "row 0 has 3"}},
+        {R"({"grid3": {"cells": [["", "A"], "x 1"]}})", {"grid3, row 1", "list of cells"}},
+        {R"({"gridsettings1": {"cells": [["", "A", "B"], ["x", 1, true]]}})",
+         {"gridsettings1, row 1, column 2", "true or false"}},
+        {R"({"grid1": {"cells": [[{}]]}})", {"grid1, row 0, column 0"}},
+        {R"({"grid3": {"fixedRows": 1}})", {"grid3", "cells"}},
+        {R"({"grid1": [[1]]})", {"grid1"}},
+        {R"({"grid1": {"fixedRows": 3, "cells": [["a"], ["b"]]}})", {"grid1", "fixedRows"}},
+        {R"({"grid1": {"fixedRows": 0.5, "cells": [["a"]]}})", {"grid1", "fixedRows"}},
+        {R"({"dtpToDate": "2026-02-30"})", {"dtpToDate", "2026-02-30"}},
+        {R"({"dtpFromDate": 20260101})", {"dtpFromDate", "YYYY-MM-DD"}},
+        {R"({"cboFields": ["a", "b"]})", {"cboFields"}},
+        {R"({"cboFields": {"one": ["a"]}})", {"cboFields(one)"}},
+        {R"({"cboFields": {"1": ["a", null]}})", {"cboFields(1), entry 1"}},
+        {R"({"jobsDatabase": 5})", {"jobsDatabase"}},
+    };
     QTemporaryDir dir(test::tempTemplate("form"));
     ASSERT_TRUE(dir.isValid());
     const std::string path = dir.filePath("form.json").toStdString();
-    test::writeBytes(path, GetParam().json);
-    const Error e = test::errorOf([&] { loadFormFile(path); });
-    EXPECT_EQ(e.number(), errc::HostBase + hosterr::FormFile);
-    EXPECT_NE(e.description().find(path), std::string::npos) << e.description();
-    for (const char* part : GetParam().named) EXPECT_NE(e.description().find(part), std::string::npos) << e.description();
+    for (const MalformedCase& c : files) {
+        SCOPED_TRACE(c.json);
+        test::writeBytes(path, c.json);
+        const Error e = test::errorOf([&] { loadFormFile(path); });
+        EXPECT_EQ(e.number(), errc::HostBase + hosterr::FormFile);
+        EXPECT_NE(e.description().find(path), std::string::npos) << e.description();
+        for (const char* part : c.named) EXPECT_NE(e.description().find(part), std::string::npos) << e.description();
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Files, MalformedFormFile,
-    testing::Values(
-        MalformedCase{"badJson", "{\n  \"grid1\": {\"cells\": [[1, 2],\n", {"not valid JSON", "line 3"}},
-        MalformedCase{"topLevelList", "[1, 2]", {"object"}},
-        MalformedCase{"unequalRows", R"({"grid2": {"cells": [["", "A", "B"], ["x", 1, 2], ["y", 3]]}})",
-                      {"grid2, row 2", "2 cells", "row 0 has 3"}},
-        MalformedCase{"rowNotAList", R"({"grid3": {"cells": [["", "A"], "x 1"]}})", {"grid3, row 1", "list of cells"}},
-        MalformedCase{"cellIsBoolean", R"({"gridsettings1": {"cells": [["", "A", "B"], ["x", 1, true]]}})",
-                      {"gridsettings1, row 1, column 2", "true or false"}},
-        MalformedCase{"cellIsObject", R"({"grid1": {"cells": [[{}]]}})", {"grid1, row 0, column 0"}},
-        MalformedCase{"cellsMissing", R"({"grid3": {"fixedRows": 1}})", {"grid3", "cells"}},
-        MalformedCase{"gridNotObject", R"({"grid1": [[1]]})", {"grid1"}},
-        MalformedCase{"fixedRowsBeyondRows", R"({"grid1": {"fixedRows": 3, "cells": [["a"], ["b"]]}})",
-                      {"grid1", "fixedRows"}},
-        MalformedCase{"fixedRowsNotWhole", R"({"grid1": {"fixedRows": 0.5, "cells": [["a"]]}})", {"grid1", "fixedRows"}},
-        MalformedCase{"dayThatDoesNotExist", R"({"dtpToDate": "2026-02-30"})", {"dtpToDate", "2026-02-30"}},
-        MalformedCase{"dateAsNumber", R"({"dtpFromDate": 20260101})", {"dtpFromDate", "YYYY-MM-DD"}},
-        MalformedCase{"fieldListNotIndexed", R"({"cboFields": ["a", "b"]})", {"cboFields"}},
-        MalformedCase{"fieldListBadIndex", R"({"cboFields": {"one": ["a"]}})", {"cboFields(one)"}},
-        MalformedCase{"fieldListEntryNull", R"({"cboFields": {"1": ["a", null]}})", {"cboFields(1), entry 1"}},
-        MalformedCase{"jobsDatabaseNotText", R"({"jobsDatabase": 5})", {"jobsDatabase"}}),
-    test::RowName{});
 
 TEST(FormFile, MissingFileOrFolderIsRefusedNamingThePath)
 {

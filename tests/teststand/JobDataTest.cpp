@@ -116,30 +116,23 @@ protected:
     Variant jobs_;
 };
 
-struct RangeCase : test::Named {
-    Variant from, to;
-    std::vector<std::string> expected;
-};
-
-class JobDateRange : public JobData, public testing::WithParamInterface<RangeCase> {};
-
-TEST_P(JobDateRange, HoldsTheJobsOfBothEnds)
+TEST_F(JobData, DateRangeHoldsTheJobsOfBothEnds)
 {
-    EXPECT_EQ(statuses(GetParam().from, GetParam().to), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Ranges, JobDateRange,
-    testing::Values(
-        RangeCase{"month", day("2026-01-01"), day("2026-01-31"), {"first", "middle", "last"}},
-        RangeCase{"wide", day("2025-01-01"), day("2026-12-31"), {"before", "first", "middle", "last", "after"}},
-        RangeCase{"reversed", day("2026-01-31"), day("2026-01-01"), {}},
-        RangeCase{"timeOfDayCountsTheWholeDay", day("2026-01-31", 0.75), day("2026-01-31", 0.75), {"last"}},
-        RangeCase{"datesAsText", Variant("2026-01-15"), Variant("2026-01-15"), {"middle"}},
+    const struct {
+        Variant from, to;
+        std::vector<std::string> expected;
+    } ranges[] = {
+        {day("2026-01-01"), day("2026-01-31"), {"first", "middle", "last"}},
+        {day("2025-01-01"), day("2026-12-31"), {"before", "first", "middle", "last", "after"}},
+        {day("2026-01-31"), day("2026-01-01"), {}},
+        {day("2026-01-31", 0.75), day("2026-01-31", 0.75), {"last"}},  // the time of day counts the whole day
+        {Variant("2026-01-15"), Variant("2026-01-15"), {"middle"}},
         // Spliced into the query rather than bound, these texts would select every job.
-        RangeCase{"fromTextIsBound", Variant("9999-01-01' OR '1'='1"), day("2026-12-31"), {}},
-        RangeCase{"toTextIsBound", day("2026-01-31"), Variant("2026-01-31'; DROP TABLE jobs; --"), {"last"}}),
-    test::RowName{});
+        {Variant("9999-01-01' OR '1'='1"), day("2026-12-31"), {}},
+        {day("2026-01-31"), Variant("2026-01-31'; DROP TABLE jobs; --"), {"last"}}};
+    for (const auto& r : ranges)
+        EXPECT_EQ(statuses(r.from, r.to), r.expected) << toText(r.from) << " to " << toText(r.to);
+}
 
 TEST_F(JobData, RowsHaveSixtyFiveFieldsEmptyWhereNoColumn)
 {
@@ -212,77 +205,50 @@ TEST_F(JobData, CallsThatDoNotFitAreRefused)
               errc::WrongArgumentCount);
 }
 
-struct BadDatabaseCase : test::Named {
-    std::string (*make)(const QTemporaryDir&);  // gives the database path
-    int32_t number;
-    const char* naming = nullptr;  // what the error names; the path when nullptr
-};
-
-class UnusableDatabase : public JobData, public testing::WithParamInterface<BadDatabaseCase> {};
-
-TEST_P(UnusableDatabase, FailsTheFetchNamingTheFile)
+TEST_F(JobData, UnusableDatabaseFailsTheFetchNamingTheFile)
 {
-    const std::string path = GetParam().make(dir_);
-    useDatabase(path);  // creating the object does not touch the file
-    const Error e = fetchError("2026-01-01", "2026-01-31");
-    EXPECT_EQ(e.number(), GetParam().number);
-    EXPECT_NE(e.description().find(GetParam().naming ? GetParam().naming : path), std::string::npos)
-        << e.description();
+    const std::string text = dir_.filePath("text.db").toStdString(), other = dir_.filePath("other.db").toStdString();
+    test::writeBytes(text, QByteArray(4096, 'k'));
+    exec(other, "CREATE TABLE other(x);");
+    const struct {
+        std::string path;
+        int32_t number;
+        std::string naming;  // what the error names; the path when empty
+    } databases[] = {{dir_.filePath("none.db").toStdString(), errc::FileNotFound, ""},
+                     {text, kJobDataError, ""},
+                     {other, kJobDataError, ""},  // no jobs table
+                     {dir_.path().toStdString(), kJobDataError, ""},
+                     {"", kJobDataError, "No jobs database"}};
+    for (const auto& d : databases) {
+        useDatabase(d.path);  // creating the object does not touch the file
+        const Error e = fetchError("2026-01-01", "2026-01-31");
+        EXPECT_EQ(e.number(), d.number) << d.path;
+        EXPECT_NE(e.description().find(d.naming.empty() ? d.path : d.naming), std::string::npos) << e.description();
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Databases, UnusableDatabase,
-    testing::Values(
-        BadDatabaseCase{"missing", [](const QTemporaryDir& d) { return d.filePath("none.db").toStdString(); },
-                        errc::FileNotFound},
-        BadDatabaseCase{"notADatabase",
-                        [](const QTemporaryDir& d) {
-                            test::writeBytes(d.filePath("text.db").toStdString(), QByteArray(4096, 'k'));
-                            return d.filePath("text.db").toStdString();
-                        },
-                        kJobDataError},
-        BadDatabaseCase{"noJobsTable",
-                        [](const QTemporaryDir& d) {
-                            exec(d.filePath("other.db").toStdString(), "CREATE TABLE other(x);");
-                            return d.filePath("other.db").toStdString();
-                        },
-                        kJobDataError},
-        BadDatabaseCase{"folder", [](const QTemporaryDir& d) { return d.path().toStdString(); }, kJobDataError},
-        BadDatabaseCase{"notConfigured", [](const QTemporaryDir&) { return std::string(); }, kJobDataError,
-                        "No jobs database"}),
-    test::RowName{});
-
-struct BudgetCase : test::Named {
-    const char* jobs;  // the body of the view "jobs"
-    JobQueryBudget budget;
-    const char* naming;
-};
-
-class JobQueryBudgetRunsOut : public JobData, public testing::WithParamInterface<BudgetCase> {};
 
 // A crafted database must not hold the tool for ever, nor fill the temporary folder with its sort.
-TEST_P(JobQueryBudgetRunsOut, FailsNamingWhatRanOut)
+TEST_F(JobData, QueryBudgetRunsOutNamingWhatRanOut)
 {
-    const std::string path = dir_.filePath("crafted.db").toStdString();
-    exec(path, std::string("CREATE VIEW jobs AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) ") +
-                   GetParam().jobs + ";");
-    useDatabase(path, GetParam().budget);
-    const Error e = fetchError("2026-01-01", "2026-01-31");
-    EXPECT_EQ(e.number(), kJobDataError);
-    EXPECT_NE(e.description().find(GetParam().naming), std::string::npos) << e.description();
-    EXPECT_NE(e.description().find(path), std::string::npos) << e.description();
+    const struct {
+        const char* jobs;  // the body of the view "jobs"
+        JobQueryBudget budget;
+        const char* naming;
+    } views[] = {{"SELECT n AS id, '2026-01-05' AS job_date, 'Confirmed' AS f26 FROM r", {5000000, 20000, 16},
+                  "budget of 16 MB of working memory"},
+                 {"SELECT n AS id, '2026-01-05' AS job_date FROM r WHERE n < 0", {5000000, 300, 16}, "budget of 300 ms"},
+                 {"SELECT n AS id, '2026-01-05' AS job_date FROM r LIMIT 4", {3, 20000, 16}, "more than 3 rows"}};
+    for (const auto& v : views) {
+        const std::string path = dir_.filePath(QString("crafted%1.db").arg(&v - views)).toStdString();
+        exec(path, std::string("CREATE VIEW jobs AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) ") +
+                       v.jobs + ";");
+        useDatabase(path, v.budget);
+        const Error e = fetchError("2026-01-01", "2026-01-31");
+        EXPECT_EQ(e.number(), kJobDataError);
+        EXPECT_NE(e.description().find(v.naming), std::string::npos) << e.description();
+        EXPECT_NE(e.description().find(path), std::string::npos) << e.description();
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Views, JobQueryBudgetRunsOut,
-    testing::Values(
-        BudgetCase{"endlessSort", "SELECT n AS id, '2026-01-05' AS job_date, 'Confirmed' AS f26 FROM r",
-                   {5000000, 20000, 16}, "budget of 16 MB of working memory"},
-        BudgetCase{"endlessWithoutRows", "SELECT n AS id, '2026-01-05' AS job_date FROM r WHERE n < 0",
-                   {5000000, 300, 16}, "budget of 300 ms"},
-        BudgetCase{"moreRowsThanAllowed", "SELECT n AS id, '2026-01-05' AS job_date FROM r LIMIT 4",
-                   {3, 20000, 16}, "more than 3 rows"}),
-    test::RowName{});
 
 // A database in WAL mode is read as it stands: no -wal or -shm file is made beside it, so a
 // read-only folder (for a user other than root) reads it too.

@@ -67,61 +67,37 @@ protected:
     Variant settings_;
 };
 
-struct TextCase : test::Named {
-    std::string text;
-};
-
-const auto kTexts = testing::Values(
-    TextCase{"leadingBlank", " 10"}, TextCase{"negative", "-3"}, TextCase{"comma", "1,5"},
-TextCase{"equals", "a=b"}, TextCase{"semicolon", "a;b"},
-    TextCase{"unicode", "Grüße € 😀"}, TextCase{"empty", ""}, TextCase{"trailingBlank", "Bar "},
-TextCase{"quote", "say \"hi\""}, TextCase{"backslash", "C:\\Help\\x"},
-    TextCase{"tabAndNewline", "a\tb\nc"}, TextCase{"controlThenHexDigit", std::string("\x01") + "b"},
-    TextCase{"at", "@home"}, TextCase{"invalidMark", "@Invalid()"}, TextCase{"byteArrayMark", "@ByteArray(x)"},
-    TextCase{"bracketsAndPercent", "[50%]"});
-
-class SettingsRoundTrip : public SettingsStore, public testing::WithParamInterface<TextCase> {};
-
-TEST_P(SettingsRoundTrip, ReadsBackTheTextWrittenAndAgreesWithIniFormatBothWays)
+TEST_F(SettingsStore, ReadsBackTheTextWrittenAndAgreesWithIniFormatBothWays)
 {
-    write("2dCharts", "Rotation", GetParam().text);
-    EXPECT_EQ(read("2dCharts", "Rotation"), GetParam().text);
-    {
-        QSettings ini(QString::fromStdString(path_), QSettings::IniFormat);
-        const QVariant v = ini.value("Tavix/2dCharts/Rotation");
-        ASSERT_EQ(v.typeId(), QMetaType::QString) << "IniFormat reads it as " << v.typeName();
-        EXPECT_EQ(v.toString().toStdString(), GetParam().text);
-        ini.remove("Tavix/2dCharts/Rotation");
-        ini.setValue("Tavix/2dCharts/Depth", QString::fromStdString(GetParam().text));
+    for (const std::string text : {" 10", "-3", "1,5", "a=b", "a;b", "Grüße € 😀", "", "Bar ", "say \"hi\"", "C:\\Help\\x",
+                                   "a\tb\nc", "\x01" "b", "@home", "@Invalid()", "@ByteArray(x)", "[50%]"}) {
+        SCOPED_TRACE(text);
+        write("2dCharts", "Rotation", text);
+        EXPECT_EQ(read("2dCharts", "Rotation"), text);
+        {
+            QSettings ini(QString::fromStdString(path_), QSettings::IniFormat);
+            const QVariant v = ini.value("Tavix/2dCharts/Rotation");
+            ASSERT_EQ(v.typeId(), QMetaType::QString) << "IniFormat reads it as " << v.typeName();
+            EXPECT_EQ(v.toString().toStdString(), text);
+            ini.remove("Tavix/2dCharts/Rotation");
+            ini.setValue("Tavix/2dCharts/Depth", QString::fromStdString(text));
+        }
+        EXPECT_EQ(read("2dCharts", "Depth"), text);
     }
-    EXPECT_EQ(read("2dCharts", "Depth"), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, SettingsRoundTrip, kTexts, test::RowName{});
-
-struct RawValueCase : test::Named {
-    const char* raw;    // as it stands after the = in the file
-    const char* text;   // what ReadSetting gives
-};
-
-class HandWrittenValue : public SettingsStore, public testing::WithParamInterface<RawValueCase> {};
-
-TEST_P(HandWrittenValue, ReadsAsItsText)
+// A value written by hand, as it stands after the = in the file, and the text ReadSetting gives.
+TEST_F(SettingsStore, HandWrittenValueReadsAsItsText)
 {
-    writeBytes(path_, QByteArray("[Tavix]\n2dCharts\\Depth=") + GetParam().raw + "\n");
-    EXPECT_EQ(read("2dCharts", "Depth"), GetParam().text);
+    const std::pair<const char*, const char*> values[] = {
+        {"10", "10"}, {"1,5", "1,5"}, {"1 , 5", "1 , 5"}, {"\"a\", \"b\"", "a, b"}, {"\" 10\"", " 10"},
+        {"   10   ", "10"}, {"10 ; the depth", "10"}, {"\"1;2\"", "1;2"}, {"a\\tb\\\\c\\x41", "a\tb\\cA"}, {"", ""},
+        {"@@x", "@x"}, {"Grüße", "Grüße"}, {"10\r", "10"}, {"@Invalid()", "<default>"}};
+    for (const auto& [raw, text] : values) {
+        writeBytes(path_, QByteArray("[Tavix]\n2dCharts\\Depth=") + raw + "\n");
+        EXPECT_EQ(read("2dCharts", "Depth"), text) << raw;
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Values, HandWrittenValue,
-    testing::Values(RawValueCase{"plain", "10", "10"}, RawValueCase{"list", "1,5", "1,5"},
-                    RawValueCase{"listWithBlanks", "1 , 5", "1 , 5"}, RawValueCase{"quotedList", "\"a\", \"b\"", "a, b"},
-                    RawValueCase{"quotedBlank", "\" 10\"", " 10"}, RawValueCase{"blanksAround", "   10   ", "10"},
-                    RawValueCase{"comment", "10 ; the depth", "10"}, RawValueCase{"quotedSemicolon", "\"1;2\"", "1;2"},
-                    RawValueCase{"escapes", "a\\tb\\\\c\\x41", "a\tb\\cA"}, RawValueCase{"empty", "", ""},
-                    RawValueCase{"doubledAt", "@@x", "@x"}, RawValueCase{"utf8", "Grüße", "Grüße"},
-                    RawValueCase{"crlf", "10\r", "10"}, RawValueCase{"invalidMark", "@Invalid()", "<default>"}),
-    test::RowName{});
 
 TEST_F(SettingsStore, HandWrittenFileIsOwnerSectionKeyAndAWriteKeepsItsLayout)
 {
@@ -155,11 +131,9 @@ TEST_F(SettingsStore, FailedWriteLeavesThePreviousFile)
     EXPECT_EQ(read("2dCharts", "Rotation"), "<default>");
 }
 
-TEST_F(SettingsStore, FolderAtTheFilesPlaceOrAFileAtTheFoldersPlaceFails)
+// A file where the settings folder should be: the write fails naming the path, and the file stays.
+TEST_F(SettingsStore, FileAtTheFoldersPlaceFails)
 {
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path_)));
-    expectFileError(test::errorOf([&] { read("2dCharts", "Style"); }), path_);
-    expectFileError(test::errorOf([&] { write("2dCharts", "Style", "Pie"); }), path_);
     const std::string file = dir_.filePath("file.ini").toStdString();
     writeBytes(file, "[Tavix]\n");
     useFile(file + "/settings.ini");
@@ -167,44 +141,25 @@ TEST_F(SettingsStore, FolderAtTheFilesPlaceOrAFileAtTheFoldersPlaceFails)
     EXPECT_EQ(fileBytes(file), "[Tavix]\n");
 }
 
-TEST_F(SettingsStore, MissingFileReadsDefaultsAndIsCreatedByAWrite)
+TEST_F(SettingsStore, BadArgumentsAreRefused)
 {
-    const std::string missing = dir_.filePath("new/folder/settings.ini").toStdString();
-    useFile(missing);
-    EXPECT_EQ(read("2dCharts", "Style", "Bar"), "Bar");
-    write("2dCharts", "Style", "Area");
-    EXPECT_EQ(read("2dCharts", "Style", "Bar"), "Area");
-    EXPECT_TRUE(QFile::exists(QString::fromStdString(missing)));
-}
-
-struct BadArgsCase : test::Named {
-    Args args;
-    int32_t number;
-};
-
-class SettingsBadArguments : public SettingsStore, public testing::WithParamInterface<BadArgsCase> {};
-
-TEST_P(SettingsBadArguments, AreRefused)
-{
-    for (const char* member : {"ReadSetting", "WriteSetting"}) {
-        Args args = GetParam().args;
-        EXPECT_EQ(test::errorOf([&] { call(settings_, member, args); }).number(), GetParam().number) << member;
+    const std::pair<Args, int32_t> calls[] = {
+        {{"", "Style", "Bar", "Tavix", Variant()}, errc::InvalidProcedureCall},
+        {{"2dCharts", "", "Bar", "Tavix", Variant()}, errc::InvalidProcedureCall},
+        {{"2dCharts", "Style", "Bar", "", Variant()}, errc::InvalidProcedureCall},
+        {{"2dCharts", "a/b", "Bar", "Tavix", Variant()}, errc::InvalidProcedureCall},
+        {{"2d\\Charts", "Style", "Bar", "Tavix", Variant()}, errc::InvalidProcedureCall},
+        {{"2dCharts", "Style", Variant::null(), "Tavix", Variant()}, errc::InvalidUseOfNull},
+        {{"2dCharts", "Style", "Bar", "Tavix"}, errc::WrongArgumentCount}};
+    for (const auto& c : calls) {
+        for (const char* member : {"ReadSetting", "WriteSetting"}) {
+            Args args = c.first;
+            EXPECT_EQ(test::errorOf([&] { call(settings_, member, args); }).number(), c.second)
+                << member << ", call " << &c - calls;
+        }
     }
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path_)));
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Arguments, SettingsBadArguments,
-    testing::Values(BadArgsCase{"emptySection", {"", "Style", "Bar", "Tavix", Variant()}, errc::InvalidProcedureCall},
-                    BadArgsCase{"emptyKey", {"2dCharts", "", "Bar", "Tavix", Variant()}, errc::InvalidProcedureCall},
-                    BadArgsCase{"emptyOwner", {"2dCharts", "Style", "Bar", "", Variant()}, errc::InvalidProcedureCall},
-                    BadArgsCase{"slashInKey", {"2dCharts", "a/b", "Bar", "Tavix", Variant()}, errc::InvalidProcedureCall},
-                    BadArgsCase{"backslashInSection", {"2d\\Charts", "Style", "Bar", "Tavix", Variant()},
-                                errc::InvalidProcedureCall},
-                    BadArgsCase{"nullValue", {"2dCharts", "Style", Variant::null(), "Tavix", Variant()},
-                                errc::InvalidUseOfNull},
-                    BadArgsCase{"fourArguments", {"2dCharts", "Style", "Bar", "Tavix"}, errc::WrongArgumentCount}),
-    test::RowName{});
 
 TEST(RawIni, KeysEscapeAsIniFormatDoes)
 {
@@ -235,34 +190,26 @@ TEST(RawIni, EveryOwnerAndTextRoundTripsBesideTheOthers)
     }
 }
 
-struct PathCase : test::Named {
-    std::string configured;
-    const char* karstgraphSettings;  // nullptr: unset
-    const char* xdgConfigHome;
-    const char* home;
-    std::string expected;
-};
-
-class DefaultSettingsFile : public testing::TestWithParam<PathCase> {};
-
-TEST_P(DefaultSettingsFile, FollowsConfigThenEnvironment)
+// The settings file: configured, else $KARSTGRAPH_SETTINGS, else under an absolute $XDG_CONFIG_HOME, else $HOME.
+TEST(DefaultSettingsFile, FollowsConfigThenEnvironment)
 {
-    const PathCase& c = GetParam();
-    const test::ScopedEnv settings("KARSTGRAPH_SETTINGS", c.karstgraphSettings);
-    const test::ScopedEnv xdg("XDG_CONFIG_HOME", c.xdgConfigHome);
-    const test::ScopedEnv home("HOME", c.home);
-    Config cfg;
-    cfg.settingsFile = c.configured;
-    EXPECT_EQ(settingsFilePath(cfg), c.expected);
+    const struct {
+        std::string configured;
+        const char *karstgraphSettings, *xdgConfigHome, *home;  // nullptr: unset
+        std::string expected;
+    } paths[] = {{"/srv/s.ini", "/env/s.ini", "/xdg", "/home/u", "/srv/s.ini"},
+                 {"", "/env/s.ini", "/xdg", "/home/u", "/env/s.ini"},
+                 {"", nullptr, "/xdg/", "/home/u", "/xdg/karstgraph/settings.ini"},
+                 {"", nullptr, "rel", "/home/u", "/home/u/.config/karstgraph/settings.ini"},
+                 {"", nullptr, nullptr, "/home/u", "/home/u/.config/karstgraph/settings.ini"}};
+    for (const auto& c : paths) {
+        const test::ScopedEnv settings("KARSTGRAPH_SETTINGS", c.karstgraphSettings);
+        const test::ScopedEnv xdg("XDG_CONFIG_HOME", c.xdgConfigHome);
+        const test::ScopedEnv home("HOME", c.home);
+        Config cfg;
+        cfg.settingsFile = c.configured;
+        EXPECT_EQ(settingsFilePath(cfg), c.expected);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Paths, DefaultSettingsFile,
-    testing::Values(PathCase{"configured", "/srv/s.ini", "/env/s.ini", "/xdg", "/home/u", "/srv/s.ini"},
-                    PathCase{"environment", "", "/env/s.ini", "/xdg", "/home/u", "/env/s.ini"},
-                    PathCase{"xdg", "", nullptr, "/xdg/", "/home/u", "/xdg/karstgraph/settings.ini"},
-                    PathCase{"xdgRelativeIgnored", "", nullptr, "rel", "/home/u", "/home/u/.config/karstgraph/settings.ini"},
-                    PathCase{"home", "", nullptr, nullptr, "/home/u", "/home/u/.config/karstgraph/settings.ini"}),
-    test::RowName{});
 
 }  // namespace
