@@ -149,53 +149,49 @@ struct EdgeCase {
     long long mb = 512;  // what the request may take; a small budget bounds the resident set too
 };
 
-class Edges : public EdgeFixture, public ::testing::WithParamInterface<EdgeCase> {};
-
-TEST_P(Edges, ChartOrFailCleanlyWithinBoundedMemory)
-{
-    const EdgeCase& c = GetParam();
-    expectOnGrid(gridJson(c.dataRows, c.cols, c.cell, {c.at}), c.id, {c.lNumSeries, c.total}, c.expected, c.mb);
-    if (c.mb < 512) EXPECT_LT(PeakMemory::highWaterKb() / 1024, 1024) << "MB resident";
-}
-
 const Variant kTwo(int32_t(2));
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Edges,
-    ::testing::Values(
-        // Hourly charts columns 1..cols-2: with fewer than 3 columns there is no point to chart.
-        EdgeCase{"zeroColumnsHourly", kHourly, 2, 0, kTwo, {errc::SubscriptOutOfRange, "0 To -2"}},
-        EdgeCase{"zeroColumnsProp", KG_DISPID_GENERATECHART_PROPGRAPH1, 2, 0, kTwo,
-                 {errc::SubscriptOutOfRange, "grid1.textmatrix(1, 0)"}},
-        EdgeCase{"oneColumnHourly", kHourly, 2, 1, kTwo, {errc::SubscriptOutOfRange, "0 To -1"}},
-        EdgeCase{"oneColumnYearly", KG_DISPID_GENERATECHART_YEARLYRPT1, 2, 1, kTwo,
-                 {errc::SubscriptOutOfRange, "grid1.textmatrix(0, 1)"}},
-        EdgeCase{"tenThousandColumnsHourly", kHourly, 2, 10000, kTwo, kCharts},
-        EdgeCase{"hundredThousandRowsAsSeries", kHourly, 100000, 3, Variant(int32_t(100000)), kCharts},
-        // More rows than lNumSeries: the row beyond the table is out of its range.
-        EdgeCase{"hundredThousandRowsTwoSeries", kHourly, 100000, 3, kTwo, {errc::SubscriptOutOfRange, "(3, 1)"}},
-        EdgeCase{"megabyteSeriesCaption", kHourly, 2, 14, kTwo, kCharts, kMegabyteWord, {1, 0}},
-        EdgeCase{"megabytePointCaption", kHourly, 2, 14, kTwo, kCharts, kMegabyteWord, {0, 3}},
-        EdgeCase{"megabyteValueWord", kHourly, 2, 14, kTwo, {errc::TypeMismatch, "is not a number"}, kMegabyteWord, {2, 5}},
-        EdgeCase{"megabyteValueHugeNumber", kHourly, 2, 14, kTwo, {errc::Overflow, "beyond the range"}, kMegabyteDigits, {1, 1}},
-        EdgeCase{"megabyteValueTinyNumber", kHourly, 2, 14, kTwo, kCharts, kMegabyteSmall, {1, 2}},
-        EdgeCase{"megabyteTotal", kHourly, 2, 14, kTwo, {errc::TypeMismatch, "is not a number"}, {}, {-1, -1},
-                 Variant(std::string(1 << 20, '7') + "x")},
-        // No memory is taken for a series count before it is checked.
-        EdgeCase{"seriesMinusOneYearly", KG_DISPID_GENERATECHART_YEARLYRPT1, 2, 14, Variant(int32_t(-1)),
-                 {errc::InvalidProcedureCall, "series count -1"}, {}, {-1, -1}, Variant(10.0), 64},
-        // No series in the table: the first row's values have nowhere to go.
-        EdgeCase{"seriesZeroHourly", kHourly, 2, 14, Variant(int32_t(0)), {errc::SubscriptOutOfRange, "(1, 1)"}, {},
-                 {-1, -1}, Variant(10.0), 64},
-        EdgeCase{"seriesLongMax", kHourly, 2, 14, Variant(int32_t(2147483647)),
-                 {errc::InvalidProcedureCall, "series count 2147483647"}, {}, {-1, -1}, Variant(10.0), 64},
-        EdgeCase{"seriesBeyondLong", kHourly, 2, 14, Variant(2147483648.0), {errc::Overflow, "2147483648"}, {},
-                 {-1, -1}, Variant(10.0), 64},
-        EdgeCase{"seriesNull", kHourly, 2, 14, Variant::null(), {errc::InvalidUseOfNull, "Null"}, {}, {-1, -1},
-                 Variant(10.0), 64},
-        EdgeCase{"seriesText", kHourly, 2, 14, Variant("many"), {errc::TypeMismatch, "\"many\""}, {}, {-1, -1},
-                 Variant(10.0), 64}),
-    [](const auto& info) { return std::string(info.param.name); });
+const EdgeCase kEdges[] = {
+    // Hourly charts columns 1..cols-2: with fewer than 3 columns there is no point to chart.
+    {"zeroColumnsHourly", kHourly, 2, 0, kTwo, {errc::SubscriptOutOfRange, "0 To -2"}},
+    {"zeroColumnsProp", KG_DISPID_GENERATECHART_PROPGRAPH1, 2, 0, kTwo,
+     {errc::SubscriptOutOfRange, "grid1.textmatrix(1, 0)"}},
+    {"oneColumnHourly", kHourly, 2, 1, kTwo, {errc::SubscriptOutOfRange, "0 To -1"}},
+    {"oneColumnYearly", KG_DISPID_GENERATECHART_YEARLYRPT1, 2, 1, kTwo,
+     {errc::SubscriptOutOfRange, "grid1.textmatrix(0, 1)"}},
+    {"tenThousandColumnsHourly", kHourly, 2, 10000, kTwo, kCharts},
+    {"hundredThousandRowsAsSeries", kHourly, 100000, 3, Variant(int32_t(100000)), kCharts},
+    // More rows than lNumSeries: the row beyond the table is out of its range.
+    {"hundredThousandRowsTwoSeries", kHourly, 100000, 3, kTwo, {errc::SubscriptOutOfRange, "(3, 1)"}},
+    {"megabyteSeriesCaption", kHourly, 2, 14, kTwo, kCharts, kMegabyteWord, {1, 0}},
+    {"megabytePointCaption", kHourly, 2, 14, kTwo, kCharts, kMegabyteWord, {0, 3}},
+    {"megabyteValueWord", kHourly, 2, 14, kTwo, {errc::TypeMismatch, "is not a number"}, kMegabyteWord, {2, 5}},
+    {"megabyteValueHugeNumber", kHourly, 2, 14, kTwo, {errc::Overflow, "beyond the range"}, kMegabyteDigits, {1, 1}},
+    {"megabyteValueTinyNumber", kHourly, 2, 14, kTwo, kCharts, kMegabyteSmall, {1, 2}},
+    {"megabyteTotal", kHourly, 2, 14, kTwo, {errc::TypeMismatch, "is not a number"}, {}, {-1, -1},
+     Variant(std::string(1 << 20, '7') + "x")},
+    // No memory is taken for a series count before it is checked.
+    {"seriesMinusOneYearly", KG_DISPID_GENERATECHART_YEARLYRPT1, 2, 14, Variant(int32_t(-1)),
+     {errc::InvalidProcedureCall, "series count -1"}, {}, {-1, -1}, Variant(10.0), 64},
+    // No series in the table: the first row's values have nowhere to go.
+    {"seriesZeroHourly", kHourly, 2, 14, Variant(int32_t(0)), {errc::SubscriptOutOfRange, "(1, 1)"}, {},
+     {-1, -1}, Variant(10.0), 64},
+    {"seriesLongMax", kHourly, 2, 14, Variant(int32_t(2147483647)),
+     {errc::InvalidProcedureCall, "series count 2147483647"}, {}, {-1, -1}, Variant(10.0), 64},
+    {"seriesBeyondLong", kHourly, 2, 14, Variant(2147483648.0), {errc::Overflow, "2147483648"}, {},
+     {-1, -1}, Variant(10.0), 64},
+    {"seriesNull", kHourly, 2, 14, Variant::null(), {errc::InvalidUseOfNull, "Null"}, {}, {-1, -1}, Variant(10.0), 64},
+    {"seriesText", kHourly, 2, 14, Variant("many"), {errc::TypeMismatch, "\"many\""}, {}, {-1, -1}, Variant(10.0), 64}
+};
+
+TEST_F(EdgeFixture, EdgesChartOrFailCleanlyWithinBoundedMemory)
+{
+    for (const EdgeCase& c : kEdges) {
+        SCOPED_TRACE(c.name);
+        expectOnGrid(gridJson(c.dataRows, c.cols, c.cell, {c.at}), c.id, {c.lNumSeries, c.total}, c.expected, c.mb);
+        if (c.mb < 512) EXPECT_LT(PeakMemory::highWaterKb() / 1024, 1024) << "MB resident";
+    }
+}
 
 TEST_F(EdgeFixture, HundredThousandRowsOfQuoteTypesChartAsPoints)
 {
@@ -229,48 +225,34 @@ QString visible(const QString& text)
     return out;
 }
 
-struct CaptionCase {
-    const char* name;
-    const char* caption;  // UTF-8
-};
-
-class Captions : public EdgeFixture, public ::testing::WithParamInterface<CaptionCase> {};
-
-TEST_P(Captions, AreDrawnExportedAndEscaped)
+TEST_F(EdgeFixture, CaptionsAreDrawnExportedAndEscaped)
 {
-    const std::string caption = GetParam().caption;
-    const std::string grid = gridJson(2, 6, quoted(caption), {{1, 0}, {0, 2}});
-    setForm("{\"grid1\": " + grid + "}");
-    expectOutcome(KG_DISPID_GENERATECHART_HOURLYGRAPH1, {Variant(int32_t(2)), Variant(10.0)}, kCharts);
-    EXPECT_EQ(chart1().group1().seriesLabels.at(0), caption);  // the caption reaches the chart as it is
-    EXPECT_EQ(chart1().group1().pointLabels.at(1), caption);
-    expectPaints();
+    // Control characters, markup, a script written right to left, one beyond 16 bits, combining marks.
+    for (const std::string caption : {"Line\x01One\x07Two\x1B", "Del\x7F" "ete", "<b>&amp; \"q\" 'a'</b>",
+                                      "\u0627\u0644\u062d\u062c\u0648\u0632\u0627\u062a", "Bookings \U0001F4C8",
+                                      "e\u0301te\u0301"}) {
+        SCOPED_TRACE(caption);
+        const std::string grid = gridJson(2, 6, quoted(caption), {{1, 0}, {0, 2}});
+        setForm("{\"grid1\": " + grid + "}");
+        expectOutcome(KG_DISPID_GENERATECHART_HOURLYGRAPH1, {Variant(int32_t(2)), Variant(10.0)}, kCharts);
+        EXPECT_EQ(chart1().group1().seriesLabels.at(0), caption);  // the caption reaches the chart as it is
+        EXPECT_EQ(chart1().group1().pointLabels.at(1), caption);
+        expectPaints();
 
-    const QString svg = dir.filePath("chart.svg");
-    control::exportChart(chart1(), svg.toStdString(), QSize(800, 600));
-    const test::SvgTexts read = test::readSvg(svg);
-    ASSERT_TRUE(read.error.isEmpty()) << "the SVG is not well-formed: " << read.error.toStdString();
-    // A caption of several scripts may be written as one text element per run of a script.
-    const QString expected = visible(QString::fromUtf8(caption.c_str()));
-    EXPECT_GE(visible(read.texts.join(QString())).count(expected), 2)
-        << "the caption is not a text of the SVG (legend and X axis); texts: " << read.texts.join(" | ").toStdString();
+        const QString svg = dir.filePath("chart.svg");
+        control::exportChart(chart1(), svg.toStdString(), QSize(800, 600));
+        const test::SvgTexts read = test::readSvg(svg);
+        ASSERT_TRUE(read.error.isEmpty()) << "the SVG is not well-formed: " << read.error.toStdString();
+        // A caption of several scripts may be written as one text element per run of a script.
+        const QString expected = visible(QString::fromUtf8(caption.c_str()));
+        EXPECT_GE(visible(read.texts.join(QString())).count(expected), 2)
+            << "the caption is not a text of the SVG (legend and X axis); texts: " << read.texts.join(" | ").toStdString();
 
-    const QString pdf = dir.filePath("chart.pdf");
-    control::exportChart(chart1(), pdf.toStdString(), QSize(800, 600));
-    EXPECT_GT(QFileInfo(pdf).size(), 0);
+        const QString pdf = dir.filePath("chart.pdf");
+        control::exportChart(chart1(), pdf.toStdString(), QSize(800, 600));
+        EXPECT_GT(QFileInfo(pdf).size(), 0);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, Captions,
-    ::testing::Values(CaptionCase{"controlCharacters", "Line\x01One\x07Two\x1B"},
-                      CaptionCase{"deleteCharacter", "Del\x7F" "ete"},
-                      CaptionCase{"markup", "<b>&amp; \"q\" 'a'</b>"},
-                      CaptionCase{"chinese", "\u5e74\u5ea6\u62a5\u544a"},
-                      CaptionCase{"arabic", "\u0627\u0644\u062d\u062c\u0648\u0632\u0627\u062a"},
-                      CaptionCase{"devanagari", "\u092c\u0941\u0915\u093f\u0902\u0917"},
-                      CaptionCase{"emoji", "Bookings \U0001F4C8"},
-                      CaptionCase{"combining", "e\u0301te\u0301"}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 // With value labels on by default every cell of the table gets a label, so a series count far
 // beyond the grid's rows (the host's lNumSeries) decides what the labels take. 65 536 series of

@@ -54,47 +54,42 @@ struct stat statOf(const std::string& path)
 
 // ---- A write changes its key's line and nothing else ----------------------------------------------
 
-struct KeepCase : test::Named {
-    QByteArray before;  // null: no file
-    std::string value;  // written to kRotation
+// The file before (null: no file), the value written to kRotation and the file after.
+struct KeepCase {
+    QByteArray before;
+    std::string value;
     QByteArray after;
 };
 
-class SettingsKeepEveryByte : public testing::TestWithParam<KeepCase> {};
-
-TEST_P(SettingsKeepEveryByte, AcrossAWrite)
+TEST(SettingsKeepEveryByte, AcrossAWrite)
 {
-    const KeepCase& c = GetParam();
-    Folder dir;
-    const std::string path = dir.at("settings.ini");
-    if (!c.before.isNull()) put(path, c.before);
-    const timespec hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
-    ::utimensat(AT_FDCWD, path.c_str(), hourAgo, 0);
-    SettingsFile(path).write({{kRotation, c.value}});
-    EXPECT_EQ(bytesAt(path), c.after);
-    EXPECT_EQ(SettingsFile(path).read(kRotation), c.value);
-    if (c.after == c.before) EXPECT_EQ(statOf(path).st_mtim.tv_sec, hourAgo[1].tv_sec) << "rewritten unchanged";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Files, SettingsKeepEveryByte,
-    testing::Values(
-        KeepCase{"commentsCrlfBomAndOtherBytes",
-                 "\xEF\xBB\xBF; top\r\n[Tavix]\r\n2dCharts\\Rotation = 10 ; degrees\r\n\r\n[Zeta]\r\nno key here\r\nx=caf\xE9",
-                 "20",
-                 "\xEF\xBB\xBF; top\r\n[Tavix]\r\n2dCharts\\Rotation = 20 ; degrees\r\n\r\n[Zeta]\r\nno key here\r\nx=caf\xE9"},
+    const KeepCase cases[] = {
+        {"\xEF\xBB\xBF; top\r\n[Tavix]\r\n2dCharts\\Rotation = 10 ; degrees\r\n\r\n[Zeta]\r\nno key here\r\nx=caf\xE9", "20",
+         "\xEF\xBB\xBF; top\r\n[Tavix]\r\n2dCharts\\Rotation = 20 ; degrees\r\n\r\n[Zeta]\r\nno key here\r\nx=caf\xE9"},
         // An open quote is a line of its own: it takes neither the key below nor [Zeta].
-        KeepCase{"openQuote", "[Tavix]\n2dCharts\\View3D=\"1\n2dCharts\\Rotation=20\n\n[Zeta]\nImportant=keep me\n", "30",
-                 "[Tavix]\n2dCharts\\View3D=\"1\n2dCharts\\Rotation=30\n\n[Zeta]\nImportant=keep me\n"},
-        KeepCase{"newKeyBeforeTheNextSectionsComment", "[Tavix]\nA=1\n\n; about Zeta\n[Zeta]\n", "20",
-                 "[Tavix]\nA=1\n2dCharts\\Rotation=20\n\n; about Zeta\n[Zeta]\n"},
-        KeepCase{"newSectionAfterALastLineWithoutEnd", "[Zeta]\nx=1", "20", "[Zeta]\nx=1\n\n[Tavix]\n2dCharts\\Rotation=20\n"},
-        KeepCase{"theLineReadIsTheOneChanged", "[Tavix]\n2dCharts\\Rotation=1\n[Tavix]\n2dCharts\\Rotation=2\n", "3",
-                 "[Tavix]\n2dCharts\\Rotation=1\n[Tavix]\n2dCharts\\Rotation=3\n"},
-        KeepCase{"sameValueWritesNothing", "[Tavix]\n2dCharts\\Rotation=20 ; same\n", "20",
-                 "[Tavix]\n2dCharts\\Rotation=20 ; same\n"},
-        KeepCase{"noFile", QByteArray(), "a;b", "[Tavix]\n2dCharts\\Rotation=\"a;b\"\n"}),
-    test::RowName{});
+        {"[Tavix]\n2dCharts\\View3D=\"1\n2dCharts\\Rotation=20\n\n[Zeta]\nImportant=keep me\n", "30",
+         "[Tavix]\n2dCharts\\View3D=\"1\n2dCharts\\Rotation=30\n\n[Zeta]\nImportant=keep me\n"},
+        // A new key goes before the next section's comment; a new section after a last line without end.
+        {"[Tavix]\nA=1\n\n; about Zeta\n[Zeta]\n", "20", "[Tavix]\nA=1\n2dCharts\\Rotation=20\n\n; about Zeta\n[Zeta]\n"},
+        {"[Zeta]\nx=1", "20", "[Zeta]\nx=1\n\n[Tavix]\n2dCharts\\Rotation=20\n"},
+        // The line read is the one changed.
+        {"[Tavix]\n2dCharts\\Rotation=1\n[Tavix]\n2dCharts\\Rotation=2\n", "3",
+         "[Tavix]\n2dCharts\\Rotation=1\n[Tavix]\n2dCharts\\Rotation=3\n"},
+        {"[Tavix]\n2dCharts\\Rotation=20 ; same\n", "20", "[Tavix]\n2dCharts\\Rotation=20 ; same\n"},
+        {QByteArray(), "a;b", "[Tavix]\n2dCharts\\Rotation=\"a;b\"\n"}};
+    for (const KeepCase& c : cases) {
+        SCOPED_TRACE(c.after.toStdString());
+        Folder dir;
+        const std::string path = dir.at("settings.ini");
+        if (!c.before.isNull()) put(path, c.before);
+        const timespec hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        ::utimensat(AT_FDCWD, path.c_str(), hourAgo, 0);
+        SettingsFile(path).write({{kRotation, c.value}});
+        EXPECT_EQ(bytesAt(path), c.after);
+        EXPECT_EQ(SettingsFile(path).read(kRotation), c.value);
+        if (c.after == c.before) EXPECT_EQ(statOf(path).st_mtim.tv_sec, hourAgo[1].tv_sec) << "rewritten unchanged";
+    }
+}
 
 // ---- Special files, links, read-only files, a full disk, odd names ---------------------------------
 
@@ -133,37 +128,34 @@ TEST(SpecialFiles, AreRefusedAndLeftAsTheyAre)
 
 const QByteArray kStored = "[Tavix]\n2dCharts\\Rotation=20\n; kept\n";
 
-struct TargetCase : test::Named {
-    std::string file;     // the settings file in a fresh folder
-    mode_t mode;          // 0: no file; else one holding kStored, with this mode
-    const char* value;    // written to kRotation
-    const char* refusal;  // nullptr: written
-};
-
-class SettingsTargets : public testing::TestWithParam<TargetCase> {};
-
-TEST_P(SettingsTargets, AreWrittenOrRefusedWithTheirReason)
+// A settings file read-only, or named not in UTF-8, or of the longest name: written, or refused
+// with the reason, the file kept as it was.
+TEST(SettingsTargets, AreWrittenOrRefusedWithTheirReason)
 {
-    const TargetCase& c = GetParam();
-    Folder dir;
-    const std::string path = dir.at(c.file);
-    if (c.mode) put(path, kStored), ::chmod(path.c_str(), c.mode);
-    const test::Raised raised = test::raisedBy([&] { SettingsFile(path).write({{kRotation, c.value}}); });
-    if (c.refusal)
-        EXPECT_NE(raised.description.find(c.refusal), std::string::npos) << raised.description;
-    else
-        EXPECT_EQ(raised.number, 0) << raised.description;
-    EXPECT_EQ(SettingsFile(path).read(kRotation), c.refusal ? "20" : c.value);
-    if (c.mode) EXPECT_EQ(bytesAt(path), kStored);
+    const struct {
+        std::string file;     // the settings file in a fresh folder
+        mode_t mode;          // 0: no file; else one holding kStored, with this mode
+        const char* value;    // written to kRotation
+        const char* refusal;  // nullptr: written
+    } targets[] = {{"settings.ini", 0444, "30", "it is read-only"},
+                   {"settings.ini", 0444, "20", nullptr},
+                   {"caf\xE9.ini", 0, "20", nullptr},
+                   {"caf\xE9/settings.ini", 0, "20", nullptr},
+                   {std::string(NAME_MAX, 's'), 0, "20", nullptr}};
+    for (const auto& c : targets) {
+        SCOPED_TRACE(c.file);
+        Folder dir;
+        const std::string path = dir.at(c.file);
+        if (c.mode) put(path, kStored), ::chmod(path.c_str(), c.mode);
+        const test::Raised raised = test::raisedBy([&] { SettingsFile(path).write({{kRotation, c.value}}); });
+        if (c.refusal)
+            EXPECT_NE(raised.description.find(c.refusal), std::string::npos) << raised.description;
+        else
+            EXPECT_EQ(raised.number, 0) << raised.description;
+        EXPECT_EQ(SettingsFile(path).read(kRotation), c.refusal ? "20" : c.value);
+        if (c.mode) EXPECT_EQ(bytesAt(path), kStored);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Targets, SettingsTargets,
-                         testing::Values(TargetCase{"readOnly", "settings.ini", 0444, "30", "it is read-only"},
-                                         TargetCase{"readOnlyUnchanged", "settings.ini", 0444, "20", nullptr},
-                                         TargetCase{"nameNotUtf8", "caf\xE9.ini", 0, "20", nullptr},
-                                         TargetCase{"folderNotUtf8", "caf\xE9/settings.ini", 0, "20", nullptr},
-                                         TargetCase{"longestName", std::string(NAME_MAX, 's'), 0, "20", nullptr}),
-                         test::RowName{});
 
 // Eight processes write a key each into one file at once: every key arrives and the rest stays.
 TEST(SettingsWriters, EightAtOnceLoseNothing)
@@ -197,55 +189,44 @@ TEST(SettingsWriters, EightAtOnceLoseNothing)
 
 // ---- Forms ------------------------------------------------------------------------------------------
 
-struct FormCase : test::Named {
-    std::function<void(const std::string& path)> make;
-    const char* says;  // nullptr: loads
-};
-
-class HostileForms : public testing::TestWithParam<FormCase> {};
-
-TEST_P(HostileForms, FailBrieflyOrLoad)
+// A form in a folder named not in UTF-8 loads; a bomb, a megabyte date and a file over the limit
+// fail briefly.
+TEST(HostileForms, FailBrieflyOrLoad)
 {
-    Folder dir;
-    ASSERT_EQ(::mkdir(dir.at("caf\xE9").c_str(), 0755), 0);
-    const std::string path = dir.at("caf\xE9/form.json");
-    GetParam().make(path);
-    const test::Raised raised = test::raisedBy([&] {
-        const Ref<Object> form = teststand::loadFormFile(path);
-        EXPECT_EQ(teststand::jobsDatabaseOf(form), dir.at("caf\xE9/tavix.db"));
-    });
-    if (!GetParam().says) {
-        EXPECT_EQ(raised.number, 0) << raised.description;
-        return;
-    }
-    EXPECT_NE(raised.description.find(GetParam().says), std::string::npos) << raised.description.substr(0, 500);
-    EXPECT_LT(raised.description.size(), 400u) << "the bad value is quoted whole";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Forms, HostileForms,
-    testing::Values(
-        FormCase{"inAFolderNamedNotUtf8", [](const std::string& p) { put(p, R"({"jobsDatabase": "tavix.db"})"); }, nullptr},
+    const std::pair<std::function<void(const std::string& path)>, const char*> forms[] = {
+        {[](const std::string& p) { put(p, R"({"jobsDatabase": "tavix.db"})"); }, nullptr},
         // 400 KB: a first row of 100 000 cells, then 100 000 rows that are no lists.
-        FormCase{"bomb",
-                 [](const std::string& p) {
-                     std::string json = R"({"grid1": {"cells": [[)";
-                     for (int i = 0; i < 100000; ++i) json += i ? ",1" : "1";
-                     json += "]";
-                     for (int i = 0; i < 100000; ++i) json += ",1";
-                     put(p, QByteArray::fromStdString(json + "]}}"));
-                 },
-                 "grid1, row 1: must be a list of cells, not a number"},
-        FormCase{"longDate",
-                 [](const std::string& p) { put(p, "{\"dtpFromDate\": \"" + QByteArray(1 << 20, '9') + "\"}"); },
-                 "(1048576 bytes)"},
-        FormCase{"overTheLimit",
-                 [](const std::string& p) {
-                     put(p, "{}");
-                     ASSERT_EQ(::truncate(p.c_str(), teststand::kMostFormBytes + 1), 0);  // sparse
-                 },
-                 "larger than the limit"}),
-    test::RowName{});
+        {[](const std::string& p) {
+             std::string json = R"({"grid1": {"cells": [[)";
+             for (int i = 0; i < 100000; ++i) json += i ? ",1" : "1";
+             json += "]";
+             for (int i = 0; i < 100000; ++i) json += ",1";
+             put(p, QByteArray::fromStdString(json + "]}}"));
+         },
+         "grid1, row 1: must be a list of cells, not a number"},
+        {[](const std::string& p) { put(p, "{\"dtpFromDate\": \"" + QByteArray(1 << 20, '9') + "\"}"); }, "(1048576 bytes)"},
+        {[](const std::string& p) {
+             put(p, "{}");
+             ASSERT_EQ(::truncate(p.c_str(), teststand::kMostFormBytes + 1), 0);  // sparse
+         },
+         "larger than the limit"}};
+    for (const auto& [make, says] : forms) {
+        Folder dir;
+        ASSERT_EQ(::mkdir(dir.at("caf\xE9").c_str(), 0755), 0);
+        const std::string path = dir.at("caf\xE9/form.json");
+        make(path);
+        const test::Raised raised = test::raisedBy([&] {
+            const Ref<Object> form = teststand::loadFormFile(path);
+            EXPECT_EQ(teststand::jobsDatabaseOf(form), dir.at("caf\xE9/tavix.db"));
+        });
+        if (!says) {
+            EXPECT_EQ(raised.number, 0) << raised.description;
+            continue;
+        }
+        EXPECT_NE(raised.description.find(says), std::string::npos) << raised.description.substr(0, 500);
+        EXPECT_LT(raised.description.size(), 400u) << "the bad value is quoted whole";
+    }
+}
 
 }  // namespace
 }  // namespace kg
