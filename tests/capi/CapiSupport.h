@@ -21,9 +21,6 @@ namespace capi_test {
 
 namespace fs = std::filesystem;
 
-// Names each generated case after its table row.
-inline constexpr auto byName = [](const auto& info) { return std::string(info.param.name); };
-
 inline std::string dataFile(const std::string& name) { return std::string(KG_TEST_DATA) + "/capi/" + name; }
 
 inline std::string readText(const fs::path& file)

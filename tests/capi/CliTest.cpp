@@ -94,38 +94,28 @@ TEST_F(CliTest, LoadsNoLibraryFromTheCurrentFolder)
     EXPECT_NE(r.output.find("usage: karstgraph"), std::string::npos) << r.output;
 }
 
-struct UsageCase {
-    const char* name;
-    std::string arguments;
-    int status;
-    const char* mentions;
-};
-
-class CliUsageTest : public CliTest, public ::testing::WithParamInterface<UsageCase> {};
-
-TEST_P(CliUsageTest, ExitsWithItsStatus)
+TEST_F(CliTest, UsageExitsWithItsStatus)
 {
-    const ToolRun r = run(GetParam().arguments);
-    EXPECT_EQ(r.status, GetParam().status) << r.output;
-    EXPECT_NE(r.output.find(GetParam().mentions), std::string::npos) << r.output;
-    EXPECT_LT(r.output.size(), 4000u) << "a bad argument is repeated whole";
+    const std::string render = "render form.json GenerateChart_HourlyGraph1 -o out.png ";
+    const struct {
+        std::string arguments;
+        int status;
+        const char* mentions;
+    } runs[] = {{"--help", 0, "usage: karstgraph"},
+                {"", 2, "usage: karstgraph"},
+                {"draw", 2, "unknown command \"draw\""},
+                {"register --library /nonexistent/libkarstgraph.so", 1, "/nonexistent/libkarstgraph.so"},
+                {"register now", 2, "unexpected argument"},
+                {"describe all", 2, "usage: karstgraph describe"},
+                {"render --help", 0, "usage: karstgraph render"},
+                {render + "--size 4294967312x600", 2, "--size takes WxH"},
+                {"render form.json " + std::string(10000, 'X') + " -o o.png", 2, "(10000 bytes)"}};
+    for (const auto& u : runs) {
+        const ToolRun r = run(u.arguments);
+        EXPECT_EQ(r.status, u.status) << r.output;
+        EXPECT_NE(r.output.find(u.mentions), std::string::npos) << r.output;
+        EXPECT_LT(r.output.size(), 4000u) << "a bad argument is repeated whole";
+    }
 }
-
-const std::string kRender = "render form.json GenerateChart_HourlyGraph1 -o out.png ";
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CliUsageTest,
-    ::testing::Values(UsageCase{"Help", "--help", 0, "usage: karstgraph"},
-                      UsageCase{"NoCommand", "", 2, "usage: karstgraph"},
-                      UsageCase{"UnknownCommand", "draw", 2, "unknown command \"draw\""},
-                      UsageCase{"RegisterWithAMissingLibrary", "register --library /nonexistent/libkarstgraph.so", 1,
-                                "/nonexistent/libkarstgraph.so"},
-                      UsageCase{"RegisterWithAStrayArgument", "register now", 2, "unexpected argument"},
-                      UsageCase{"DescribeWithAnArgument", "describe all", 2, "usage: karstgraph describe"},
-                      UsageCase{"RenderHelp", "render --help", 0, "usage: karstgraph render"},
-                      UsageCase{"RenderSizeBeyondAnyInteger", kRender + "--size 4294967312x600", 2, "--size takes WxH"},
-                      UsageCase{"RenderLongRequestQuotedShort", "render form.json " + std::string(10000, 'X') + " -o o.png",
-                                2, "(10000 bytes)"}),
-    byName);
 
 }  // namespace

@@ -34,82 +34,68 @@ const Member kMembers[] = {
     {"GenerateChart_HourlyGraph3", KG_DISPID_GENERATECHART_HOURLYGRAPH3, KG_DISPATCH_METHOD, 2},
 };
 
-class MemberTest : public GraphTest, public ::testing::WithParamInterface<Member> {};
-
-TEST_P(MemberTest, NameGivesItsDispatchIdInAnyCase)
+TEST_F(GraphTest, EveryMemberNameGivesItsDispatchIdInAnyCase)
 {
-    const Member& m = GetParam();
-    for (const std::string& name : {std::string(m.name), withCase(m.name, ::toupper), withCase(m.name, ::tolower)}) {
-        int32_t id = 0;
-        ASSERT_EQ(KGGetIDOfName(graph.get(), name.c_str(), &id), KG_S_OK) << name;
-        EXPECT_EQ(id, m.id) << name;
+    for (const Member& m : kMembers) {
+        for (const std::string& name : {std::string(m.name), withCase(m.name, ::toupper), withCase(m.name, ::tolower)}) {
+            int32_t id = 0;
+            ASSERT_EQ(KGGetIDOfName(graph.get(), name.c_str(), &id), KG_S_OK) << name;
+            EXPECT_EQ(id, m.id) << name;
+        }
     }
 }
 
-TEST_P(MemberTest, CallsThatDoNotFitItAreRefusedWithADescription)
+TEST_F(GraphTest, CallsThatDoNotFitAMemberAreRefusedWithADescription)
 {
-    const Member& m = GetParam();
-    std::vector<uint32_t> wrong{m.argc + 1};
-    if (m.argc > 0) wrong.push_back(m.argc - 1);
-    for (uint32_t argc : wrong) {
-        Var args[3];
-        for (Var& a : args) setLong(a.v, 1);
+    for (const Member& m : kMembers) {
+        std::vector<uint32_t> wrong{m.argc + 1};
+        if (m.argc > 0) wrong.push_back(m.argc - 1);
+        for (uint32_t argc : wrong) {
+            Var args[3];
+            for (Var& a : args) setLong(a.v, 1);
+            KGErrorInfo err;
+            EXPECT_EQ(KGInvoke(graph.get(), m.id, m.flags, &args[0].v, argc, nullptr, &err), KG_E_BADPARAMCOUNT)
+                << m.name << " with " << argc;
+            EXPECT_EQ(err.number, 450);
+            const std::string description = err.description;
+            EXPECT_EQ(description.rfind("Wrong number of arguments or invalid property assignment", 0), 0u) << description;
+            EXPECT_NE(description.find(m.name), std::string::npos) << description;
+        }
+        // Invoked as another kind, it is not found.
+        const uint16_t other = m.flags == KG_DISPATCH_PROPERTYPUT ? KG_DISPATCH_METHOD : KG_DISPATCH_PROPERTYPUT;
+        Var args[2];
         KGErrorInfo err;
-        EXPECT_EQ(KGInvoke(graph.get(), m.id, m.flags, &args[0].v, argc, nullptr, &err), KG_E_BADPARAMCOUNT)
-            << m.name << " with " << argc;
-        EXPECT_EQ(err.number, 450);
-        const std::string description = err.description;
-        EXPECT_EQ(description.rfind("Wrong number of arguments or invalid property assignment", 0), 0u) << description;
-        EXPECT_NE(description.find(m.name), std::string::npos) << description;
+        EXPECT_EQ(KGInvoke(graph.get(), m.id, other, &args[0].v, m.argc, nullptr, &err), KG_E_MEMBERNOTFOUND) << m.name;
+        EXPECT_EQ(err.number, 438);
+        EXPECT_NE(std::string(err.description).find(m.name), std::string::npos) << err.description;
     }
-    // Invoked as another kind, it is not found.
-    const uint16_t other = m.flags == KG_DISPATCH_PROPERTYPUT ? KG_DISPATCH_METHOD : KG_DISPATCH_PROPERTYPUT;
-    Var args[2];
-    KGErrorInfo err;
-    EXPECT_EQ(KGInvoke(graph.get(), m.id, other, &args[0].v, m.argc, nullptr, &err), KG_E_MEMBERNOTFOUND) << m.name;
-    EXPECT_EQ(err.number, 438);
-    EXPECT_NE(std::string(err.description).find(m.name), std::string::npos) << err.description;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllFifteen, MemberTest, ::testing::ValuesIn(kMembers), byName);
-
-struct RefusedCall {
-    const char* name;
-    int32_t id;
-    uint16_t flags;
-    uint16_t vt;  // of the one argument, when argc is 1
-    uint32_t argc;
-    int32_t status;
-    int32_t number;
-};
-
-class RefusedCallTest : public GraphTest, public ::testing::WithParamInterface<RefusedCall> {};
-
-TEST_P(RefusedCallTest, FailsWithTheDispatchStatus)
+// Calls no member takes, refused with the dispatch status and the error it stands for.
+TEST_F(GraphTest, RefusedCallFailsWithTheDispatchStatus)
 {
-    const RefusedCall& c = GetParam();
-    KGVariant arg;
-    KGVariantInit(&arg);
-    arg.vt = c.vt;
-    arg.lVal = 0;
-    KGErrorInfo err;
-    EXPECT_EQ(KGInvoke(graph.get(), c.id, c.flags, &arg, c.argc, nullptr, &err), c.status);
-    EXPECT_EQ(err.number, c.number);
-    EXPECT_NE(err.description[0], '\0');
-    KGVariantInit(&arg);  // a bad vt is nothing KGVariantClear could free
+    const struct {
+        int32_t id;
+        uint16_t flags;
+        uint16_t vt;  // of the one argument, when argc is 1
+        uint32_t argc;
+        int32_t status, number;
+    } calls[] = {{KG_DISPID_GENERATECHART_HOURLYGRAPH3 + 1, KG_DISPATCH_METHOD, KG_VT_EMPTY, 0, KG_E_MEMBERNOTFOUND, 438},
+                 {0, KG_DISPATCH_METHOD, KG_VT_EMPTY, 0, KG_E_MEMBERNOTFOUND, 438},  // the standard id zero
+                 {KG_DISPID_SOURCEFORM, KG_DISPATCH_PROPERTYPUT, 77, 1, KG_E_BADVARTYPE, 458},
+                 {KG_DISPID_SOURCEFORM, KG_DISPATCH_PROPERTYPUT, KG_VT_I4, 1, KG_E_EXCEPTION, 13}};
+    for (const auto& c : calls) {
+        KGVariant arg;
+        KGVariantInit(&arg);
+        arg.vt = c.vt;
+        arg.lVal = 0;
+        KGErrorInfo err;
+        EXPECT_EQ(KGInvoke(graph.get(), c.id, c.flags, &arg, c.argc, nullptr, &err), c.status) << c.id << " " << c.vt;
+        EXPECT_EQ(err.number, c.number);
+        EXPECT_NE(err.description[0], '\0');
+        KGVariantInit(&arg);  // a bad vt is nothing KGVariantClear could free
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RefusedCallTest,
-    ::testing::Values(RefusedCall{"UnknownDispatchId", KG_DISPID_GENERATECHART_HOURLYGRAPH3 + 1, KG_DISPATCH_METHOD,
-                                  KG_VT_EMPTY, 0, KG_E_MEMBERNOTFOUND, 438},
-                      RefusedCall{"StandardDispatchIdZero", 0, KG_DISPATCH_METHOD, KG_VT_EMPTY, 0, KG_E_MEMBERNOTFOUND,
-                                  438},
-                      RefusedCall{"ArgumentOfUnknownType", KG_DISPID_SOURCEFORM, KG_DISPATCH_PROPERTYPUT, 77, 1,
-                                  KG_E_BADVARTYPE, 458},
-                      RefusedCall{"SourceFormThatIsNoObject", KG_DISPID_SOURCEFORM, KG_DISPATCH_PROPERTYPUT,
-                                  KG_VT_I4, 1, KG_E_EXCEPTION, 13}),
-    byName);
 
 TEST_F(GraphTest, InvokeByNameFindsTheMemberInAnyCase)
 {

@@ -64,79 +64,62 @@ struct FileCase {
     std::optional<std::string> after;   // the file after, blank lines aside; nothing: still no file
 };
 
-class RegistrationFileTest : public CapiTest, public ::testing::WithParamInterface<FileCase> {};
-
-TEST_P(RegistrationFileTest, HoldsOurEntriesOnceAndKeepsOthers)
+TEST_F(CapiTest, RegistrationFileHoldsOurEntriesOnceAndKeepsOthers)
 {
-    const FileCase& c = GetParam();
-    if (c.before) writeRegistry(*c.before);
-    for (const char* op = c.run; *op; ++op)
-        ASSERT_EQ(*op == 'R' ? DllRegisterServer() : DllUnregisterServer(), KG_S_OK) << lastErrorDescription();
-    if (c.after)
-        EXPECT_EQ(registered(registry), contentLines(*c.after));
-    else
-        EXPECT_FALSE(fs::exists(registry));
+    const FileCase cases[] = {
+        {"RegisterNewFile", std::nullopt, "R", oursText("{LIB}")},
+        {"RegisterKeepsOthers", kOthers, "R", kOthers + oursText("{LIB}")},
+        {"RegisterReplacesAStaleEntryInPlace", "[Before]\nA=1\n" + oursText("/old/libkarstgraph.so") + "[After]\nB=2\n", "R",
+         "[Before]\nA=1\n" + oursText("{LIB}") + "[After]\nB=2\n"},
+        {"RegisterTakesOverTheProgIdOfAnotherClass", kOthersProgId, "R",
+         kOurProgIdSection + "\nCLSID=" + guidText(KG_CLSID_cTavixGraph) + "\n" + ourClass("{LIB}")},
+        {"UnregisterOursOnly", oursText("/x/libkarstgraph.so"), "U", ""},
+        {"UnregisterAmongOthers", "[Before]\nA=1\n" + oursText("/x/libkarstgraph.so") + kOthers, "U", "[Before]\nA=1\n" + kOthers},
+        {"UnregisterLeavesTheProgIdOfAnotherClass", kOthersProgId + ourClass("X"), "U", kOthersProgId},
+        {"UnregisterIdsWrittenInLowerCase", withCase(oursText("/x/libkarstgraph.so"), ::tolower), "U", ""},
+        {"UnregisterNoFile", std::nullopt, "U", std::nullopt}};
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(registry);
+        if (c.before) writeRegistry(*c.before);
+        for (const char* op = c.run; *op; ++op)
+            ASSERT_EQ(*op == 'R' ? DllRegisterServer() : DllUnregisterServer(), KG_S_OK) << lastErrorDescription();
+        if (c.after)
+            EXPECT_EQ(registered(registry), contentLines(*c.after));
+        else
+            EXPECT_FALSE(fs::exists(registry));
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RegistrationFileTest,
-    ::testing::Values(
-        FileCase{"RegisterNewFile", std::nullopt, "R", oursText("{LIB}")},
-        FileCase{"RegisterKeepsOthers", kOthers, "R", kOthers + oursText("{LIB}")},
-        FileCase{"RegisterReplacesAStaleEntryInPlace", "[Before]\nA=1\n" + oursText("/old/libkarstgraph.so") + "[After]\nB=2\n",
-                 "R", "[Before]\nA=1\n" + oursText("{LIB}") + "[After]\nB=2\n"},
-        FileCase{"RegisterTakesOverTheProgIdOfAnotherClass", kOthersProgId, "R",
-                 kOurProgIdSection + "\nCLSID=" + guidText(KG_CLSID_cTavixGraph) + "\n" + ourClass("{LIB}")},
-        FileCase{"UnregisterOursOnly", oursText("/x/libkarstgraph.so"), "U", ""},
-        FileCase{"UnregisterAmongOthers", "[Before]\nA=1\n" + oursText("/x/libkarstgraph.so") + kOthers, "U",
-                 "[Before]\nA=1\n" + kOthers},
-        FileCase{"UnregisterLeavesTheProgIdOfAnotherClass", kOthersProgId + ourClass("X"), "U", kOthersProgId},
-        FileCase{"UnregisterIdsWrittenInLowerCase", withCase(oursText("/x/libkarstgraph.so"), ::tolower), "U", ""},
-        FileCase{"UnregisterNoFile", std::nullopt, "U", std::nullopt}),
-    byName);
 
 // --- A write that fails ------------------------------------------------------------------------
 
-struct FailedWriteCase {
-    const char* name;
-    int32_t (*entry)();
-    std::string before;
-    bool folderBlocked;  // a file stands where the registration folder should be; else the disk fills
-};
-
-class FailedWriteTest : public CapiTest, public ::testing::WithParamInterface<FailedWriteCase> {};
-
-TEST_P(FailedWriteTest, FailsWithError75AndLeavesTheOldFileIntact)
+// A registration folder that cannot be made, and a full disk: Error 75 naming the file, the old
+// file intact.
+TEST_F(CapiTest, FailedWriteFailsWithError75AndLeavesTheOldFileIntact)
 {
-    const FailedWriteCase& c = GetParam();
-    const fs::path kept = c.folderBlocked ? dir / "blocker" : registry;  // what must stay as it was
-    const fs::path file = c.folderBlocked ? kept / "registry.ini" : registry;
-    fs::create_directories(kept.parent_path());
-    writeText(kept, c.before);
-    setenv("KARSTGRAPH_REGISTRY", file.c_str(), 1);
-    int32_t status = KG_S_OK;
-    {
-        std::optional<kg::test::FileSizeLimit> limit;
-        if (!c.folderBlocked) limit.emplace(48);
-        status = c.entry();
+    for (const bool folderBlocked : {true, false}) {
+        const std::string before =
+            folderBlocked ? "a file where the folder should be\n" : kOthers + oursText("/x/libkarstgraph.so");
+        const fs::path kept = folderBlocked ? dir / "blocker" : registry;  // what must stay as it was
+        const fs::path file = folderBlocked ? kept / "registry.ini" : registry;
+        fs::create_directories(kept.parent_path());
+        writeText(kept, before);
+        setenv("KARSTGRAPH_REGISTRY", file.c_str(), 1);
+        int32_t status = KG_S_OK;
+        {
+            std::optional<kg::test::FileSizeLimit> limit;
+            if (!folderBlocked) limit.emplace(48);
+            status = folderBlocked ? DllRegisterServer() : DllUnregisterServer();
+        }
+        EXPECT_EQ(status, KG_SELFREG_E_CLASS);
+        EXPECT_EQ(readText(kept), before);
+        KGErrorInfo info;
+        ASSERT_EQ(KGGetLastError(&info), KG_S_OK);
+        EXPECT_EQ(info.number, 75);
+        EXPECT_NE(std::string(info.description).find(file.string()), std::string::npos) << info.description;
+        EXPECT_EQ(KGGetLastError(&info), KG_S_FALSE) << "reading the last error forgets it";
     }
-    EXPECT_EQ(status, KG_SELFREG_E_CLASS);
-    EXPECT_EQ(readText(kept), c.before);
-    KGErrorInfo info;
-    ASSERT_EQ(KGGetLastError(&info), KG_S_OK);
-    EXPECT_EQ(info.number, 75);
-    EXPECT_NE(std::string(info.description).find(file.string()), std::string::npos) << info.description;
-    EXPECT_EQ(KGGetLastError(&info), KG_S_FALSE) << "reading the last error forgets it";
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FailedWriteTest,
-    ::testing::Values(
-        FailedWriteCase{"RegisterWhereTheFolderCannotBeMade", &DllRegisterServer, "a file where the folder should be\n",
-                        true},
-        FailedWriteCase{"UnregisterOnAFullDisk", &DllUnregisterServer, kOthers + oursText("/x/libkarstgraph.so"),
-                        false}),
-    byName);
 
 // --- KGCreateInstanceByProgID ------------------------------------------------------------------
 
@@ -156,79 +139,65 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-class ProgIdTest : public CapiTest, public ::testing::WithParamInterface<ProgIdCase> {};
-
-TEST_P(ProgIdTest, CreatesTheRegisteredClass)
-{
-    const ProgIdCase& c = GetParam();
-    if (c.file == "register") {
-        ASSERT_EQ(DllRegisterServer(), KG_S_OK) << lastErrorDescription();
-    } else if (!c.file.empty()) {
-        writeRegistry(replaced(replaced(c.file, "{LIB}", loadedLibrary()), "{LIBC}", libraryHolding(reinterpret_cast<void*>(&::getpid))));
-    }
-    ObjectRef graph;
-    const int32_t status = KGCreateInstanceByProgID(c.progId, graph.out());
-    ASSERT_EQ(status, c.status) << lastErrorDescription();
-    if (KG_FAILED(status)) {
-        EXPECT_EQ(graph.get(), nullptr);
-        KGErrorInfo info;
-        ASSERT_EQ(KGGetLastError(&info), KG_S_OK);
-        EXPECT_NE(info.description[0], '\0');
-        return;
-    }
-    int32_t id = 0;
-    ASSERT_EQ(KGGetIDOfName(graph.get(), "GraphInitialize", &id), KG_S_OK);
-    EXPECT_EQ(id, KG_DISPID_GRAPHINITIALIZE);
-}
-
 const std::string kOurProgIdTo = kOurProgIdSection + "\nCLSID=";
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ProgIdTest,
-    ::testing::Values(
-        ProgIdCase{"Registered", "register", KG_PROGID, KG_S_OK},
-        ProgIdCase{"NameInAnotherCase", "register", "KARSTGRAPH.ctavixgraph", KG_S_OK},
-        ProgIdCase{"UnregisteredName", "register", "KarstGraph.cNoSuchClass", KG_E_CLASSNOTREG},
-        ProgIdCase{"NoRegistrationFile", "", KG_PROGID, KG_E_CLASSNOTREG},
-        ProgIdCase{"ProgIdWithoutClassEntry", kOurProgIdTo + guidText(KG_CLSID_cTavixGraph) + "\n", KG_PROGID,
-                   KG_E_CLASSNOTREG},
-        ProgIdCase{"RegisteredLibraryMissing",
-                   oursText("/nonexistent/folder/libkarstgraph.so"), KG_PROGID, KG_E_MODNOTFOUND},
-        ProgIdCase{"RegisteredLibraryWithoutEntryPoint", oursText("{LIBC}"), KG_PROGID, KG_E_CLASSNOTAVAILABLE},
-        ProgIdCase{"ClassThisLibraryDoesNotServe",
-                   kOurProgIdTo + kOtherClsid + "\n[CLSID\\" + kOtherClsid + "]\nInprocServer={LIB}\n", KG_PROGID,
-                   KG_E_CLASSNOTAVAILABLE},
-        ProgIdCase{"ClassIdThatIsNoClassId", kOurProgIdTo + "{not-a-class-id}\n", KG_PROGID, KG_E_CLASSNOTREG}),
-    byName);
+TEST_F(CapiTest, ProgIdCreatesTheRegisteredClass)
+{
+    const ProgIdCase cases[] = {
+        {"Registered", "register", KG_PROGID, KG_S_OK},
+        {"NameInAnotherCase", "register", "KARSTGRAPH.ctavixgraph", KG_S_OK},
+        {"UnregisteredName", "register", "KarstGraph.cNoSuchClass", KG_E_CLASSNOTREG},
+        {"NoRegistrationFile", "", KG_PROGID, KG_E_CLASSNOTREG},
+        {"ProgIdWithoutClassEntry", kOurProgIdTo + guidText(KG_CLSID_cTavixGraph) + "\n", KG_PROGID, KG_E_CLASSNOTREG},
+        {"RegisteredLibraryMissing", oursText("/nonexistent/folder/libkarstgraph.so"), KG_PROGID, KG_E_MODNOTFOUND},
+        {"RegisteredLibraryWithoutEntryPoint", oursText("{LIBC}"), KG_PROGID, KG_E_CLASSNOTAVAILABLE},
+        {"ClassThisLibraryDoesNotServe", kOurProgIdTo + kOtherClsid + "\n[CLSID\\" + kOtherClsid + "]\nInprocServer={LIB}\n",
+         KG_PROGID, KG_E_CLASSNOTAVAILABLE},
+        {"ClassIdThatIsNoClassId", kOurProgIdTo + "{not-a-class-id}\n", KG_PROGID, KG_E_CLASSNOTREG}};
+    for (const ProgIdCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(registry);
+        if (c.file == "register") {
+            ASSERT_EQ(DllRegisterServer(), KG_S_OK) << lastErrorDescription();
+        } else if (!c.file.empty()) {
+            const std::string noEntryPoint = libraryHolding(reinterpret_cast<void*>(&::getpid));
+            writeRegistry(replaced(replaced(c.file, "{LIB}", loadedLibrary()), "{LIBC}", noEntryPoint));
+        }
+        ObjectRef graph;
+        const int32_t status = KGCreateInstanceByProgID(c.progId, graph.out());
+        ASSERT_EQ(status, c.status) << lastErrorDescription();
+        if (KG_FAILED(status)) {
+            EXPECT_EQ(graph.get(), nullptr);
+            KGErrorInfo info;
+            ASSERT_EQ(KGGetLastError(&info), KG_S_OK);
+            EXPECT_NE(info.description[0], '\0');
+            continue;
+        }
+        int32_t id = 0;
+        ASSERT_EQ(KGGetIDOfName(graph.get(), "GraphInitialize", &id), KG_S_OK);
+        EXPECT_EQ(id, KG_DISPID_GRAPHINITIALIZE);
+    }
+}
 
 // --- DllGetClassObject ---------------------------------------------------------------------------
 
 const KGGuid kOtherGuid = {0x11111111, 0x2222, 0x3333, {0x44, 0x44, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55}};
 
-struct ClassObjectCase {
-    const char* name;
-    const KGGuid* clsid;
-    const KGGuid* iid;
-    int32_t status;
-};
-
-class ClassObjectTest : public CapiTest, public ::testing::WithParamInterface<ClassObjectCase> {};
-
 // Served as the hosts and every graph test ask for it; refused otherwise, with nothing handed out.
-TEST_P(ClassObjectTest, IsRefusedForAnythingButOurClassFactory)
+TEST(ClassObjectTest, IsRefusedForAnythingButOurClassFactory)
 {
-    void* out = reinterpret_cast<void*>(0x1);  // must be overwritten
-    EXPECT_EQ(DllGetClassObject(GetParam().clsid, GetParam().iid, &out), GetParam().status);
-    EXPECT_EQ(out, nullptr);
+    const struct {
+        const KGGuid *clsid, *iid;
+        int32_t status;
+    } asked[] = {{&kOtherGuid, &KG_IID_ClassFactory, KG_E_CLASSNOTAVAILABLE},
+                 {&KG_CLSID_cTavixGraph, &KG_IID_cTavixGraph, KG_E_NOINTERFACE},  // no class object
+                 {nullptr, nullptr, KG_E_POINTER}};
+    for (const auto& a : asked) {
+        void* out = reinterpret_cast<void*>(0x1);  // must be overwritten
+        EXPECT_EQ(DllGetClassObject(a.clsid, a.iid, &out), a.status);
+        EXPECT_EQ(out, nullptr);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ClassObjectTest,
-    ::testing::Values(ClassObjectCase{"AnotherClass", &kOtherGuid, &KG_IID_ClassFactory, KG_E_CLASSNOTAVAILABLE},
-                      ClassObjectCase{"TheClassInterfaceIsNoClassObject", &KG_CLSID_cTavixGraph,
-                                      &KG_IID_cTavixGraph, KG_E_NOINTERFACE},
-                      ClassObjectCase{"NoClassId", nullptr, nullptr, KG_E_POINTER}),
-    byName);
 
 // --- DllCanUnloadNow -----------------------------------------------------------------------------
 

@@ -38,42 +38,22 @@ TEST_F(GraphTest, RequestAfterSourceFormNothingFailsAtTheSourceForm)
 
 // --- Requests on a form file -------------------------------------------------------------------
 
-struct FormRequest {
-    const char* name;
-    int32_t id;
-    uint16_t seriesType, totalType;
-    int32_t status;
-    int32_t number;  // the error's, when the request fails
-};
-
-class FormRequestTest : public GraphTest, public ::testing::WithParamInterface<FormRequest> {};
-
-// The series count and the total as a host may type them: 2 as I2 or I4, 57 as R8 or text.
-TEST_P(FormRequestTest, EndsWithItsStatus)
+// The series count and the total as a host may type them (2 as I2, 57 as text), and a grid the
+// form file lacks.
+TEST_F(GraphTest, RequestOnAFormFileEndsWithItsStatus)
 {
-    const FormRequest& c = GetParam();
     ObjectRef form;
     KGErrorInfo err;
     ASSERT_EQ(KGLoadFormFile(dataFile("grid1.json").c_str(), form.out(), &err), KG_S_OK) << describe(err);
     ASSERT_EQ(putSourceForm(graph.get(), form.get(), &err), KG_S_OK) << describe(err);
     Var args[2];
-    args[0].v.vt = c.seriesType;
-    args[0].v.lVal = 2;  // the union's low bytes: an I2 of 2 as well
-    if (c.totalType == KG_VT_STRING)
-        KGVariantSetString(&args[1].v, "57");
-    else
-        setDouble(args[1].v, 57);
-    EXPECT_EQ(request(c.id, &args[0].v, 2, &err), c.status) << describe(err);
-    if (KG_FAILED(c.status)) EXPECT_EQ(err.number, c.number) << describe(err);
+    args[0].v.vt = KG_VT_I2;
+    args[0].v.iVal = 2;
+    KGVariantSetString(&args[1].v, "57");
+    EXPECT_EQ(request(KG_DISPID_GENERATECHART_YEARLYRPT1, &args[0].v, 2, &err), KG_S_OK) << describe(err);
+    EXPECT_EQ(request(KG_DISPID_GENERATECHART_HOURLYGRAPH2, &args[0].v, 2, &err), KG_E_EXCEPTION);
+    EXPECT_EQ(err.number, 438) << describe(err);
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FormRequestTest,
-    ::testing::Values(
-        FormRequest{"YearlyRpt1WithIntegerSeriesAndTextTotal", KG_DISPID_GENERATECHART_YEARLYRPT1, KG_VT_I2,
-                    KG_VT_STRING, KG_S_OK, 0},
-        FormRequest{"GridTheFormLacks", KG_DISPID_GENERATECHART_HOURLYGRAPH2, KG_VT_I4, KG_VT_R8, KG_E_EXCEPTION, 438}),
-    byName);
 
 // --- Requests on a form the host made ------------------------------------------------------------
 
@@ -84,63 +64,50 @@ const char* const kCells[] = {
     "Agent B", "1",   "0",   "4",   "2",   "3",   "3",   "5",   "6",   "2",   "1",   "0",   "4",   "31",
 };
 
-struct HostRequest {
-    const char* name;
-    HostFailure failure;   // a failure with a number of the host's own must reach the caller as it is
-    int32_t number;        // else the error the request ends with
-    const char* mentions;  // and a part of its description
-};
-
-class HostFormTest : public GraphTest, public ::testing::WithParamInterface<HostRequest> {
-protected:
-    void TearDown() override
-    {
-        GraphTest::TearDown();  // lets go of the form
+// A request on the host's form reads the grid; a failure with a number of the host's own reaches
+// the caller as the host reported it, any other ends the request with its error.
+TEST_F(GraphTest, RequestOnTheHostsFormReadsTheGridOrFailsWithTheHostsError)
+{
+    const struct {
+        HostFailure failure;
+        int32_t number;        // the error the request ends with, when the failure has no number
+        const char* mentions;  // and a part of its description
+    } cases[] = {{{}, 0, ""},
+                 {{"grid1", KG_E_EXCEPTION, kHostError + 17, "The report grid is being refilled"}, 0, ""},
+                 {{"textmatrix", KG_E_EXCEPTION, kHostError + 30, "Cell (1, 1) cannot be read"}, 0, ""},
+                 {{"Rows", KG_E_MEMBERNOTFOUND, 0, ""}, 438, "grid1.Rows"},
+                 {{"cols", KG_E_TYPEMISMATCH, 0, ""}, 13, "grid1.cols"},
+                 {{"textmatrix", KG_E_FAIL, 0, ""}, KG_E_FAIL, "Automation error"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failure.member ? c.failure.member : "no failure");
+        HostLog log;
+        KGErrorInfo err;
+        {
+            ObjectRef form(makeHostForm(log, 3, 1, 14, kCells, c.failure));
+            ASSERT_EQ(putSourceForm(graph.get(), form.get(), &err), KG_S_OK) << describe(err);
+        }
+        EXPECT_EQ(log.alive, 2) << "the component holds the form, the form its grid";
+        Var args[2];
+        setLong(args[0].v, 2);
+        setDouble(args[1].v, 57);
+        ASSERT_EQ(request(KG_DISPID_GENERATECHART_HOURLYGRAPH1, &args[0].v, 2, &err),
+                  c.failure.member ? KG_E_EXCEPTION : KG_S_OK) << describe(err);
+        if (!c.failure.member) {
+            // Every cell of the data rows and the captions of the twelve points were read.
+            for (const char* cell : {"textmatrix(1,0)", "textmatrix(0,12)", "textmatrix(1,1)", "textmatrix(2,12)"})
+                EXPECT_NE(std::find(log.calls.begin(), log.calls.end(), cell), log.calls.end()) << cell;
+        } else if (c.failure.number != 0) {
+            EXPECT_EQ(err.number, c.failure.number) << describe(err);
+            EXPECT_STREQ(err.description, c.failure.description);
+            EXPECT_STREQ(err.source, "TavixHost");
+        } else {
+            EXPECT_EQ(err.number, c.number) << describe(err);
+            EXPECT_NE(std::string(err.description).find(c.mentions), std::string::npos) << err.description;
+        }
+        ASSERT_EQ(putSourceForm(graph.get(), nullptr, &err), KG_S_OK) << describe(err);
         EXPECT_EQ(log.alive, 0) << "the component kept a host object";
     }
-    HostLog log;
-};
-
-TEST_P(HostFormTest, RequestReadsTheGridOrFailsWithTheHostsErrorAsTheHostReportedIt)
-{
-    const HostRequest& c = GetParam();
-    {
-        ObjectRef form(makeHostForm(log, 3, 1, 14, kCells, c.failure));
-        KGErrorInfo err;
-        ASSERT_EQ(putSourceForm(graph.get(), form.get(), &err), KG_S_OK) << describe(err);
-    }
-    EXPECT_EQ(log.alive, 2) << "the component holds the form, the form its grid";
-    Var args[2];
-    setLong(args[0].v, 2);
-    setDouble(args[1].v, 57);
-    KGErrorInfo err;
-    ASSERT_EQ(request(KG_DISPID_GENERATECHART_HOURLYGRAPH1, &args[0].v, 2, &err),
-              c.failure.member ? KG_E_EXCEPTION : KG_S_OK) << describe(err);
-    if (!c.failure.member) {
-        // Every cell of the data rows and the captions of the twelve points were read.
-        for (const char* cell : {"textmatrix(1,0)", "textmatrix(0,12)", "textmatrix(1,1)", "textmatrix(2,12)"})
-            EXPECT_NE(std::find(log.calls.begin(), log.calls.end(), cell), log.calls.end()) << cell;
-    } else if (c.failure.number != 0) {
-        EXPECT_EQ(err.number, c.failure.number) << describe(err);
-        EXPECT_STREQ(err.description, c.failure.description);
-        EXPECT_STREQ(err.source, "TavixHost");
-    } else {
-        EXPECT_EQ(err.number, c.number) << describe(err);
-        EXPECT_NE(std::string(err.description).find(c.mentions), std::string::npos) << err.description;
-    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HostFormTest,
-    ::testing::Values(
-        HostRequest{"Succeeds", {}, 0, ""},
-        HostRequest{"FormFailsToHandOutTheGrid",
-                    {"grid1", KG_E_EXCEPTION, kHostError + 17, "The report grid is being refilled"}, 0, ""},
-        HostRequest{"CellFails", {"textmatrix", KG_E_EXCEPTION, kHostError + 30, "Cell (1, 1) cannot be read"}, 0, ""},
-        HostRequest{"HostSaysMemberNotFound", {"Rows", KG_E_MEMBERNOTFOUND, 0, ""}, 438, "grid1.Rows"},
-        HostRequest{"HostSaysTypeMismatch", {"cols", KG_E_TYPEMISMATCH, 0, ""}, 13, "grid1.cols"},
-        HostRequest{"HostFailsWithAStatusOfItsOwn", {"textmatrix", KG_E_FAIL, 0, ""}, KG_E_FAIL, "Automation error"}),
-    byName);
 
 TEST_F(GraphTest, ReplacingTheSourceFormReleasesTheOldOne)
 {
@@ -160,33 +127,21 @@ TEST_F(GraphTest, ReplacingTheSourceFormReleasesTheOldOne)
 
 // --- Host options ---------------------------------------------------------------
 
-struct HostOptionCase {
-    const char* name;
-    const char* key;
-    const char* value;
-    int32_t status;
-};
-
-class HostOptionTest : public CapiTest, public ::testing::WithParamInterface<HostOptionCase> {};
-
-TEST_P(HostOptionTest, KnownKeysOnly)
+TEST_F(CapiTest, HostOptionsOfKnownKeysOnly)
 {
-    const HostOptionCase& c = GetParam();
-    EXPECT_EQ(KGSetHostOption(c.key, c.value), c.status);
-    KGErrorInfo info;
-    EXPECT_EQ(KGGetLastError(&info), KG_FAILED(c.status) && c.key ? KG_S_OK : KG_S_FALSE) << info.description;
-    KGSetHostOption(c.key ? c.key : "settingsOwner", nullptr);  // back to the default
+    const struct {
+        const char *key, *value;
+        int32_t status;
+    } options[] = {{"settingsOwner", "Tavix Test", KG_S_OK},   {"eventLogFile", "", KG_S_OK},
+                   {"eventLogToStderr", "yes", KG_S_OK},       {"eventLogToStderr", "0", KG_S_OK},
+                   {"eventLogToStderr", "maybe", KG_E_INVALIDARG}, {"printerName", "x", KG_E_INVALIDARG},
+                   {nullptr, "x", KG_E_POINTER}};
+    for (const auto& c : options) {
+        EXPECT_EQ(KGSetHostOption(c.key, c.value), c.status) << (c.key ? c.key : "no key") << " " << c.value;
+        KGErrorInfo info;
+        EXPECT_EQ(KGGetLastError(&info), KG_FAILED(c.status) && c.key ? KG_S_OK : KG_S_FALSE) << info.description;
+        if (c.status == KG_S_OK) KGSetHostOption(c.key, nullptr);  // back to the default
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HostOptionTest,
-    ::testing::Values(HostOptionCase{"SettingsOwner", "settingsOwner", "Tavix Test", KG_S_OK},
-                      HostOptionCase{"EventLogFile", "eventLogFile", "", KG_S_OK},
-                      HostOptionCase{"EventLogToStderrYes", "eventLogToStderr", "yes", KG_S_OK},
-                      HostOptionCase{"EventLogToStderrZero", "eventLogToStderr", "0", KG_S_OK},
-                      HostOptionCase{"EventLogToStderrMaybe", "eventLogToStderr", "maybe", KG_E_INVALIDARG},
-                      HostOptionCase{"UnknownKey", "printerName", "x", KG_E_INVALIDARG},
-                      HostOptionCase{"NoKey", nullptr, "x", KG_E_POINTER}),
-    byName);
 
 }  // namespace

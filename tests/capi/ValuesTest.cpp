@@ -8,44 +8,34 @@ namespace {
 
 using namespace capi_test;
 
-struct Bounds {
-    const char* name;
-    int32_t lo0, hi0, lo1, hi1;
-    bool made;
-};
-
-class ArrayCreateTest : public ::testing::TestWithParam<Bounds> {};
-
-TEST_P(ArrayCreateTest, MakesArraysWithTheirBoundsOrNone)
+TEST(ArrayTest, MakesArraysWithTheirBoundsOrNone)
 {
-    const Bounds& b = GetParam();
-    KGArray* a = KGArrayCreate(b.lo0, b.hi0, b.lo1, b.hi1);
-    ASSERT_EQ(a != nullptr, b.made);
-    if (!a) return;
-    int32_t lo = 0, hi = 0;
-    ASSERT_EQ(KGArrayBounds(a, 0, &lo, &hi), KG_S_OK);
-    EXPECT_EQ(lo, b.lo0);
-    EXPECT_EQ(hi, b.hi0);
-    ASSERT_EQ(KGArrayBounds(a, 1, &lo, &hi), KG_S_OK);
-    EXPECT_EQ(lo, b.lo1);
-    EXPECT_EQ(hi, b.hi1);
-    EXPECT_EQ(KGArrayBounds(a, 2, &lo, &hi), KG_E_INVALIDARG);
-    Var corner;
-    ASSERT_EQ(KGArrayGet(a, b.hi0, b.hi1, &corner.v), KG_S_OK);
-    EXPECT_EQ(corner.v.vt, KG_VT_EMPTY);
-    EXPECT_EQ(KGArrayGet(a, b.hi0 + 1, b.hi1, &corner.v), KG_E_BADINDEX);
-    EXPECT_EQ(KGArrayGet(a, b.lo0, b.lo1 - 1, &corner.v), KG_E_BADINDEX);
-    KGArrayDestroy(a);
+    const struct {
+        int32_t lo0, hi0, lo1, hi1;
+        bool made;
+    } arrays[] = {{0, 2, 0, 12, true}, {0, 0, 0, 0, true}, {-2, 0, -1, 1, true},
+                  {0, -1, 0, 3, false}, {0, 3, 5, 4, false}, {0, 100000, 0, 100000, false}};  // too large to mean
+    for (const auto& b : arrays) {
+        SCOPED_TRACE(testing::Message() << b.lo0 << " To " << b.hi0 << ", " << b.lo1 << " To " << b.hi1);
+        KGArray* a = KGArrayCreate(b.lo0, b.hi0, b.lo1, b.hi1);
+        ASSERT_EQ(a != nullptr, b.made);
+        if (!a) continue;
+        int32_t lo = 0, hi = 0;
+        ASSERT_EQ(KGArrayBounds(a, 0, &lo, &hi), KG_S_OK);
+        EXPECT_EQ(lo, b.lo0);
+        EXPECT_EQ(hi, b.hi0);
+        ASSERT_EQ(KGArrayBounds(a, 1, &lo, &hi), KG_S_OK);
+        EXPECT_EQ(lo, b.lo1);
+        EXPECT_EQ(hi, b.hi1);
+        EXPECT_EQ(KGArrayBounds(a, 2, &lo, &hi), KG_E_INVALIDARG);
+        Var corner;
+        ASSERT_EQ(KGArrayGet(a, b.hi0, b.hi1, &corner.v), KG_S_OK);
+        EXPECT_EQ(corner.v.vt, KG_VT_EMPTY);
+        EXPECT_EQ(KGArrayGet(a, b.hi0 + 1, b.hi1, &corner.v), KG_E_BADINDEX);
+        EXPECT_EQ(KGArrayGet(a, b.lo0, b.lo1 - 1, &corner.v), KG_E_BADINDEX);
+        KGArrayDestroy(a);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, ArrayCreateTest,
-                         ::testing::Values(Bounds{"ValueTable", 0, 2, 0, 12, true},
-                                           Bounds{"OneCell", 0, 0, 0, 0, true},
-                                           Bounds{"NegativeLowerBounds", -2, 0, -1, 1, true},
-                                           Bounds{"UpperBelowLower", 0, -1, 0, 3, false},
-                                           Bounds{"SecondUpperBelowLower", 0, 3, 5, 4, false},
-                                           Bounds{"TooLargeToMean", 0, 100000, 0, 100000, false}),
-                         byName);
 
 TEST(VariantTest, CopyOfAStringIsItsOwnAndNoStringIsEmptyText)
 {
