@@ -67,41 +67,29 @@ protected:
 
 // --- One request of each family -----------------------------------------------------------------
 
-struct FamilyCase {
-    const char* name;
-    const char* request;
-    const char* caption;
-    const char* dialog;  // the data choice dialog the request shows, or null
-};
-
-void PrintTo(const FamilyCase& c, std::ostream* os) { *os << c.name; }
-
-class RequestFamilyTest : public DemoWindowTest, public ::testing::WithParamInterface<FamilyCase> {};
-
-TEST_P(RequestFamilyTest, DrawsItsChartAndSaysSo)
+// The request, the caption the status bar says it drew, the data choice dialog it shows (or null).
+TEST_F(DemoWindowTest, OneRequestOfEachFamilyDrawsItsChartAndSaysSo)
 {
-    const FamilyCase& c = GetParam();
-    std::optional<WhenShown> chooser;
-    if (c.dialog)
-        chooser.emplace([&] { return visibleTopLevel(c.dialog); },
-                        [](QWidget* dialog) { clickIn(dialog, {"optData_2", "Command1"}); });
-    click(c.request);
-    if (chooser) {
-        EXPECT_TRUE(chooser->done()) << c.dialog << " was not shown";
+    const struct {
+        const char *request, *caption, *dialog;
+    } families[] = {{"GenerateChart_PropGraph2", "Prop 2", nullptr},
+                    {"GenerateChart_BookingsReport", "Bookings", "frmChoose1"},
+                    {"GenerateChart_ServCatSumm", "Service Categories", "frmChoose2"}};
+    for (const auto& c : families) {
+        std::optional<WhenShown> chooser;
+        if (c.dialog)
+            chooser.emplace([&] { return visibleTopLevel(c.dialog); },
+                            [](QWidget* dialog) { clickIn(dialog, {"optData_2", "Command1"}); });
+        click(c.request);
+        if (chooser) {
+            EXPECT_TRUE(chooser->done()) << c.dialog << " was not shown";
+        }
+        EXPECT_EQ(statusText(), std::string("Drew ") + c.caption);
+        QWidget* chart = visibleTopLevel("frmChart");
+        EXPECT_NE(chart, nullptr) << "no chart window shown for " << c.request;
+        if (chart) chart->close();  // else it would pass for the next request's
     }
-    EXPECT_EQ(statusText(), std::string("Drew ") + c.caption);
-    QWidget* chart = visibleTopLevel("frmChart");
-    EXPECT_NE(chart, nullptr) << "no chart window shown";
 }
-
-const FamilyCase kFamilies[] = {
-    {"PropGraph", "GenerateChart_PropGraph2", "Prop 2", nullptr},
-    {"BookingsWithMeasureTwo", "GenerateChart_BookingsReport", "Bookings", "frmChoose1"},
-    {"ServiceCategoriesWithMeasureTwo", "GenerateChart_ServCatSumm", "Service Categories", "frmChoose2"},
-};
-
-INSTANTIATE_TEST_SUITE_P(Families, RequestFamilyTest, ::testing::ValuesIn(kFamilies),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- The component's own refusals and the host's failures ---------------------------------------
 

@@ -110,8 +110,6 @@ std::string shown(Reached& r)
     return text;
 }
 
-void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
-
 class FormFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -124,14 +122,6 @@ protected:
     kg::demo::ReportForm screen;
     KGObject* form = nullptr;
 };
-
-class FormObjectsTest : public FormFixture, public ::testing::WithParamInterface<PathCase> {};
-
-TEST_P(FormObjectsTest, AnswersAsTheHostsControlsDo)
-{
-    Reached r = follow(form, GetParam().path);
-    EXPECT_EQ(shown(r), GetParam().expected) << r.error.description;
-}
 
 const std::string kTypeMismatch = std::to_string(KG_E_TYPEMISMATCH), kBadCount = std::to_string(KG_E_BADPARAMCOUNT),
                   kUnknown = std::to_string(KG_E_UNKNOWNNAME);
@@ -159,8 +149,14 @@ const PathCase kPaths[] = {
     {"OtherControlArrayElement", {{"cboFields", {0}}}, "Error 340"},
     {"ControlArrayWithoutIndex", {{"cboFields", {}}}, kBadCount},
 };
-INSTANTIATE_TEST_SUITE_P(Members, FormObjectsTest, ::testing::ValuesIn(kPaths),
-                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FormFixture, MembersAnswerAsTheHostsControlsDo)
+{
+    for (const PathCase& c : kPaths) {
+        Reached r = follow(form, c.path);
+        EXPECT_EQ(shown(r), c.expected) << c.name << ": " << r.error.description;
+    }
+}
 
 // --- Lifetime ---------------------------------------------------------------------------------
 
