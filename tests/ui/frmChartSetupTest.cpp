@@ -182,7 +182,7 @@ TEST_P(RoundTrip, StoresAndAppliesTheChoice)
     EXPECT_EQ(chartState(), applied);
 }
 
-INSTANTIATE_TEST_SUITE_P(ChartSetup, RoundTrip, ::testing::ValuesIn(kRoundTrips), byName);
+INSTANTIATE_TEST_SUITE_P(ChartSetup, RoundTrip, ::testing::ValuesIn(kRoundTrips), RowName{});
 
 // ---- While the dialog is open ----------------------------------------------------------------
 
@@ -220,7 +220,7 @@ TEST_P(Note, SaysTheLimitsAndWhatIsWrong)
     for (NumericField* f : d.num3D) EXPECT_TRUE(f->toolTip().contains("-45 to 45")) << f->toolTip().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(ChartSetup, Note, ::testing::ValuesIn(kNotes), byName);
+INSTANTIATE_TEST_SUITE_P(ChartSetup, Note, ::testing::ValuesIn(kNotes), RowName{});
 
 TEST_F(SetupFixture, DialogsHaveNoMinimiseOrMaximiseButton)
 {
@@ -279,7 +279,7 @@ TEST_P(Close, ReportsTheUnloadOnceAndAppliesOnlyOk)
     EXPECT_EQ(chartState() == kBefore, !GetParam().writes) << ::testing::PrintToString(chartState());
 }
 
-INSTANTIATE_TEST_SUITE_P(ChartSetup, Close, ::testing::ValuesIn(kCloses), byName);
+INSTANTIATE_TEST_SUITE_P(ChartSetup, Close, ::testing::ValuesIn(kCloses), RowName{});
 
 // ---- Failures of the host ------------------------------------------------------------------------
 
