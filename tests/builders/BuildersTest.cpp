@@ -9,24 +9,14 @@
 #include "builders/JobStatusBuilder.h"
 #include "core/Convert.h"
 #include "core/RowSupport.h"
+#include "support/GridJson.h"
 #include "teststand/TestStand.h"
 
 namespace kg {
 namespace {
 
 using namespace builders;
-
-// Captions "", C1, C2...; `fixedRows` - 1 rows of "sub"; then "Row k" with the values k*10 + column.
-std::string gridJson(int fixedRows, int dataRows, int cols)
-{
-    std::string s = "{\"fixedRows\": " + std::to_string(fixedRows) + ", \"cells\": [";
-    for (int r = 0, k = 1 - fixedRows; r < fixedRows + dataRows; ++r, ++k) {
-        s += (r ? "], [\"" : "[\"") + (k > 0 ? "Row " + std::to_string(k) : "") + "\"";
-        for (int c = 1; c < cols; ++c)
-            s += ", " + (k > 0 ? std::to_string(k * 10 + c) : r ? "\"sub\"" : "\"C" + std::to_string(c) + "\"");
-    }
-    return s + "]]}";
-}
+using test::gridJson;
 
 const char* const kSettingsGrid = R"({"cells": [["Quote Type", "Qty", "Value", "Avg", "%J", "%V"],
     ["Retail", 3, 300, 100, 40, 35.5], ["Trade", 0, 0, 0, 0, 0], ["Web", 7, 700, 100, 60, 64.5]]})";

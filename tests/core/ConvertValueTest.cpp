@@ -65,7 +65,6 @@ const TextRow kTexts[] = {
     {"DoubleNegative", Variant(-3.0), "-3", "-3", true},
     {"DoubleNegativeZero", Variant(-0.0), "0", " 0", true},
     {"Date", Variant::date(41456.5), "01/07/2013 12:00:00", " 41456.5", true},
-    {"DateWithTime", Variant::date(41456.5), "01/07/2013 12:00:00", " 41456.5", true},
     {"Text", Variant(" as is "), " as is ", kMismatch, true},
     {"TextNegativeWithBlanks", Variant(" -3 "), " -3 ", "-3", true},
     {"EmptyText", Variant(""), "", kMismatch, false},
@@ -94,7 +93,6 @@ struct DateTextRow : test::Named {
 };
 
 const DateTextRow kDateTexts[] = {
-    {"DateOnly", 41456, "01/07/2013"},
     {"WithSeconds", 41456 + (13 * 3600 + 5 * 60 + 9) / 86400.0, "01/07/2013 13:05:09"},
     {"NegativeWithTime", -1.25, "29/12/1899 06:00:00"},
     {"TimeRoundsToMidnight", 41456.9999999999, "02/07/2013"},

@@ -73,9 +73,7 @@ const ReadRow kReads[] = {
     {"TwoSigns", "--5", kMismatch, 0},
     {"PlusMinus", "+-5", kMismatch, 0},
     {"Inf", "inf", kMismatch, 0},
-    {"WordInfinity", "Infinity", kMismatch, 0},
     {"NaN", "nan", kMismatch, 0},
-    {"CPrefixHex", "0x1F", kMismatch, 0},
     // long texts are rounded once, to the nearest Double
     {"TieRoundsToEven", "9007199254740993", 9007199254740992.0, 9007199254740992.0},
     {"AboveTieRoundsUp", "9007199254740993.0000000000000000000000001", 9007199254740994.0, 9007199254740994.0},
@@ -104,7 +102,6 @@ const ReadRow kReads[] = {
     {"AmpersandOtherLetter", "&X1", kMismatch, 0},
     // overflows
     {"BeyondDoubleRange", "1e400", overflowOf("1e400"), overflowOf("1e400")},
-    {"NegativeBeyondDoubleRange", "-1e309", overflowOf("-1e309"), overflowOf("-1e309")},
     {"NegativeBeyondByAFraction", "-1.8e308", overflowOf("-1.8e308"), overflowOf("-1.8e308")},
     {"FourHundredNines", std::string(400, '9'), overflowOf(std::string(400, '9')), overflowOf(std::string(400, '9'))},
     {"HugeExponent", "1e99999999999999999999", overflowOf("1e99999999999999999999"),

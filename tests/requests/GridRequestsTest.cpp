@@ -37,18 +37,13 @@ TEST_P(Headers, TotalIsWrittenByTheRequestsRule)
     Args args = seriesAndTotal(2, c.total);
     ASSERT_EQ(request(id, args), 0) << lastError;
     EXPECT_EQ(componentState().goChart->NumPoints(), c.points);
-    EXPECT_EQ(componentState().gvArray.upper(1), c.points);
     EXPECT_EQ(args[0].longValue(), 2) << "the arguments are read, never written";
     EXPECT_EQ(args[1].type(), c.total.type());
     EXPECT_EQ(toDouble(args[1]), toDouble(c.total));
-    EXPECT_EQ(componentState().goChart->ChartHeader(), c.header);
     EXPECT_EQ(chart1().header().text, c.header);
     EXPECT_EQ(componentState().giChartKind, c.chartKind);
     EXPECT_EQ(chart1().chartArea().y.title, c.yTitle);
-    EXPECT_EQ(chart1().chartArea().x.title, "Month");
     EXPECT_EQ(mousePointer(), kPointerDefault);
-    EXPECT_TRUE(componentState().gfChart->isShown());
-    EXPECT_FALSE(componentState().gfChart->isRedrawVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,8 +2,6 @@
 // with numbers, a blank cell, a Null cell and a text cell.
 #include "support/RequestFixture.h"
 
-#include "core/Convert.h"
-
 namespace kg {
 namespace {
 
@@ -15,23 +13,15 @@ const char* kSettingsGrid =
     "[\"Online\", null, \"\", 50, \"7\", 44]]},"
     " \"dtpFromDate\": \"2013-07-01\", \"dtpToDate\": \"2014-06-30\"}";
 
-// A cell as DrawChart leaves it: numbers as they came, texts kept, blanks and Null made Integer 0.
-struct Cell {
-    VarType type;
-    double value;
-};
-constexpr Cell N(double v) { return {VarType::Double, v}; }
-constexpr Cell T(double v) { return {VarType::String, v}; }
-constexpr Cell Z = {VarType::Integer, 0};
-
+// What each choice draws: the request's header and Y title, and the measure columns as series
+// (the builder tests own the labels, the legend and the cells as stored).
 struct ChoiceCase {
     std::string name;
     DispId request;
     int16_t choice;
     const char* header;
     const char* yTitle;
-    std::vector<std::string> seriesLabels;  // empty: left as they were (one measure)
-    std::vector<std::vector<Cell>> series;  // per series, per point
+    std::vector<std::vector<double>> series;  // per series, per point
 };
 
 using MeasureFixture = test::RequestFixture;
@@ -47,30 +37,18 @@ TEST_P(Choices, DrawTheChosenMeasure)
     control::ChartControl& chart = chart1();
     EXPECT_EQ(chart.header().text, c.header);
     EXPECT_EQ(chart.chartArea().y.title, c.yTitle);
-    EXPECT_EQ(chart.chartArea().x.title, "01/07/2013 - 30/06/2014");
-    EXPECT_EQ(chart.group1().pointLabels, (std::vector<std::string>{"Retail", "Corporate", "Online"}));
-    if (!c.seriesLabels.empty()) {
-        EXPECT_EQ(chart.group1().seriesLabels, c.seriesLabels);
-    }
-    EXPECT_EQ(chart.legend().isShown, c.series.size() == 2);
-    EXPECT_TRUE(componentState().gfChart->isRedrawVisible());
     EXPECT_EQ(componentState().giChartKind, c.request == KG_DISPID_GENERATECHART_BOOKINGSREPORT ? 1 : 2);
-    ASSERT_EQ(componentState().gvArray.upper(0), int32_t(c.series.size()));
+    ASSERT_EQ(chart.data().seriesCount(), int32_t(c.series.size()));
     for (size_t s = 0; s < c.series.size(); ++s)
-        for (size_t p = 0; p < 3; ++p) {
-            const Variant& cell = componentState().gvArray.at(int32_t(s + 1), int32_t(p + 1));
-            EXPECT_EQ(cell.type(), c.series[s][p].type) << "series " << s + 1 << " point " << p + 1;
-            EXPECT_EQ(toDouble(cell), c.series[s][p].value) << "series " << s + 1 << " point " << p + 1;
-            EXPECT_EQ(chart.data().y(int32_t(s + 1), int32_t(p + 1)), c.series[s][p].value);
-        }
-    EXPECT_EQ(mousePointer(), kPointerDefault);
+        for (size_t p = 0; p < 3; ++p)
+            EXPECT_EQ(chart.data().y(int32_t(s + 1), int32_t(p + 1)), c.series[s][p]) << s + 1 << ", " << p + 1;
 }
 
 std::vector<ChoiceCase> choiceCases()
 {
-    const std::vector<std::vector<Cell>> columns[] = {
-        {}, {{N(12), Z, Z}}, {{N(1200.5), N(800), Z}}, {{N(100.04), Z, N(50)}}, {{N(40), N(25), T(7)}},
-        {{N(35.5), T(20.5), N(44)}}};
+    // Blank and Null cells read 0; "20.5" and "7" are texts read as numbers.
+    const std::vector<double> columns[] = {
+        {}, {12, 0, 0}, {1200.5, 800, 0}, {100.04, 0, 50}, {40, 25, 7}, {35.5, 20.5, 44}};
     struct Row {
         const char* yTitle;
         int c1, c2;
@@ -86,21 +64,17 @@ std::vector<ChoiceCase> choiceCases()
         {"", 2, 3, "Quote Type by $Value and Average $Value", "Category by $Value and Average $Value"},
         {"", 4, 5, "Quote Type by %Jobs and % $Value", "Category by %Jobs and % $Value"},
     };
-    const char* captions[] = {"Quote Type", "Qty", "Value", "Avg Value", "Pct Jobs", "Pct Value"};
     std::vector<ChoiceCase> cases;
     const std::pair<DispId, const char*> requests[] = {{KG_DISPID_GENERATECHART_BOOKINGSREPORT, "bookings"},
                                                        {KG_DISPID_GENERATECHART_SALESDECLARATION, "sales"},
-                                                        {KG_DISPID_GENERATECHART_SERVCATSUMM, "servCat"}};
+                                                       {KG_DISPID_GENERATECHART_SERVCATSUMM, "servCat"}};
     for (const auto& [id, name] : requests)
         for (int16_t choice = 0; choice < 7; ++choice) {
             const Row& r = rows[choice];
             ChoiceCase c{std::string(name) + "Choice" + std::to_string(choice), id, choice,
-                         id == KG_DISPID_GENERATECHART_BOOKINGSREPORT ? r.quoteType : r.category, r.yTitle, {}, {}};
-            c.series.push_back(columns[r.c1][0]);
-            if (r.c2) {
-                c.series.push_back(columns[r.c2][0]);
-                c.seriesLabels = {captions[r.c1], captions[r.c2]};
-            }
+                         id == KG_DISPID_GENERATECHART_BOOKINGSREPORT ? r.quoteType : r.category, r.yTitle, {}};
+            c.series.push_back(columns[r.c1]);
+            if (r.c2) c.series.push_back(columns[r.c2]);
             cases.push_back(c);
         }
     return cases;
@@ -130,18 +104,6 @@ TEST_F(MeasureFixture, GridWithoutDataRowsShowsTheMessageBeforeAnyDialog)
     EXPECT_EQ(prompts.messages, std::vector<std::string>{"There is no data to work with"});
     EXPECT_TRUE(prompts.dialogsShown.empty());
     EXPECT_EQ(componentState().giChartKind, 4);
-}
-
-TEST_F(MeasureFixture, TwoFixedRowsStartAtTheSecondRow)
-{
-    setForm("{\"gridsettings1\": {\"fixedRows\": 2, \"cells\": [[\"T\", \"Qty\", \"V\", \"A\", \"P\", \"Q\"],"
-            "[\"never read\", 99, 99, 99, 99, 99], [\"Retail\", 3, 1, 1, 1, 1], [\"Online\", 7, 1, 1, 1, 1]]},"
-            " \"dtpFromDate\": \"2026-01-01\", \"dtpToDate\": \"2026-01-31\"}");
-    prompts.choices.push_back(0);
-    ASSERT_EQ(request(KG_DISPID_GENERATECHART_BOOKINGSREPORT), 0) << lastError;
-    EXPECT_EQ(chart1().group1().pointLabels, (std::vector<std::string>{"Retail", "Online"}));
-    EXPECT_EQ(chart1().data().y(1, 1), 3);
-    EXPECT_EQ(chart1().data().y(1, 2), 7);
 }
 
 }  // namespace

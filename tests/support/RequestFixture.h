@@ -10,6 +10,7 @@
 #include <string>
 
 #include "requests/Services.h"
+#include "support/GridJson.h"
 #include "support/ScopedComponent.h"
 #include "requests/cTavixGraph.h"
 #include "core/Error.h"
@@ -77,24 +78,5 @@ struct RequestFixture : ::testing::Test {
     control::ChartControl& chart1() { return componentState().gfChart->Chart1(); }
     std::string lastError;
 };
-
-// A grid as JSON: `fixedRows` caption rows, then data rows "Row k" with values k*10 + column.
-inline std::string gridJson(int fixedRows, int dataRows, int cols)
-{
-    std::string s = "{\"fixedRows\": " + std::to_string(fixedRows) + ", \"cells\": [";
-    for (int r = 0; r < fixedRows + dataRows; ++r) {
-        s += r ? ", [" : "[";
-        for (int c = 0; c < cols; ++c) {
-            std::string cell;
-            if (r < fixedRows)
-                cell = "\"" + (c == 0 ? std::string("") : r == 0 ? "C" + std::to_string(c) : "sub") + "\"";
-            else
-                cell = c == 0 ? "\"Row " + std::to_string(r - fixedRows + 1) + "\"" : std::to_string((r - fixedRows + 1) * 10 + c);
-            s += (c ? ", " : "") + cell;
-        }
-        s += "]";
-    }
-    return s + "]}";
-}
 
 }  // namespace kg::test

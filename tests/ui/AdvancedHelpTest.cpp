@@ -69,7 +69,7 @@ TEST_P(Opener, OnlyCodesBelow32AreReported)
     if (!c.reported.empty()) EXPECT_EQ(teststand::lastShellError(), c.reported.front());
 }
 
-INSTANTIATE_TEST_SUITE_P(AdvancedHelp, Opener, ::testing::ValuesIn(kOpeners), byName);
+INSTANTIATE_TEST_SUITE_P(AdvancedHelp, Opener, ::testing::ValuesIn(kOpeners), RowName{});
 
 TEST_F(AdvancedHelpFixture, OpenerGetsThePathAsOneArgumentWithoutAShell)
 {

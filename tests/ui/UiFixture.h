@@ -8,7 +8,7 @@
 #include "chart/ChartStyle.h"
 #include "teststand/SettingsFile.h"
 #include "support/RequestFixture.h"
-#include "ui/UiSupport.h"
+#include "core/RowSupport.h"  // RowName: each generated case named after its row
 #include "ui/Prompter.h"
 
 namespace kg::test {

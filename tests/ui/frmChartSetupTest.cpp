@@ -117,59 +117,48 @@ struct RoundTripCase {
     Stored before;
     const char* script;  // ends by closing the dialog
     StoredAfter after;
-    ChartState chart;
+    bool applied = true;  // else the chart keeps kBefore
 };
 
 const RoundTripCase kRoundTrips[] = {
-    {"NothingStoredOk", {}, "box=1 ok", {" 1", " 10", " 10", " 10", "Bar", "0"}, {true, 10, 10, 10, 2, false}},
-    {"EveryControlChangedOk", {}, "rot=-20 elev=45 depth=0 type=3 label=0 ok",
-     {" 1", "-20", " 45", " 0", "Pie", "1"}, {true, -20, 45, 0, 3, true}},
-    {"ThreeDClearedKeepsAnglesStored", {{"Rotation", " 30"}}, "3d ok", {" 0", " 30", " 10", " 10", "Bar", "0"},
-     {false, 0, 0, 0, 2, false}},
+    {"NothingStoredOk", {}, "box=1 ok", {" 1", " 10", " 10", " 10", "Bar", "0"}},
+    {"EveryControlChangedOk", {}, "rot=-20 elev=45 depth=0 type=3 label=0 ok", {" 1", "-20", " 45", " 0", "Pie", "1"}},
+    {"ThreeDClearedKeepsAnglesStored", {{"Rotation", " 30"}}, "3d ok", {" 0", " 30", " 10", " 10", "Bar", "0"}},
     {"StoredOffTickedAgainBringsAnglesBack", {{"View3D", " 0"}, {"Rotation", "-5"}}, "box=0 3d ok",
-     {" 1", "-5", " 10", " 10", "Bar", "0"}, {true, -5, 10, 10, 2, false}},
+     {" 1", "-5", " 10", " 10", "Bar", "0"}},
     {"StoredHalvesAwayFromZero", {{"Rotation", "10.5"}, {"Elevation", "-10.5"}, {"Depth", "-0.4"}}, "ok",
-     {" 1", " 11", "-11", " 0", "Bar", "0"}, {true, 11, -11, 0, 2, false}},
+     {" 1", " 11", "-11", " 0", "Bar", "0"}},
     {"BeyondLimitsStoredClampedOnOk", {{"Rotation", "99"}, {"Elevation", "-99"}, {"Depth", "1E999"}}, "ok",
-     {" 1", " 45", "-45", " 45", "Bar", "0"}, {true, 45, -45, 45, 2, false}},
+     {" 1", " 45", "-45", " 45", "Bar", "0"}},
     {"TextWithoutNumberReadsZero", {{"View3D", "abc"}, {"Rotation", "abc"}, {"Depth", ""}}, "box=0 ok",
-     {" 0", " 0", " 10", " 0", "Bar", "0"}, {false, 0, 0, 0, 2, false}},
+     {" 0", " 0", " 10", " 0", "Bar", "0"}},
     // Shown as the chart reads it, and OK stores it so: opening and OK never change the chart.
     {"View3DTooLargeShowsCleared", {{"View3D", "40000"}, {"Rotation", " 3"}}, "box=0 ok",
-     {" 0", " 3", " 10", " 10", "Bar", "0"}, {false, 0, 0, 0, 2, false}},
-    {"View3DTwoShowsGreyAndStaysTwo", {{"View3D", "2"}}, "box=2 ok", {" 2", " 10", " 10", " 10", "Bar", "0"},
-     {false, 0, 0, 0, 2, false}},
-    {"View3DGreyClickedTicks", {{"View3D", "1.5"}}, "box=2 3d ok", {" 1", " 10", " 10", " 10", "Bar", "0"},
-     {true, 10, 10, 10, 2, false}},
-    {"View3DHalfRoundsToEvenZero", {{"View3D", "0.5"}}, "box=0 ok", {" 0", " 10", " 10", " 10", "Bar", "0"},
-     {false, 0, 0, 0, 2, false}},
-    {"View3DMinusOneIsCleared", {{"View3D", "-1"}}, "box=0 ok", {" 0", " 10", " 10", " 10", "Bar", "0"},
-     {false, 0, 0, 0, 2, false}},
-    {"View3DThreeIsCleared", {{"View3D", "3"}}, "box=0 ok", {" 0", " 10", " 10", " 10", "Bar", "0"},
-     {false, 0, 0, 0, 2, false}},
-    {"StoredPie", {{"Style", "Pie"}}, "ok", {" 1", " 10", " 10", " 10", "Pie", "0"}, {true, 10, 10, 10, 3, false}},
-    {"StyleWithBlankLeftAsDesigned", {{"Style", " Pie"}}, "ok", {" 1", " 10", " 10", " 10", "Bar", "0"},
-     {true, 10, 10, 10, 2, false}},
+     {" 0", " 3", " 10", " 10", "Bar", "0"}},
+    {"View3DTwoShowsGreyAndStaysTwo", {{"View3D", "2"}}, "box=2 ok", {" 2", " 10", " 10", " 10", "Bar", "0"}},
+    {"View3DGreyClickedTicks", {{"View3D", "1.5"}}, "box=2 3d ok", {" 1", " 10", " 10", " 10", "Bar", "0"}},
+    {"View3DHalfRoundsToEvenZero", {{"View3D", "0.5"}}, "box=0 ok", {" 0", " 10", " 10", " 10", "Bar", "0"}},
+    {"View3DMinusOneIsCleared", {{"View3D", "-1"}}, "box=0 ok", {" 0", " 10", " 10", " 10", "Bar", "0"}},
+    {"View3DThreeIsCleared", {{"View3D", "3"}}, "box=0 ok", {" 0", " 10", " 10", " 10", "Bar", "0"}},
+    {"StoredPie", {{"Style", "Pie"}}, "ok", {" 1", " 10", " 10", " 10", "Pie", "0"}},
+    {"StyleWithBlankLeftAsDesigned", {{"Style", " Pie"}}, "ok", {" 1", " 10", " 10", " 10", "Bar", "0"}},
     {"StyleInOtherCaseKeepsBar", {{"Style", "pie"}, {"LabelsOnDefault", "yes"}}, "ok",
-     {" 1", " 10", " 10", " 10", "Bar", "0"}, {true, 10, 10, 10, 2, false}},
+     {" 1", " 10", " 10", " 10", "Bar", "0"}},
     {"StoredAreaLabelsOn", {{"Style", "Area"}, {"LabelsOnDefault", "1"}}, "ok",
-     {" 1", " 10", " 10", " 10", "Area", "1"}, {true, 10, 10, 10, 5, true}},
+     {" 1", " 10", " 10", " 10", "Area", "1"}},
     {"StoredPieChangedToBarLabelsOff", {{"Style", "Pie"}, {"LabelsOnDefault", "1"}}, "type=1 label=1 ok",
-     {" 1", " 10", " 10", " 10", "Bar", "0"}, {true, 10, 10, 10, 2, false}},
+     {" 1", " 10", " 10", " 10", "Bar", "0"}},
     // OK is refused while a field holds a mistake (of any kind: Note); the dialog is then closed
     // unstored.
-    {"NinetyIsRefused", {}, "rot=90 ok", {}, kBefore},
-    {"LimitsAndLeadingZerosAreNumbers", {}, "rot=-45 elev=45 depth=007 ok", {" 1", "-45", " 45", " 7", "Bar", "0"},
-     {true, -45, 45, 7, 2, false}},
-    {"MistakeInAFieldSwitchedOffGoesBack", {}, "rot=90 3d ok", {" 0", " 10", " 10", " 10", "Bar", "0"},
-     {false, 0, 0, 0, 2, false}},
-    {"TickedAgainTakesTyping", {{"View3D", " 0"}}, "3d rot=-7 ok", {" 1", "-7", " 10", " 10", "Bar", "0"},
-     {true, -7, 10, 10, 2, false}},
+    {"NinetyIsRefused", {}, "rot=90 ok", {}, false},
+    {"LimitsAndLeadingZerosAreNumbers", {}, "rot=-45 elev=45 depth=007 ok", {" 1", "-45", " 45", " 7", "Bar", "0"}},
+    {"MistakeInAFieldSwitchedOffGoesBack", {}, "rot=90 3d ok", {" 0", " 10", " 10", " 10", "Bar", "0"}},
+    {"TickedAgainTakesTyping", {{"View3D", " 0"}}, "3d rot=-7 ok", {" 1", "-7", " 10", " 10", "Bar", "0"}},
     {"SwitchedOffFieldTakesNoTypingAndKeepsItsValue", {{"View3D", " 0"}, {"Elevation", " 12"}}, "rot=33 ok",
-     {" 0", " 10", " 12", " 10", "Bar", "0"}, {false, 0, 0, 0, 2, false}},
+     {" 0", " 10", " 12", " 10", "Bar", "0"}},
     {"CancelAfterChangingEverything",
      {{"View3D", " 0"}, {"Rotation", " 5"}, {"Style", "Area"}, {"LabelsOnDefault", "1"}},
-     "3d rot=-7 elev=30 type=3 label=1 cancel", {" 0", " 5", std::nullopt, std::nullopt, "Area", "1"}, kBefore},
+     "3d rot=-7 elev=30 type=3 label=1 cancel", {" 0", " 5", std::nullopt, std::nullopt, "Area", "1"}, false},
 };
 
 struct RoundTrip : SetupFixture, ::testing::WithParamInterface<RoundTripCase> {};
@@ -183,10 +172,17 @@ TEST_P(RoundTrip, StoresAndAppliesTheChoice)
     ASSERT_EQ(prompts.dialogsShown, std::vector<std::string>{"frmChartSetup"});
     const StoredAfter after = storedAfter();
     for (size_t i = 0; i < kKeys.size(); ++i) EXPECT_EQ(after[i], c.after[i]) << kKeys[i].name;
-    EXPECT_EQ(chartState(), c.chart);
+    // The chart takes what was stored as it would read it: the angles only with the box ticked.
+    ChartState applied = kBefore;
+    if (c.applied) {
+        const bool on = after[0] == " 1";
+        auto angle = [&](size_t i) { return on ? std::stoi(*after[i]) : 0; };
+        applied = {on, angle(1), angle(2), angle(3), int16_t(*chartstyle::typeOfName(*after[4])), after[5] == "1"};
+    }
+    EXPECT_EQ(chartState(), applied);
 }
 
-INSTANTIATE_TEST_SUITE_P(ChartSetup, RoundTrip, ::testing::ValuesIn(kRoundTrips), byName);
+INSTANTIATE_TEST_SUITE_P(ChartSetup, RoundTrip, ::testing::ValuesIn(kRoundTrips), RowName{});
 
 // ---- While the dialog is open ----------------------------------------------------------------
 
@@ -224,7 +220,7 @@ TEST_P(Note, SaysTheLimitsAndWhatIsWrong)
     for (NumericField* f : d.num3D) EXPECT_TRUE(f->toolTip().contains("-45 to 45")) << f->toolTip().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(ChartSetup, Note, ::testing::ValuesIn(kNotes), byName);
+INSTANTIATE_TEST_SUITE_P(ChartSetup, Note, ::testing::ValuesIn(kNotes), RowName{});
 
 TEST_F(SetupFixture, DialogsHaveNoMinimiseOrMaximiseButton)
 {
@@ -283,7 +279,7 @@ TEST_P(Close, ReportsTheUnloadOnceAndAppliesOnlyOk)
     EXPECT_EQ(chartState() == kBefore, !GetParam().writes) << ::testing::PrintToString(chartState());
 }
 
-INSTANTIATE_TEST_SUITE_P(ChartSetup, Close, ::testing::ValuesIn(kCloses), byName);
+INSTANTIATE_TEST_SUITE_P(ChartSetup, Close, ::testing::ValuesIn(kCloses), RowName{});
 
 // ---- Failures of the host ------------------------------------------------------------------------
 

@@ -121,7 +121,7 @@ TEST_P(OffScreen, OpensOnTheAvailableScreenArea)
     if (w != &window()) w->close();
 }
 
-INSTANTIATE_TEST_SUITE_P(Placement, OffScreen, ::testing::ValuesIn(kOffScreen), test::byName);
+INSTANTIATE_TEST_SUITE_P(Placement, OffScreen, ::testing::ValuesIn(kOffScreen), test::RowName{});
 
 // The next request loads a new window, placed where the last one was when it closed.
 TEST_F(WindowFixture, NextWindowOpensWhereTheLastOneClosed)
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RedrawCase{"prop", 4, 0, "", 0}, RedrawCase{"hourly", 5, 0, "", 0},
                       RedrawCase{"bookings", 1, 2, "Quote Type by Average Value", 1},
                       RedrawCase{"categories", 2, 6, "Category by %Jobs and % $Value", 1},
-                      RedrawCase{"cancelled", 1, kChoiceCancelled, "", 1}), test::byName);
+                      RedrawCase{"cancelled", 1, kChoiceCancelled, "", 1}), test::RowName{});
 
 TEST_F(WindowFixture, SetupRedrawsAfterOkAndAfterCancel)
 {
@@ -253,7 +253,7 @@ TEST_P(FailureView, ShownOnlyWhenTheChartWasTouched)
 INSTANTIATE_TEST_SUITE_P(Requests, FailureView,
                          ::testing::Values(FailureCase{"textInAValueCell", "\"abc\"", 2, 13, true},
                                            FailureCase{"wrongArgumentCount", "11", 1, 450, false}),
-                         test::byName);
+                         test::RowName{});
 
 }  // namespace
 }  // namespace kg
