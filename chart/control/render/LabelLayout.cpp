@@ -150,11 +150,12 @@ struct Placer {
         return room.contains(footprint) && !taken.overlaps(footprint) && !values.overlaps(footprint, own);
     }
 
-    // A label drawn off-centre still reads as its point's only while it stays within the point's
-    // own share of the axis.
-    bool withinBand(const QRectF& box, double x) const
+    // A label reads as its point's while it stays near the point's own share of the axis: centred,
+    // it may reach halfway over each neighbour's share; drawn off-centre, not past its own.
+    bool withinBand(const QRectF& box, double x, bool centred) const
     {
-        return box.left() >= x - L.pointSpacing / 2 && box.right() <= x + L.pointSpacing / 2;
+        const double reach = centred ? L.pointSpacing : L.pointSpacing / 2;
+        return box.left() >= x - reach && box.right() <= x + reach;
     }
 
     // A box over (or under) its bar moved sideways into the plot, as long as it still stands
@@ -187,7 +188,7 @@ struct Placer {
             const double point = L.mapping.xPixel(L.xOf(p));
             for (const double shift : {0.0, (r.width() - w) / 2, (w - r.width()) / 2})
                 if (const QRectF over = keptInside(centredBox(x + shift, outside, size), x);
-                    !over.isNull() && (shift == 0 || withinBand(over, point)))
+                    !over.isNull() && withinBand(over, point, shift == 0))
                     places.push_back(over);
             const QRectF in = centredBox(r.center().x(), inside, size);
             if (r.contains(in)) places.push_back(in);
@@ -219,7 +220,7 @@ struct Placer {
             const bool up = d.ys(s)[size_t(p - 1)] >= 0;
             for (const double side : {up ? -reach : reach, up ? reach : -reach})
                 for (const double shift : {0.0, -w / 2 + 1, w / 2 - 1})
-                    if (const QRectF box = centredBox(at->x() + shift, at->y() + side, size); shift == 0 || withinBand(box, at->x()))
+                    if (const QRectF box = centredBox(at->x() + shift, at->y() + side, size); withinBand(box, at->x(), shift == 0))
                         places.push_back(box);
         } else {
             return std::nullopt;

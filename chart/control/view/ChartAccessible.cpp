@@ -14,6 +14,7 @@
 namespace kg::control {
 
 namespace {
+const QString kNotDrawn = QStringLiteral("The chart could not be drawn");
 
 // (series, point) of a value; (series, 0) or (0, point) of a row, as FocusRow names them.
 using Key = std::pair<int32_t, int32_t>;
@@ -102,6 +103,8 @@ public:
     {
         const ChartControl& chart = view()->chart();
         if (t == QAccessible::Name) {
+            // In place of a failed chart the view shows the failure, not the header's chart.
+            if (chart.failure()) return kNotDrawn;
             const QString header = displayText(chart.header().text).simplified();
             return header.isEmpty() ? QStringLiteral("Chart") : header;
         }
@@ -236,8 +239,7 @@ void installChartAccessibility()
 QString chartDescription(const ChartControl& chart, const ChartLayout& layout)
 {
     if (const std::optional<DrawFailure>& failure = chart.failure())
-        return QStringLiteral("The chart could not be drawn. ") +
-               QString::fromStdString(errorText(failure->number, failure->description));
+        return QString::fromStdString(errorText(failure->number, failure->description));
     const ChartData& data = chart.data();
     size_t shown = 0, off = 0;
     for (int32_t s = 1; s <= data.seriesCount(); ++s) (data.isSeriesShown(s) ? shown : off) += 1;
