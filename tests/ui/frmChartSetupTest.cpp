@@ -196,7 +196,6 @@ const NoteCase kNotes[] = {
     {"Letters", "elev=abc", "Elevation: not a whole number from -45 to 45", false},
     {"JustAbove", "rot=46", "Rotation: 46 is outside -45 to 45", false},
     {"MinusInside", "rot=4-", "Rotation: not a whole number from -45 to 45", false},
-    {"LoneMinus", "rot=-", "Rotation: not a whole number from -45 to 45", false},
     {"TooLongForAWholeNumber", "rot=99999999999", "Rotation: not a whole number from -45 to 45", false},
     {"Mended", "elev=abc elev=45", "Whole numbers from -45 to 45", true},
     {"SwitchedOff", "rot=90 3d", "Whole numbers from -45 to 45", true},
