@@ -127,8 +127,9 @@ TEST_F(ViewFixture, RotateRepaintsOnceAMoveChangesADegree)
     release(Qt::MiddleButton, c + QPoint(2, 0));
 }
 
-// The view listens to its chart: a setter on the model repaints it, a batch of changes once.
-TEST_F(ViewFixture, ModelChangesRepaintTheViewOnceABatch)
+// The view listens to its chart: a setter on the model repaints it (the model's batch tests own
+// how often it hears).
+TEST_F(ViewFixture, ModelChangesRepaintTheView)
 {
     showMonthly();
     QSignalSpy repaints(view.get(), &ChartView::chartChanged);
@@ -140,10 +141,6 @@ TEST_F(ViewFixture, ModelChangesRepaintTheViewOnceABatch)
     chart->setHeader({"Another header", chart->header().font});
     EXPECT_EQ(repaints.count(), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return paints > 0; }, 2000)) << "no paint after the header changed";
-    chart->data().setBatched(true);
-    for (int32_t p = 1; p <= 6; ++p) chart->data().setY(1, p, p);
-    chart->data().setBatched(false);
-    EXPECT_EQ(repaints.count(), 2);
 }
 
 }  // namespace

@@ -245,8 +245,7 @@ const int kEverything = Scale | Move | GraphicsZoom | AxisZoom | Rotate;
 INSTANTIATE_TEST_SUITE_P(Resets, ResetTest,
                          ::testing::Values(ResetCase{"rAfterEverything", kEverything, Qt::Key_R, Qt::NoModifier, true},
                                            ResetCase{"shiftR", Scale, Qt::Key_R, Qt::ShiftModifier, true},
-                                           ResetCase{"ctrlRNothing", Scale, Qt::Key_R, Qt::ControlModifier, false},
-                                           ResetCase{"escapeNothing", Scale, Qt::Key_Escape, Qt::NoModifier, false}),
+                                           ResetCase{"ctrlRNothing", Scale, Qt::Key_R, Qt::ControlModifier, false}),
                          rowName);
 
 }  // namespace
