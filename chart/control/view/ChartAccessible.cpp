@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 #include <QPointer>
+#include <QStringList>
 #include <QWindow>
 #include <map>
 
@@ -255,8 +256,13 @@ QString chartDescription(const ChartControl& chart, const ChartLayout& layout)
                 tickText(layout.yScale.min, layout.yScale.step) + QStringLiteral(" to ") +
                 tickText(layout.yScale.max, layout.yScale.step);
         if (layout.rightAxis) {
+            // Named by the captions of the series read against it.
             const std::vector<std::string>& labels = chart.group1().seriesLabels;
-            const QString second = labels.size() >= 2 ? displayText(labels[1]).simplified() : QString();
+            QStringList named;
+            for (int32_t s = 1; s <= chart.data().seriesCount() && size_t(s) <= labels.size(); ++s)
+                if (chart.group1().axisOf(s) == ValueAxis::Right && !labels[size_t(s - 1)].empty())
+                    named << displayText(labels[size_t(s - 1)]).simplified();
+            const QString second = named.join(QStringLiteral(", "));
             text += QStringLiteral("; right axis ") + (second.isEmpty() ? QString() : second + QStringLiteral(", ")) +
                     tickText(layout.rightScale.min, layout.rightScale.step) + QStringLiteral(" to ") +
                     tickText(layout.rightScale.max, layout.rightScale.step);
