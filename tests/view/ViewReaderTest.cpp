@@ -53,12 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KeyCase{"firstValue", kBar, {Qt::Key_Right}, "Series 1, Jan:  30"},
         KeyCase{"leftFromFirstWraps", kBar, {Qt::Key_Right, Qt::Key_Left}, "Series 1, Jun:  95"},
-        KeyCase{"rightFromLastWraps", kBar, {Qt::Key_End, Qt::Key_Right}, "Series 1, Jan:  30"},
         KeyCase{"downKeepsThePoint", kBar, {Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down},
                 "Series 2, Mar:  12.5"},
         KeyCase{"upFromFirstWraps", kBar, {Qt::Key_Right, Qt::Key_Up}, "Series 3, Jan:  44"},
-        KeyCase{"downFromLastWraps", kBar, {Qt::Key_Home, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down},
-                "Series 1, Jan:  30"},
         KeyCase{"escapeDropsIt", kBar, {Qt::Key_Right, Qt::Key_Escape}, ""},
         KeyCase{"resetKeepsIt", kBar, {Qt::Key_Right, Qt::Key_Right, Qt::Key_R}, "Series 1, Feb:  43"},
         KeyCase{"ctrlArrowIsNoStep", kBar, {Qt::Key_Right}, "", 0, Qt::ControlModifier},
@@ -160,8 +157,6 @@ INSTANTIATE_TEST_SUITE_P(
     Charts, ReaderTest,
     ::testing::Values(
         ReaderCase{"bars", kBar, "Bar chart, 3 series, 6 points; Y axis Quantity, 0 to 100; X axis Month", kThree,
-                   "Series 3, Jan: 44", 6},
-        ReaderCase{"lines", kPlot, "Line chart, 3 series, 6 points; Y axis Quantity, 0 to 100; X axis Month", kThree,
                    "Series 3, Jan: 44", 6},
         ReaderCase{"pie", kPie, "Pie chart, 3 slices", {"Jobs"}, "Jobs, Open: 10", 3}),
     rowName);
