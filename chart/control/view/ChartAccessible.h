@@ -17,9 +17,6 @@ class ChartView;
 
 void installChartAccessibility();
 
-// "Bar chart, 2 series, 12 points; Y axis Quantity, 0 to 60; X axis Month".
-QString chartDescription(const ChartControl& chart, const ChartLayout& layout);
-
 // Sends the Focus event of the value `hit` of `view`.
 void announceFocus(ChartView& view, const ChartHit& hit);
 
