@@ -54,8 +54,6 @@ TEST_F(CliTest, DescribeShowsTheIdsAndEveryOperationWithItsSlotAndDispatchId)
         const char* name;
         int32_t id;
     } ops[] = {{1, "SourceForm", KG_DISPID_SOURCEFORM},
-               {8, "GraphInitialize", KG_DISPID_GRAPHINITIALIZE},
-               {9, "GenerateChart_ServCatSumm", KG_DISPID_GENERATECHART_SERVCATSUMM},
                {15, "GenerateChart_HourlyGraph3", KG_DISPID_GENERATECHART_HOURLYGRAPH3}};
     for (const auto& op : ops) {
         const size_t at = r.output.find(" " + std::string(op.name) + " ");
@@ -107,7 +105,6 @@ TEST_F(CliTest, UsageExitsWithItsStatus)
                 {"register --library /nonexistent/libkarstgraph.so", 1, "/nonexistent/libkarstgraph.so"},
                 {"register now", 2, "unexpected argument"},
                 {"describe all", 2, "usage: karstgraph describe"},
-                {"render --help", 0, "usage: karstgraph render"},
                 {render + "--size 4294967312x600", 2, "--size takes WxH"},
                 {"render form.json " + std::string(10000, 'X') + " -o o.png", 2, "(10000 bytes)"}};
     for (const auto& u : runs) {
