@@ -47,13 +47,6 @@ inline QWidget* visibleTopLevel(const QString& objectName)
     return nullptr;
 }
 
-inline QMessageBox* visibleMessageBox()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
-    return nullptr;
-}
-
 // Watches, from the event loop that a modal dialog runs, for a window that `find` returns, and
 // works it with `act` once. A window that never comes leaves done() false; whatever modal window is
 // up after the time allowed is closed, so a test fails rather than hangs.

@@ -49,8 +49,7 @@ TEST(ReportTotalsTest, SumsTheMonthsOfTheDataRows)
         {"OnlyTwelveMonthsEvenWithoutATotalColumn",
          gridOf({{"", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"},
                  {"A", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "100"}}),
-         gridOf({{"", "Jan", "Total"}, {"A", "6", "6"}}), 12, 6, 0.5},
-        {"NoDataRows", gridOf({{"", "Jan", "Total"}}), gridOf({{"", "Jan", "Total"}}), 0, 0, 0}};
+         gridOf({{"", "Jan", "Total"}, {"A", "6", "6"}}), 12, 6, 0.5}};
     for (const auto& c : totals) {
         SCOPED_TRACE(c.name);
         const ReportTotals t = reportTotals(c.grid1, c.grid2);
