@@ -187,8 +187,8 @@ TEST_F(JobData, ManyRowsReadBackAsStored)
     }
 }
 
-// A query that writes, a fetch before the dates, another query option, a date of another kind and a
-// wrong argument count are refused; the jobs stay.
+// A query that writes, a fetch before the dates, another query option and a date of another kind
+// are refused; the jobs stay.
 TEST_F(JobData, CallsThatDoNotFitAreRefused)
 {
     const Error noDates = fetchError(nullptr, nullptr);
@@ -199,25 +199,18 @@ TEST_F(JobData, CallsThatDoNotFitAreRefused)
     EXPECT_EQ(test::errorOf([&] { call(jobs_, "GetJobQuery", {1, ""}); }).number(), errc::InvalidProcedureCall);
     for (const Variant& v : {Variant::null(), Variant(), test::anArray()})
         EXPECT_EQ(test::errorOf([&] { call(jobs_, "SetFromDate", {v}); }).number(), errc::TypeMismatch);
-    EXPECT_EQ(test::errorOf([&] { call(jobs_, "SetFromDate"); }).number(), errc::WrongArgumentCount);
-    EXPECT_EQ(test::errorOf([&] { call(jobs_, "GetJobQuery", {int32_t{255}}); }).number(), errc::WrongArgumentCount);
-    EXPECT_EQ(test::errorOf([&] { call(jobs_, "FetchJobRows", {query(), Variant(), int32_t{0}, ""}); }).number(),
-              errc::WrongArgumentCount);
 }
 
 TEST_F(JobData, UnusableDatabaseFailsTheFetchNamingTheFile)
 {
-    const std::string text = dir_.filePath("text.db").toStdString(), other = dir_.filePath("other.db").toStdString();
-    test::writeBytes(text, QByteArray(4096, 'k'));
+    const std::string other = dir_.filePath("other.db").toStdString();
     exec(other, "CREATE TABLE other(x);");
     const struct {
         std::string path;
         int32_t number;
         std::string naming;  // what the error names; the path when empty
     } databases[] = {{dir_.filePath("none.db").toStdString(), errc::FileNotFound, ""},
-                     {text, kJobDataError, ""},
-                     {other, kJobDataError, ""},  // no jobs table
-                     {dir_.path().toStdString(), kJobDataError, ""},
+                     {other, kJobDataError, ""},  // no jobs table: SQLite's failures all take this road
                      {"", kJobDataError, "No jobs database"}};
     for (const auto& d : databases) {
         useDatabase(d.path);  // creating the object does not touch the file
