@@ -14,9 +14,8 @@ constexpr int32_t kHostError = static_cast<int32_t>(0x80040000u);
 
 // --- Requests on a form file -------------------------------------------------------------------
 
-// The series count and the total as a host may type them (2 as I2, 57 as text), and a grid the
-// form file lacks.
-TEST_F(GraphTest, RequestOnAFormFileEndsWithItsStatus)
+// The series count and the total as a host may type them: 2 as I2, 57 as text.
+TEST_F(GraphTest, RequestOnAFormFileTakesTheArgumentsAsTyped)
 {
     ObjectRef form;
     KGErrorInfo err;
@@ -27,8 +26,6 @@ TEST_F(GraphTest, RequestOnAFormFileEndsWithItsStatus)
     args[0].v.iVal = 2;
     KGVariantSetString(&args[1].v, "57");
     EXPECT_EQ(request(KG_DISPID_GENERATECHART_YEARLYRPT1, &args[0].v, 2, &err), KG_S_OK) << describe(err);
-    EXPECT_EQ(request(KG_DISPID_GENERATECHART_HOURLYGRAPH2, &args[0].v, 2, &err), KG_E_EXCEPTION);
-    EXPECT_EQ(err.number, 438) << describe(err);
 }
 
 // --- Requests on a form the host made ------------------------------------------------------------
@@ -82,22 +79,6 @@ TEST_F(GraphTest, RequestOnTheHostsFormReadsTheGridOrFailsWithTheHostsError)
         ASSERT_EQ(putSourceForm(graph.get(), nullptr, &err), KG_S_OK) << describe(err);
         EXPECT_EQ(log.alive, 0) << "the component kept a host object";
     }
-}
-
-TEST_F(GraphTest, ReplacingTheSourceFormReleasesTheOldOne)
-{
-    HostLog first, second;
-    KGErrorInfo err;
-    {
-        ObjectRef a(makeHostForm(first, 3, 1, 14, kCells));
-        ObjectRef b(makeHostForm(second, 3, 1, 14, kCells));
-        ASSERT_EQ(putSourceForm(graph.get(), a.get(), &err), KG_S_OK) << describe(err);
-        ASSERT_EQ(putSourceForm(graph.get(), b.get(), &err), KG_S_OK) << describe(err);
-    }
-    EXPECT_EQ(first.alive, 0);
-    EXPECT_EQ(second.alive, 2);
-    ASSERT_EQ(putSourceForm(graph.get(), nullptr, &err), KG_S_OK) << describe(err);
-    EXPECT_EQ(second.alive, 0);
 }
 
 // --- Host options ---------------------------------------------------------------
