@@ -67,10 +67,9 @@ TEST(FormFile, MembersAreFoundWithoutRegardToCase)
 
 }  // namespace
 
-TEST(FormFile, JobsDatabaseResolvesAgainstTheFormFolder)
+// (A relative name resolves against the form's folder: HostileForms, in a folder not named in UTF-8.)
+TEST(FormFile, JobsDatabaseAbsoluteOrNone)
 {
-    EXPECT_EQ(jobsDatabaseOf(loadFormFile(kSample)),
-              QDir::cleanPath(QString::fromStdString(KG_TEST_DATA) + "/host/jobs.db").toStdString());
     EXPECT_EQ(jobsDatabaseOf(loadFormJson(R"({"jobsDatabase": "/srv/jobs.db"})", "inline")), "/srv/jobs.db");
     EXPECT_EQ(jobsDatabaseOf(loadFormJson("{}", "inline")), "");
 }

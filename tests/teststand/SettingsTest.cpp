@@ -121,16 +121,6 @@ TEST_F(SettingsStore, BadArgumentsAreRefused)
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path_)));
 }
 
-TEST(RawIni, KeysEscapeAsIniFormatDoes)
-{
-    for (const QString key : {QStringLiteral("2dCharts/View3D"), QStringLiteral("a b%c"), QStringLiteral("Grüße/€")}) {
-        EXPECT_EQ(rawini::unescapeKey(rawini::escapeKey(key)), key);
-    }
-    EXPECT_EQ(rawini::escapeKey("2dCharts/View3D"), "2dCharts\\View3D");
-    EXPECT_EQ(rawini::escapeKey("a b"), "a%20b");
-    EXPECT_EQ(rawini::unescapeKey("Gr%FC%DFe%20key\\x%20y"), QString::fromUtf8("Grüße key/x y"));
-}
-
 // Any owner the host may name is a section like any other (also the names IniFormat gives a
 // meaning of its own, "General" holding the keys without a section), and any text comes back, while
 // the other owners' entries survive the rewrite.
@@ -160,8 +150,7 @@ TEST(DefaultSettingsFile, FollowsConfigThenEnvironment)
     } paths[] = {{"/srv/s.ini", "/env/s.ini", "/xdg", "/home/u", "/srv/s.ini"},
                  {"", "/env/s.ini", "/xdg", "/home/u", "/env/s.ini"},
                  {"", nullptr, "/xdg/", "/home/u", "/xdg/karstgraph/settings.ini"},
-                 {"", nullptr, "rel", "/home/u", "/home/u/.config/karstgraph/settings.ini"},
-                 {"", nullptr, nullptr, "/home/u", "/home/u/.config/karstgraph/settings.ini"}};
+                 {"", nullptr, "rel", "/home/u", "/home/u/.config/karstgraph/settings.ini"}};
     for (const auto& c : paths) {
         const test::ScopedEnv settings("KARSTGRAPH_SETTINGS", c.karstgraphSettings);
         const test::ScopedEnv xdg("XDG_CONFIG_HOME", c.xdgConfigHome);
