@@ -1,5 +1,8 @@
 #include "builders/BookingsBuilders.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "builders/ChartFrame.h"
 #include "builders/LateBoundGrid.h"
 #include "core/Convert.h"
@@ -12,6 +15,21 @@ namespace {
 std::function<int32_t()> dataRowsOf(LateBoundGrid& grid)
 {
     return [&grid] { return toLong(Variant(double(grid.Rows()) - grid.FixedRows())); };
+}
+
+// Two measures of another unit share one scale unless it would flatten one of them: the larger of
+// their largest values over five times the smaller.
+bool measuresNeedTwoScales(const control::ChartData& data)
+{
+    auto largest = [&](int32_t series) {
+        double most = 0;
+        for (double v : data.ys(series))
+            if (std::isfinite(v)) most = std::max(most, std::fabs(v));
+        return most;
+    };
+    if (data.seriesCount() != 2) return false;
+    const double a = largest(1), b = largest(2);
+    return a > 0 && b > 0 && std::max(a, b) / std::min(a, b) > 5;
 }
 
 }  // namespace
@@ -63,6 +81,8 @@ void DrawBookingsDualGraph(BuildContext& context, const std::string& header, int
         table.at(2, r - grid.FixedRows() + 1) = grid.GetValueFromCell(r, measureColumn2);
     }
     showChart(context, true);
+    // The second measure is read against an axis of its own; the values decide whether it needs one.
+    if (measuresNeedTwoScales(chart1.data())) chart1.setSeriesAxes({control::ValueAxis::Left, control::ValueAxis::Right});
 }
 
 }  // namespace kg::builders

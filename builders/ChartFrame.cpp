@@ -16,6 +16,7 @@ c2dChart& prepareChart(BuildContext& context, const ChartFrame& frame, const std
     context.table().redim(c.NumSeries(), c.NumPoints());
     c.setXAxisLabels(false);
     window.Chart1().setPointLabels({});
+    window.Chart1().setSeriesAxes({});
     return c;
 }
 

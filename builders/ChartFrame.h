@@ -20,7 +20,8 @@ struct ChartFrame {
 };
 
 // Points run from 1 to `lastPoint()`, asked of the grid only once the chart is initialised: the
-// host sees its calls in this order. The control's point labels are cleared for the builder.
+// host sees its calls in this order. The control's point labels are cleared for the builder, and
+// every series reads against the left axis until the builder says otherwise.
 c2dChart& prepareChart(BuildContext& context, const ChartFrame& frame, const std::function<int32_t()>& lastPoint);
 
 // The X axis shows the point labels the builder put on the control.

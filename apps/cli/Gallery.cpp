@@ -41,11 +41,13 @@ struct Chart {
     Style style;
 };
 
-std::vector<Chart> galleryCharts(const kg::teststand::SampleTotals& totals)
+// Every chart of the sample data; the report charts with value labels when `labels`.
+std::vector<Chart> galleryCharts(const kg::teststand::SampleTotals& totals, bool labels)
 {
     std::vector<Chart> charts;
+    const Style reportStyle{"Bar", true, labels};
     auto grid = [&](const char* request, double total) {
-        Chart c{request, {request, std::nullopt, kg::Variant(total), std::nullopt}, {}};
+        Chart c{request, {request, std::nullopt, kg::Variant(total), std::nullopt}, reportStyle};
         charts.push_back(c);
     };
     for (const char* family : {"HourlyGraph", "PropGraph", "YearlyRpt"}) {
@@ -57,8 +59,9 @@ std::vector<Chart> galleryCharts(const kg::teststand::SampleTotals& totals)
                                 "GenerateChart_ServCatSumm"})
         for (int16_t choice = 0; choice <= 6; ++choice)
             charts.push_back({std::string(request) + ", choice " + std::to_string(choice),
-                              {request, std::nullopt, kg::Variant(), choice}, {}});
-    charts.push_back({"GenerateChart_JobStatusReport", {"GenerateChart_JobStatusReport", {}, kg::Variant(), {}}, {}});
+                              {request, std::nullopt, kg::Variant(), choice}, reportStyle});
+    charts.push_back(
+        {"GenerateChart_JobStatusReport", {"GenerateChart_JobStatusReport", {}, kg::Variant(), {}}, reportStyle});
     for (const kg::chartstyle::StyleName& name : kg::chartstyle::kStyleNames)
         for (bool view3D : {false, true}) {
             const char* type = name.name;
@@ -146,23 +149,35 @@ void publish(const std::string& from, const std::string& to)
 int runGallery(int argc, char** argv)
 {
     // Every chart at one size: 800 x 600, or another with --size WxH (the chart window's first
-    // size is control::kFirstChartWidth x kFirstChartHeight).
+    // size is control::kFirstChartWidth x kFirstChartHeight); --labels draws the report charts with
+    // value labels, as Labels On does.
     QSize size(800, 600);
-    int w = 0, h = 0;
-    char x = 0, rest = 0;
-    const int most = kg::control::kMostExportSide;
-    if (argc == 3 && std::string(argv[1]) == "--size" &&
-        std::sscanf(argv[2], "%d%c%d%c", &w, &x, &h, &rest) == 3 && x == 'x' && w >= 16 && h >= 16 && w <= most &&
-        h <= most) {
-        size = QSize(w, h);
-        argc = 1;
+    bool labels = false;
+    const char* folderArg = nullptr;
+    bool usable = true;
+    for (int i = 0; i < argc && usable; ++i) {
+        const std::string arg = argv[i];
+        int w = 0, h = 0;
+        char x = 0, rest = 0;
+        const int most = kg::control::kMostExportSide;
+        if (arg == "--labels") {
+            labels = true;
+        } else if (arg == "--size" && i + 1 < argc &&
+                   std::sscanf(argv[i + 1], "%d%c%d%c", &w, &x, &h, &rest) == 3 && x == 'x' && w >= 16 && h >= 16 &&
+                   w <= most && h <= most) {
+            size = QSize(w, h);
+            ++i;
+        } else {
+            usable = arg[0] != '-' && !folderArg;
+            folderArg = argv[i];
+        }
     }
-    if (argc != 1 || argv[0][0] == '-') {
-        std::fprintf(stderr, "usage: karstgraph gallery OUTDIR [--size WxH]\n");
+    if (!usable || !folderArg) {
+        std::fprintf(stderr, "usage: karstgraph gallery OUTDIR [--size WxH] [--labels]\n");
         return 2;
     }
     std::error_code ec;
-    const std::string folder = std::filesystem::absolute(argv[0], ec).lexically_normal().string();
+    const std::string folder = std::filesystem::absolute(folderArg, ec).lexically_normal().string();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     char name[] = "karstgraph";
@@ -193,7 +208,7 @@ int runGallery(int argc, char** argv)
     }
     kg::cli::installOffscreenComponent(stand);
 
-    const std::vector<Chart> charts = galleryCharts(sample.totals);
+    const std::vector<Chart> charts = galleryCharts(sample.totals, labels);
     std::vector<Entry> entries;
     int failures = 0;
     for (size_t i = 0; i < charts.size(); ++i) {

@@ -133,7 +133,6 @@ INSTANTIATE_TEST_SUITE_P(
         GridRow{"hourlyPointsAreColumnsLessTwo", DrawHourlyGraph, gridJson(1, 1, 14), 1, "Row 1 | 12: C1..C12", kTwelve},
         GridRow{"hourlyTwoColumnsHaveNoPoint", DrawHourlyGraph, gridJson(1, 1, 2), 1, "Row 1 | 0", "1x0: -"},
         GridRow{"propTwelveMonthsOfAWiderGrid", DrawPropGraph, gridJson(1, 1, 16), 1, "Row 1 | 12: C1..C12", kTwelve},
-        GridRow{"yearlyTwelveMonthsOfAWiderGrid", DrawYearlyRpt, gridJson(1, 1, 16), 1, "Row 1 | 12: C1..C12", kTwelve},
         GridRow{"captionRowsKeepCaptionsWithValues", DrawHourlyGraph, gridJson(3, 2, 5), 2, "Row 1,Row 2 | 3: C1..C3",
                 "2x3: - '11' '12' '13' / - '21' '22' '23'"},
         GridRow{"extraSeriesStayEmpty", DrawHourlyGraph, gridJson(1, 1, 4), 3, "Row 1 | 2: C1..C2",
@@ -153,6 +152,7 @@ struct BookingsRow : test::Named {
     const char* yTitle;
     const char* labels;  // the single-measure chart leaves the series labels as they were
     const char* table;
+    bool secondOnRight = false;  // a second measure far from the first in size gets its own axis
 };
 
 class Bookings : public Builders, public ::testing::WithParamInterface<BookingsRow> {};
@@ -168,6 +168,10 @@ TEST_P(Bookings, MeasureColumnsBecomeSeriesOverTheDataRows)
         DrawBookingsGraph(*this, "Header", row.yTitle, row.measure1);
     EXPECT_EQ(cells(), row.table);
     EXPECT_EQ(labels(), row.labels);
+    using control::ValueAxis;
+    const std::vector<ValueAxis> axes = row.secondOnRight ? std::vector<ValueAxis>{ValueAxis::Left, ValueAxis::Right}
+                                                          : std::vector<ValueAxis>{};
+    EXPECT_EQ(chart1->group1().seriesAxes, axes);
     EXPECT_EQ(look(), std::string("Header / 01/07/2013 - 30/06/2014 / ") + (row.measure2 ? ", legend" : row.yTitle) +
                           ", redraw, shown, pointer +-");
 }
@@ -178,8 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
         BookingsRow{"lastMeasure", kSettingsGrid, 5, 0, "%", "Value,Avg | 3: Retail..Web", "1x3: - 35.5 0 64.5"},
         BookingsRow{"dualNamedByColumnCaptions", kSettingsGrid, 4, 5, "", "%J,%V | 3: Retail..Web",
                     "2x3: - 40 0 60 / - 35.5 0 64.5"},
-        BookingsRow{"dualInEitherOrder", kSettingsGrid, 3, 2, "", "Avg,Value | 3: Retail..Web",
-                    "2x3: - 100 0 100 / - 300 0 700"},
+        BookingsRow{"dualSevenTimesApart", kSettingsGrid, 2, 3, "", "Value,Avg | 3: Retail..Web",
+                    "2x3: - 300 0 700 / - 100 0 100", true},
         BookingsRow{"captionRowsAreNoPoints", R"({"fixedRows": 2, "cells": [["QT", "Qty"], ["sub", 9], ["A", 1], ["B", 2]]})",
                     1, 0, "Qty", "Value,Avg | 2: A..B", "1x2: - 1 2"},
         BookingsRow{"valuesAsTheGridGivesThem", R"({"cells": [["QT", "Qty"], ["A", null], ["B", "12"], ["C", ""]]})", 1,

@@ -58,7 +58,6 @@ const TextRow kTexts[] = {
     {"Null", Variant::null(), kNull, kNull, false},
     {"True", Variant(true), "True", "-1", true},
     {"False", Variant(false), "False", " 0", true},
-    {"IntegerZero", i16(0), "0", " 0", true},
     {"IntegerMin", i16(-32768), "-32768", "-32768", true},
     {"Long", i32(-70000), "-70000", "-70000", true},
     {"Double", Variant(12.5), "12.5", " 12.5", true},

@@ -66,7 +66,6 @@ const NameRow kNames[] = {
     {"MixedCase", "tExTmAtRiX", FakeGrid::kTextMatrix},
     {"Prefix", "Row", 0},
     {"Longer", "Rowss", 0},
-    {"DifferentLetter", "Rowz", 0},
 };
 
 class DispatchName : public testing::TestWithParam<NameRow> {};

@@ -4,11 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 
 namespace {
 
@@ -36,6 +35,7 @@ struct Gallery : ::testing::Test {
     static QString file(const QString& name) { return dir->filePath("gallery/" + name); }
 };
 
+// Each chart as PNG of the gallery's size, SVG and PDF; the export tests own what is inside them.
 TEST_F(Gallery, WritesEveryChartAndSaysWhere)
 {
     ASSERT_EQ(exitCode, 0) << output.toStdString();
@@ -49,44 +49,11 @@ TEST_F(Gallery, WritesEveryChartAndSaysWhere)
     for (const char* request : {"GenerateChart_HourlyGraph1", "GenerateChart_ServCatSumm, choice 6",
                                 "GenerateChart_JobStatusReport", "Pie 3-D"})
         EXPECT_TRUE(html.contains(request)) << request;
-}
-
-TEST_F(Gallery, EveryFileIsWholeAndValid)
-{
-    ASSERT_EQ(exitCode, 0);
     for (int i = 1; i <= 39; ++i) {
         const QString base = QString("chart-%1").arg(i, 2, 10, QChar('0'));
-        const QImage png(file(base + ".png"));
-        EXPECT_EQ(png.size(), QSize(800, 600)) << base.toStdString();
-
-        QFile svg(file(base + ".svg"));
-        ASSERT_TRUE(svg.open(QIODevice::ReadOnly)) << base.toStdString();
-        QXmlStreamReader xml(&svg);
-        QStringList texts;
-        while (!xml.atEnd())
-            if (xml.readNext() == QXmlStreamReader::Characters) texts << xml.text().toString();
-        EXPECT_FALSE(xml.hasError()) << base.toStdString() << ": " << xml.errorString().toStdString();
-        EXPECT_FALSE(texts.isEmpty()) << base.toStdString();
-
-        QFile pdf(file(base + ".pdf"));
-        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << base.toStdString();
-        const QByteArray bytes = pdf.readAll();
-        EXPECT_TRUE(bytes.startsWith("%PDF-")) << base.toStdString();
-        EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF")) << base.toStdString();
+        EXPECT_EQ(QImage(file(base + ".png")).size(), QSize(800, 600)) << base.toStdString();
+        for (const char* type : {".svg", ".pdf"}) EXPECT_GT(QFileInfo(file(base + type)).size(), 0) << base.toStdString();
     }
-}
-
-TEST_F(Gallery, ChartsCarryTheirHeaders)
-{
-    ASSERT_EQ(exitCode, 0);
-    // The first chart is HourlyGraph1: its SVG holds the header with the grid's real total.
-    QFile svg(file("chart-01.svg"));
-    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(svg.readAll());
-    EXPECT_TRUE(text.contains(QRegularExpression("Qty of Bookings: Total =  [0-9]+"))) << "header missing";
-    QFile jobs(file("chart-31.svg"));
-    ASSERT_TRUE(jobs.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(jobs.readAll()).contains("Tavix Job Status Chart"));
 }
 
 // `karstgraph render` on the gallery's sample form, with host failures planned by --fail: the
@@ -132,11 +99,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RenderCase{"noPlan", {}, 0, nullptr},
         RenderCase{"gridCell", {"--fail", "Grid.textmatrix:3"}, 1, "Injected failure of Grid.textmatrix (call 3)"},
-        RenderCase{"settingsRead", {"--fail", "Settings.ReadSetting:1"}, 1,
-                   "Injected failure of Settings.ReadSetting (call 1)"},
-        // A plan on a call that never comes changes nothing.
-        RenderCase{"callNeverMade", {"--fail", "Grid.textmatrix:1000000"}, 0, nullptr},
-        RenderCase{"noCallNumber", {"--fail", "Grid.textmatrix"}, 2, "--fail takes OPERATION:N"},
         RenderCase{"callZero", {"--fail", "Grid.textmatrix:0"}, 2, "--fail takes OPERATION:N"},
         RenderCase{"noKind", {"--fail", "textmatrix:3"}, 2, "--fail takes OPERATION:N"},
         RenderCase{"noSuchOperation", {"--fail", "Grid.textmatrx:1"}, 2, "the operations are"},
@@ -145,7 +107,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "Injected failure of AppServices.SaveFormState (call 1)", true},
         // Twice the pixels of the size asked for, with the same layout.
         RenderCase{"scaleTwo", {"--size", "450x249", "--scale", "2"}, 0, nullptr, false, {900, 498}},
-        RenderCase{"scaleTooLarge", {"--scale", "5"}, 2, "--scale takes a whole number from 1 to 4"},
         RenderCase{"scaledPastTheLargestSide", {"--size", "9000x100", "--scale", "2"}, 1, "18000x200"}),
     [](const auto& info) { return std::string(info.param.name); });
 

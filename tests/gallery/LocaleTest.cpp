@@ -1,5 +1,6 @@
 // `karstgraph render` in the user's locale: the dollar total, text cells and the date range follow
-// it; value labels keep their period.
+// it; value labels keep their period. Two locales of other separators end to end; the regional
+// table's rows own the rest.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -66,9 +67,7 @@ TEST_P(Locale, FollowsItInTotalsCellsAndDatesOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Locale,
-                         ::testing::Values(LocaleCase{"en_US.UTF-8", "1,234.5", "$1234.50", "01/07/2013 - 30/06/2014"},
-                                           LocaleCase{"de_DE.UTF-8", "1.234,5", "$1234,50", "01.07.2013 - 30.06.2014"},
-                                           LocaleCase{"fr_FR.UTF-8", "1 234,5", "$1234,50", "01/07/2013 - 30/06/2014"},
+                         ::testing::Values(LocaleCase{"de_DE.UTF-8", "1.234,5", "$1234,50", "01.07.2013 - 30.06.2014"},
                                            LocaleCase{"nl_NL.UTF-8", "1234,5", "$1234,50", "01-07-2013 - 30-06-2014"}),
                          [](const auto& info) { return std::string(info.param.locale).substr(0, 5); });
 

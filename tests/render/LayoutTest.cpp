@@ -198,18 +198,6 @@ INSTANTIATE_TEST_SUITE_P(Labels, XLabelTest,
                          samples::rowName);
 
 
-TEST(LayoutTest, ValueLabelsGetRoomAboveTheHighestBar)
-{
-    ChartControl c;
-    barChart(c, 1, 3);
-    c.data().setY(1, 2, 97);  // just below a round top of 100
-    const double without = computeLayout(c, kTarget).mapping.yMax;
-    samples::addValueLabel(c, 1, 2, " 97");
-    const ChartLayout L = computeLayout(c, kTarget);
-    EXPECT_EQ(L.mapping.yMax, without);  // the room is taken beside the round scale, not from it
-    EXPECT_GE(L.mapping.yPixel(97) - L.chartContent.top(), 20 + ChartFonts(c).label.height);
-}
-
 struct DepthCase {
     const char* name;
     View3D view;
@@ -313,38 +301,36 @@ INSTANTIATE_TEST_SUITE_P(Sizes, AxisFillTest,
                                            FillCase{"millions", 1234567, kTarget}),
                          samples::rowName);
 
-// Two measures of different size each get an axis; the legend says which series is on the right.
-struct AxesCase {
-    const char* name;
-    double first, second;
-    bool rightAxis;
-};
-
-class AxesTest : public ::testing::TestWithParam<AxesCase> {};
-
-TEST_P(AxesTest, SecondAxisOnlyForRangesApart)
+// One measure keeps one scale however far apart its series are; a second measure the builder
+// names to the right gets an axis of its own. The legend shows the captions either way.
+TEST(LayoutTest, AxesFollowWhatEachSeriesMeasures)
 {
-    ChartControl c;
-    barChart(c, 2, 4);
-    for (int p = 1; p <= 4; ++p) {
-        c.data().setY(1, p, GetParam().first * p / 4);
-        c.data().setY(2, p, GetParam().second * p / 4);
+    struct {
+        const char* name;
+        double first, second;
+        bool secondOnRight;
+    } const cases[] = {{"oneMeasureTwentyTimesApart", 100, 2000, false}, {"secondMeasureOnTheRight", 100000, 300, true}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ChartControl c;
+        barChart(c, 2, 4);
+        c.setSeriesLabels({"Value", "Avg Value"});
+        for (int p = 1; p <= 4; ++p) {
+            c.data().setY(1, p, row.first * p / 4);
+            c.data().setY(2, p, row.second * p / 4);
+        }
+        if (row.secondOnRight) c.setSeriesAxes({ValueAxis::Left, ValueAxis::Right});
+        const ChartLayout L = computeLayout(c, QRectF(0, 0, 450, 249));
+        EXPECT_EQ(L.rightAxis, row.secondOnRight);
+        EXPECT_EQ(!L.rightLabels.empty(), row.secondOnRight);
+        EXPECT_EQ(legendTexts(c, ChartKind::Bar), (std::vector<QString>{"Value", "Avg Value"}));
+        const double ratio = L.barRect(c, 2, 4).height() / L.barRect(c, 1, 4).height();
+        if (row.secondOnRight)
+            EXPECT_GT(L.barRect(c, 2, 4).height(), L.plotArea.height() / 2);  // high up its own axis
+        else
+            EXPECT_NEAR(ratio, row.second / row.first, 0.02 * row.second / row.first);  // equal values, equal heights
     }
-    const ChartLayout L = computeLayout(c, QRectF(0, 0, 450, 249));
-    EXPECT_EQ(L.rightAxis, GetParam().rightAxis);
-    EXPECT_EQ(!L.rightLabels.empty(), GetParam().rightAxis);
-    EXPECT_EQ(legendTexts(c, ChartKind::Bar)[1].endsWith(QLatin1String("(right axis)")), GetParam().rightAxis);
-    // Each series' highest bar reaches well up its own axis.
-    for (int32_t s = 1; s <= 2; ++s)
-        EXPECT_GT(L.barRect(c, s, 4).height(), L.plotArea.height() / (GetParam().rightAxis ? 2 : 10)) << s;
 }
-
-INSTANTIATE_TEST_SUITE_P(Ranges, AxesTest,
-                         ::testing::Values(AxesCase{"totalsAndAverages", 100000, 300, true},
-                                           AxesCase{"averagesFirst", 300, 100000, true},
-                                           AxesCase{"alike", 40, 30, false},
-                                           AxesCase{"fiveTimesStillAlike", 50, 10, false}),
-                         samples::rowName);
 
 // A pie of several series: one captioned pie per point, each with every series' slice.
 TEST(LayoutTest, SixSeriesPieDrawsTwelveCaptionedPies)

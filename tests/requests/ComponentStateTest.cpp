@@ -108,40 +108,22 @@ std::string allBut(const std::string& name)
     return s.erase(s.find(name) == 0 ? 0 : s.find(name) - 1, name.size() + 1);
 }
 
-struct CreationCase {
-    const char* name;
-    int roundsBefore;
-    Log steps;
-};
-
-void PrintTo(const CreationCase& c, std::ostream* os) { *os << c.name; }
-
-class Creation : public StateOrder, public ::testing::WithParamInterface<CreationCase> {};
-
-TEST_P(Creation, GraphInitializeCreatesInItsOrderEachStepReplacingItsName)
+TEST_F(StateOrder, GraphInitializeCreatesInItsOrderEachStepReplacingItsName)
 {
-    for (int i = 0; i < GetParam().roundsBefore; ++i) componentState().GraphInitialize();
+    componentState().GraphInitialize();
+    EXPECT_EQ(log, (Log{"create goAppServices: ", "create goJobData: goAppServices",
+                        "create goHostAux: goAppServices goJobData",
+                        "create goSettings: goAppServices goJobData goHostAux goChart",
+                        "create gfChart: goAppServices goJobData goHostAux goChart goSettings"}));
+    // Again: the old object goes as the new one is stored, not all at the start or the end.
     log.clear();
     componentState().GraphInitialize();
-    EXPECT_EQ(log, GetParam().steps);
+    Log again;
+    for (const std::string name : {"goAppServices", "goJobData", "goHostAux", "goSettings", "gfChart"})
+        for (const char* what : {"create ", "release "}) again.push_back(what + name + ": " + allBut(name));
+    EXPECT_EQ(log, again);
     EXPECT_EQ(held(""), kAll);
 }
-
-INSTANTIATE_TEST_SUITE_P(Table, Creation, ::testing::Values(
-    CreationCase{"freshState", 0, {
-        "create goAppServices: ",
-        "create goJobData: goAppServices",
-        "create goHostAux: goAppServices goJobData",
-        "create goSettings: goAppServices goJobData goHostAux goChart",
-        "create gfChart: goAppServices goJobData goHostAux goChart goSettings"}},
-    // The old object goes as the new one is stored, not all at the start or the end.
-    CreationCase{"againReplaces", 1, {
-        "create goAppServices: " + allBut("goAppServices"), "release goAppServices: " + allBut("goAppServices"),
-        "create goJobData: " + allBut("goJobData"), "release goJobData: " + allBut("goJobData"),
-        "create goHostAux: " + allBut("goHostAux"), "release goHostAux: " + allBut("goHostAux"),
-        "create goSettings: " + allBut("goSettings"), "release goSettings: " + allBut("goSettings"),
-        "create gfChart: " + allBut("gfChart"), "release gfChart: " + allBut("gfChart")}}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 struct ReleaseCase {
     const char* name;

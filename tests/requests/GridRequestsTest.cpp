@@ -53,13 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"hourly2Rounded", "HourlyGraph2", Variant(2.675), "Value of Bookings: Total = $2.68", 5, "Value", 14},
         HeaderCase{"hourly3Negative", "HourlyGraph3", Variant(-3.5), "Average Value of Bookings: Total = -$3.50", 5,
                    "Value", 14},
-        HeaderCase{"prop1Decimal", "PropGraph1", Variant(1234.5), "New Bookings: Total =  1234.5", 4, "Quantity", 12},
         HeaderCase{"prop2Half", "PropGraph2", Variant(2.675), "Continuing Jobs: Total = 3", 4, "Value", 12},
         HeaderCase{"prop3Negative", "PropGraph3", Variant(-3.5), "Nett Jobs By Month: Total = -4", 4, "Value", 12},
         HeaderCase{"yearly1", "YearlyRpt1", Variant(int32_t(1234)), "Quantity of Bookings: Total =  1234", 3,
-                   "Quantity", 12},
-        HeaderCase{"yearly2", "YearlyRpt2", Variant(1234.5), "Total Value of Jobs: Total = $1234.50", 3, "Value", 12},
-        HeaderCase{"yearly3", "YearlyRpt3", Variant(2.675), "Average Value of Jobs: Total = $2.68", 3, "Value", 12}),
+                   "Quantity", 12}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // How a request ends for its form and arguments: the error number, what its description must

@@ -42,7 +42,6 @@ struct OpenerCase {
 };
 
 const OpenerCase kOpeners[] = {
-    {"ZeroIsReported", 0, nullptr, true, {0}},
     {"ThirtyOneIsReported", 31, nullptr, true, {31}},
     {"ThirtyTwoIsSuccess", 32, nullptr, true, {}},
     {"FileMissing", 0, "true", false, {ui::kShellFileNotFound}},

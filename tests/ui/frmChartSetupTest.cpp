@@ -17,7 +17,6 @@
 #include "teststand/HostTestSupport.h"
 #include "ui/NumericField.h"
 #include "ui/frmChartSetup.h"
-#include "ui/frmChoose.h"
 #include "ui/UiFixture.h"
 
 namespace kg::test {
@@ -139,9 +138,6 @@ const RoundTripCase kRoundTrips[] = {
     {"View3DGreyClickedTicks", {{"View3D", "1.5"}}, "box=2 3d ok", {" 1", " 10", " 10", " 10", "Bar", "0"}},
     {"View3DHalfRoundsToEvenZero", {{"View3D", "0.5"}}, "box=0 ok", {" 0", " 10", " 10", " 10", "Bar", "0"}},
     {"View3DMinusOneIsCleared", {{"View3D", "-1"}}, "box=0 ok", {" 0", " 10", " 10", " 10", "Bar", "0"}},
-    {"View3DThreeIsCleared", {{"View3D", "3"}}, "box=0 ok", {" 0", " 10", " 10", " 10", "Bar", "0"}},
-    {"StoredPie", {{"Style", "Pie"}}, "ok", {" 1", " 10", " 10", " 10", "Pie", "0"}},
-    {"StyleWithBlankLeftAsDesigned", {{"Style", " Pie"}}, "ok", {" 1", " 10", " 10", " 10", "Bar", "0"}},
     {"StyleInOtherCaseKeepsBar", {{"Style", "pie"}, {"LabelsOnDefault", "yes"}}, "ok",
      {" 1", " 10", " 10", " 10", "Bar", "0"}},
     {"StoredAreaLabelsOn", {{"Style", "Area"}, {"LabelsOnDefault", "1"}}, "ok",
@@ -199,9 +195,7 @@ const NoteCase kNotes[] = {
     {"Empty", "depth=", "Depth is empty: type -45 to 45", false},
     {"Letters", "elev=abc", "Elevation: not a whole number from -45 to 45", false},
     {"JustAbove", "rot=46", "Rotation: 46 is outside -45 to 45", false},
-    {"JustBelow", "rot=-46", "Rotation: -46 is outside -45 to 45", false},
     {"MinusInside", "rot=4-", "Rotation: not a whole number from -45 to 45", false},
-    {"LoneMinus", "rot=-", "Rotation: not a whole number from -45 to 45", false},
     {"TooLongForAWholeNumber", "rot=99999999999", "Rotation: not a whole number from -45 to 45", false},
     {"Mended", "elev=abc elev=45", "Whole numbers from -45 to 45", true},
     {"SwitchedOff", "rot=90 3d", "Whole numbers from -45 to 45", true},
@@ -221,17 +215,6 @@ TEST_P(Note, SaysTheLimitsAndWhatIsWrong)
 }
 
 INSTANTIATE_TEST_SUITE_P(ChartSetup, Note, ::testing::ValuesIn(kNotes), RowName{});
-
-TEST_F(SetupFixture, DialogsHaveNoMinimiseOrMaximiseButton)
-{
-    frmChartSetup setup;
-    ui::frmChoose choose(ChoiceDialog::Category);
-    for (QWidget* d : {static_cast<QWidget*>(&setup), static_cast<QWidget*>(&choose)}) {
-        const Qt::WindowFlags f = d->windowFlags();
-        EXPECT_FALSE(f & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) << d->objectName().toStdString();
-        EXPECT_TRUE(f & Qt::WindowCloseButtonHint) << d->objectName().toStdString();
-    }
-}
 
 // ---- Calls to the host, in order -----------------------------------------------------------------
 

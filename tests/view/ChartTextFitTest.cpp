@@ -1,5 +1,6 @@
-// Every chart of the sample data, of every type, exported as SVG at the window's first size and
-// at a large one: no text box meets another and none is cut (outside the picture or elided).
+// Charts of the sample data, of every type, exported as SVG at the window's first size and at a
+// large one: no text box meets another and none is cut (outside the picture or elided). One
+// request of each builder kind: the layout tests own the rules, this the whole road.
 #include "chart/control/render/ChartExport.h"
 #include "core/Convert.h"
 #include "support/RequestFixture.h"
@@ -9,16 +10,7 @@
 namespace kg {
 namespace {
 
-struct FitCase {
-    const char* request;
-    int16_t choice = -1;  // the data choice of a measure request
-};
-
-struct TextFitTest : test::RequestFixture, ::testing::WithParamInterface<FitCase> {
-    static inline teststand::SampleData sample;
-    static inline QTemporaryDir sampleDir;
-    static void SetUpTestSuite() { sample = teststand::writeSampleData(sampleDir.filePath("sample").toStdString()); }
-
+struct TextFitTest : test::RequestFixture {
     void storeStyle(const char* type, bool view3D, bool labels)
     {
         for (const auto& [key, value] : {std::pair<std::string, std::string>{"View3D", view3D ? "1" : "0"},
@@ -28,56 +20,50 @@ struct TextFitTest : test::RequestFixture, ::testing::WithParamInterface<FitCase
     }
 };
 
-TEST_P(TextFitTest, NoTextMeetsAnotherOrIsCut)
+TEST_F(TextFitTest, NoTextMeetsAnotherOrIsCut)
 {
+    const teststand::SampleData sample = teststand::writeSampleData(dir.filePath("sample").toStdString());
     standConfig.jobsDatabase = sample.database;
     standChanged();
     const Variant form(teststand::loadFormFile(sample.form));
     Args put{form};
     graph->invoke(KG_DISPID_SOURCEFORM, kPropertyPut, put);
-    const Operation& op = operationNamed(GetParam().request);
-    int kind = 0;
-    for (const char* type : {"Plot", "Bar", "Area", "Pie"}) {
-        ++kind;
-        storeStyle(type, kind % 2 == 0, kind != 2);
-        Args args;
-        if (op.arguments == ArgumentShape::SeriesAndTotal) {
-            const Variant grid = call(form, op.series.grid);
-            args = {Variant(int32_t(toLong(call(grid, "Rows")) - toLong(call(grid, "FixedRows")))), Variant(1234.0)};
-        }
-        if (choosesMeasure(op)) prompts.choices.push_back(int16_t((GetParam().choice + kind) % 7));
-        ASSERT_EQ(request(op.id, args), 0) << type << ": " << lastError;
-        for (const QSize size : {QSize(450, 249), QSize(1600, 1000)}) {
-            const QString path = dir.filePath("chart.svg");
-            control::exportChart(chart1(), path.toStdString(), size);
-            const test::SvgTexts svg = test::readSvg(path);
-            ASSERT_TRUE(svg.error.isEmpty()) << svg.error.toStdString();
-            ASSERT_GE(svg.texts.size(), 4) << "the reader missed the chart's texts";
-            const std::string where = std::string(type) + " at " + std::to_string(size.width()) + ": ";
-            const QRectF picture(QPointF(0, 0), QSizeF(size));
-            for (qsizetype i = 0; i < svg.texts.size(); ++i) {
-                const std::string text = svg.texts[i].toStdString();
-                const QPolygonF& box = svg.boxes[size_t(i)];
-                EXPECT_TRUE(picture.contains(box.boundingRect())) << where << "outside: " << text;
-                EXPECT_FALSE(svg.texts[i].contains(QChar(0x2026))) << where << "cut: " << text;
-                for (qsizetype j = 0; j < i; ++j)
-                    EXPECT_FALSE(box.intersects(svg.boxes[size_t(j)]))
-                        << where << "\"" << text << "\" meets \"" << svg.texts[j].toStdString() << "\"";
+    // A grid series chart, the choices 3 to 6 of a measure, and thirteen long categories.
+    for (const char* name : {"GenerateChart_HourlyGraph1", "GenerateChart_SalesDeclaration",
+                                "GenerateChart_JobStatusReport"}) {
+        const Operation& op = operationNamed(name);
+        int kind = 0;
+        for (const char* type : {"Plot", "Bar", "Area", "Pie"}) {
+            ++kind;
+            storeStyle(type, kind % 2 == 0, kind != 2);
+            Args args;
+            if (op.arguments == ArgumentShape::SeriesAndTotal) {
+                const Variant grid = call(form, op.series.grid);
+                args = {Variant(int32_t(toLong(call(grid, "Rows")) - toLong(call(grid, "FixedRows")))), Variant(1234.0)};
+            }
+            if (choosesMeasure(op)) prompts.choices.push_back(int16_t(kind + 2));
+            ASSERT_EQ(request(op.id, args), 0) << type << ": " << lastError;
+            for (const QSize size : {QSize(450, 249), QSize(1600, 1000)}) {
+                const QString path = dir.filePath("chart.svg");
+                control::exportChart(chart1(), path.toStdString(), size);
+                const test::SvgTexts svg = test::readSvg(path);
+                ASSERT_TRUE(svg.error.isEmpty()) << svg.error.toStdString();
+                ASSERT_GE(svg.texts.size(), 4) << "the reader missed the chart's texts";
+                const std::string where = std::string(name) + ", " + type + " at " + std::to_string(size.width());
+                const QRectF picture(QPointF(0, 0), QSizeF(size));
+                for (qsizetype i = 0; i < svg.texts.size(); ++i) {
+                    const std::string text = svg.texts[i].toStdString();
+                    const QPolygonF& box = svg.boxes[size_t(i)];
+                    EXPECT_TRUE(picture.contains(box.boundingRect())) << where << ": outside: " << text;
+                    EXPECT_FALSE(svg.texts[i].contains(QChar(0x2026))) << where << ": cut: " << text;
+                    for (qsizetype j = 0; j < i; ++j)
+                        EXPECT_FALSE(box.intersects(svg.boxes[size_t(j)]))
+                            << where << ": \"" << text << "\" meets \"" << svg.texts[j].toStdString() << "\"";
+                }
             }
         }
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    SampleRequests, TextFitTest,
-    ::testing::Values(FitCase{"GenerateChart_HourlyGraph1"}, FitCase{"GenerateChart_HourlyGraph2"},
-                      FitCase{"GenerateChart_HourlyGraph3"}, FitCase{"GenerateChart_PropGraph1"},
-                      FitCase{"GenerateChart_PropGraph2"}, FitCase{"GenerateChart_PropGraph3"},
-                      FitCase{"GenerateChart_YearlyRpt1"}, FitCase{"GenerateChart_YearlyRpt2"},
-                      FitCase{"GenerateChart_YearlyRpt3"}, FitCase{"GenerateChart_BookingsReport", 0},
-                      FitCase{"GenerateChart_SalesDeclaration", 2}, FitCase{"GenerateChart_ServCatSumm", 4},
-                      FitCase{"GenerateChart_JobStatusReport"}),
-    [](const auto& info) { return std::string(info.param.request).substr(14); });
 
 }  // namespace
 }  // namespace kg

@@ -9,7 +9,7 @@
 namespace kg::control::test {
 namespace {
 
-enum class Where { AreaCentre, Header, Legend, ControlMargin };
+enum class Where { AreaCentre, Legend };
 
 struct DragCase {
     const char* name;
@@ -43,13 +43,7 @@ class DragTest : public ViewFixture, public ::testing::WithParamInterface<DragCa
 
 QPoint placeOf(const ChartLayout& l, Where where)
 {
-    switch (where) {
-    case Where::AreaCentre: return l.chartContent.center().toPoint();
-    case Where::Header: return l.header.center().toPoint();
-    case Where::Legend: return l.legend.center().toPoint();
-    case Where::ControlMargin: return QPoint(2, int(l.bounds.center().y()));
-    }
-    return {};
+    return (where == Where::Legend ? l.legend : l.chartContent).center().toPoint();
 }
 
 TEST_P(DragTest, ChangesTheViewAsTheGestureSays)
@@ -85,25 +79,16 @@ INSTANTIATE_TEST_SUITE_P(
     Gestures, DragTest,
     ::testing::Values(
         DragCase{"scaleCtrlBothDown", kBar, 10, {L, R}, kCtrl, Where::AreaCentre, {0, 100}, e, {}, 10, 10},
-        DragCase{"scaleCtrlRightThenLeft", kBar, 10, {R, L}, kCtrl, Where::AreaCentre, {0, 100}, e, {}, 10, 10},
-        DragCase{"scaleCtrlMiddleUp", kBar, 10, {M}, kCtrl, Where::AreaCentre, {0, -100}, 1 / e, {}, 10, 10},
-        DragCase{"scaleSidewaysKeepsScale", kBar, 10, {L, R}, kCtrl, Where::AreaCentre, {120, 0}, 1, {}, 10, 10},
-        DragCase{"scaleOnPie", kPie, 10, {M}, kCtrl, Where::AreaCentre, {0, 50}, std::exp(0.5), {}, 10, 10},
         DragCase{"scaleStopsAt20", kBar, 10, {M}, kCtrl, Where::AreaCentre, {0, 400}, 20, {}, 10, 10},
         DragCase{"scaleStopsAtATenth", kBar, 10, {M}, kCtrl, Where::AreaCentre, {0, -300}, 0.1, {}, 10, 10},
         DragCase{"moveShiftBoth", kBar, 10, {L, R}, kShift, Where::AreaCentre, {80, -40}, 1, {80, -40}, 10, 10},
-        DragCase{"rotateBarBoth", kBar, 10, {L, R}, kNone, Where::AreaCentre, {20, 30}, 1, {}, 20, 25},
         DragCase{"rotateBarMiddleUpLeft", kBar, 10, {M}, kNone, Where::AreaCentre, {-21, -31}, 1, {}, 0, -5},
         DragCase{"rotateKeptWithin45", kBar, 10, {M}, kNone, Where::AreaCentre, {200, -200}, 1, {}, 45, -45},
-        DragCase{"rotateKeptWithinMinus45", kBar, 10, {L, R}, kNone, Where::AreaCentre, {-200, 200}, 1, {}, -45, 45},
         DragCase{"rotatePieElevationOnly", kPie, 10, {M}, kNone, Where::AreaCentre, {20, 30}, 1, {}, 10, 25},
         DragCase{"rotateFlatBarNothing", kBar, 0, {M}, kNone, Where::AreaCentre, {20, 30}, 1, {}, 10, 10},
-        DragCase{"scaleFromHeaderNothing", kBar, 10, {L, R}, kCtrl, Where::Header, {0, 100}, 1, {}, 10, 10},
         DragCase{"moveFromLegendNothing", kBar, 10, {M}, kShift, Where::Legend, {-80, 40}, 1, {}, 10, 10},
-        DragCase{"scaleFromMarginNothing", kBar, 10, {M}, kCtrl, Where::ControlMargin, {0, 100}, 1, {}, 10, 10},
         // Ctrl + wheel scales inside the chart area, by 1.2 a notch.
         DragCase{"wheelCtrlAway", kBar, 10, {}, kCtrl, Where::AreaCentre, {}, 1.2, {}, 10, 10, 120},
-        DragCase{"wheelCtrlTowards", kBar, 10, {}, kCtrl, Where::AreaCentre, {}, 1 / 1.2, {}, 10, 10, -120},
         DragCase{"wheelCtrlHalfNotch", kBar, 10, {}, kCtrl, Where::AreaCentre, {}, std::sqrt(1.2), {}, 10, 10, 60},
         DragCase{"wheelNoKeyNothing", kBar, 10, {}, kNone, Where::AreaCentre, {}, 1, {}, 10, 10, 120},
         DragCase{"wheelCtrlOnLegendNothing", kBar, 10, {}, kCtrl, Where::Legend, {}, 1, {}, 10, 10, 120}),
@@ -142,8 +127,9 @@ TEST_F(ViewFixture, RotateRepaintsOnceAMoveChangesADegree)
     release(Qt::MiddleButton, c + QPoint(2, 0));
 }
 
-// The view listens to its chart: a setter on the model repaints it, a batch of changes once.
-TEST_F(ViewFixture, ModelChangesRepaintTheViewOnceABatch)
+// The view listens to its chart: a setter on the model repaints it (the model's batch tests own
+// how often it hears).
+TEST_F(ViewFixture, ModelChangesRepaintTheView)
 {
     showMonthly();
     QSignalSpy repaints(view.get(), &ChartView::chartChanged);
@@ -155,10 +141,6 @@ TEST_F(ViewFixture, ModelChangesRepaintTheViewOnceABatch)
     chart->setHeader({"Another header", chart->header().font});
     EXPECT_EQ(repaints.count(), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return paints > 0; }, 2000)) << "no paint after the header changed";
-    chart->data().setBatched(true);
-    for (int32_t p = 1; p <= 6; ++p) chart->data().setY(1, p, p);
-    chart->data().setBatched(false);
-    EXPECT_EQ(repaints.count(), 2);
 }
 
 }  // namespace

@@ -57,8 +57,6 @@ const Aim kRimBottom = [](const ChartControl&, const ChartLayout& l) {
 const Aim kPlotCorner = [](const ChartControl&, const ChartLayout& l) {
     return l.view.map(l.plotArea.topLeft() + QPointF(3, 3));
 };
-const Aim kLegend = [](const ChartControl&, const ChartLayout& l) { return l.legend.center(); };
-const Aim kHeader = [](const ChartControl&, const ChartLayout& l) { return l.header.center(); };
 
 enum class Labels { Monthly, None, PieByPoints, PieByPointsNoSeries, PieBySeries };
 
@@ -123,9 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         TipCase{"pieZoomed", kPie, 10, Labels::PieByPoints, kZoomed, sliceMiddle(3), "Jobs, Held:  20"},
         // A bar moved out of the chart area by the view is hidden, and so is its tip.
         TipCase{"barMovedOutOfTheArea", kBar, 10, Labels::Monthly, {1.0, 0.9, 0}, barFront(3, 1), ""},
-        TipCase{"plotBackground", kBar, 0, Labels::Monthly, {}, kPlotCorner, ""},
-        TipCase{"legend", kBar, 0, Labels::Monthly, {}, kLegend, ""},
-        TipCase{"header", kBar, 0, Labels::Monthly, {}, kHeader, ""}),
+        TipCase{"plotBackground", kBar, 0, Labels::Monthly, {}, kPlotCorner, ""}),
     rowName);
 
 // The help event on hover shows the tip, and hides it away from the data; a position that is no

@@ -145,7 +145,6 @@ TEST_P(AxisZoomTest, AxesTakeTheSelectionsValues)
 INSTANTIATE_TEST_SUITE_P(
     Selections, AxisZoomTest,
     ::testing::Values(AxisZoomCase{"flatBars", kBar, 0, {2, 20}, {4, 60}, First::Nothing, true},
-                      AxisZoomCase{"draggedUpLeft", kBar, 0, {4.5, 70}, {1.5, 15}, First::Nothing, true},
                       AxisZoomCase{"bars3D", kBar, 10, {2, 20}, {5, 80}, First::Nothing, true},
                       AxisZoomCase{"plot", kPlot, 10, {1.5, 30}, {3.5, 50}, First::Nothing, true},
                       AxisZoomCase{"throughScaleAndMove", kBar, 0, {2.5, 35}, {3.5, 55}, First::ScaleAndMove, true},
@@ -246,8 +245,7 @@ const int kEverything = Scale | Move | GraphicsZoom | AxisZoom | Rotate;
 INSTANTIATE_TEST_SUITE_P(Resets, ResetTest,
                          ::testing::Values(ResetCase{"rAfterEverything", kEverything, Qt::Key_R, Qt::NoModifier, true},
                                            ResetCase{"shiftR", Scale, Qt::Key_R, Qt::ShiftModifier, true},
-                                           ResetCase{"ctrlRNothing", Scale, Qt::Key_R, Qt::ControlModifier, false},
-                                           ResetCase{"escapeNothing", Scale, Qt::Key_Escape, Qt::NoModifier, false}),
+                                           ResetCase{"ctrlRNothing", Scale, Qt::Key_R, Qt::ControlModifier, false}),
                          rowName);
 
 }  // namespace

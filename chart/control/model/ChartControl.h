@@ -173,10 +173,20 @@ private:
     std::vector<Series> series_;
 };
 
+// The value axis a series is read against. A chart of one measure reads every series against
+// the left; only a second measure of another unit names the right, so that bars of equal height
+// always mean equal quantities unless an axis of their own says otherwise.
+enum class ValueAxis : int8_t { Left, Right };
+
 struct ChartGroup {
     int16_t chartType = kBar;
     std::vector<std::string> pointLabels;   // labels of the X points, in order
     std::vector<std::string> seriesLabels;  // legend texts, in order
+    std::vector<ValueAxis> seriesAxes;      // by series from 1; a series not listed: the left
+    ValueAxis axisOf(int32_t series) const
+    {
+        return series >= 1 && size_t(series) <= seriesAxes.size() ? seriesAxes[size_t(series - 1)] : ValueAxis::Left;
+    }
 };
 
 // How a chart label is attached; labels attached otherwise are not drawn.
@@ -280,6 +290,7 @@ public:
     void addPointLabel(std::string label);
     void setSeriesLabels(std::vector<std::string> labels) { set(group1_.seriesLabels, std::move(labels)); }
     void addSeriesLabel(std::string label);
+    void setSeriesAxes(std::vector<ValueAxis> axes) { set(group1_.seriesAxes, std::move(axes)); }
 
     ChartData& data() { return data_; }
     const ChartData& data() const { return data_; }

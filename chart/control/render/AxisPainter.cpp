@@ -78,6 +78,23 @@ void paintGrid(const PaintContext& ctx)
     }
 }
 
+// With a right axis each axis is drawn in the colour of the one series read against it, so the
+// reader can tell which scale a bar or line is read on without a word added to the legend.
+QColor axisColor(const PaintContext& ctx, ValueAxis side)
+{
+    if (!ctx.layout.rightAxis) return kAxisColor;
+    int32_t only = 0;
+    for (int32_t s = 1; s <= ctx.chart.data().seriesCount(); ++s) {
+        if (ctx.chart.group1().axisOf(s) != side || !ctx.chart.data().isSeriesShown(s)) continue;
+        if (only) return kAxisColor;
+        only = s;
+    }
+    return only ? seriesColor(only) : kAxisColor;
+}
+
+// Tick texts in a darker shade of the axis colour, dark enough to read on any background.
+QColor tickTextColor(const QColor& axis) { return axis == kAxisColor ? QColor(Qt::black) : axis.darker(170); }
+
 void paintYAxis(const PaintContext& ctx)
 {
     QPainter& p = ctx.painter;
@@ -85,13 +102,15 @@ void paintYAxis(const PaintContext& ctx)
     const QRectF front = L.plotArea;
     const double axisX = std::min(front.left(), front.left() + L.depth.x());
     const MeasuredFont& f = ctx.fonts.tick;
-    p.setPen(ctx.thinPen(kAxisColor));
+    const QColor leftColor = axisColor(ctx, ValueAxis::Left);
+    p.setPen(ctx.thinPen(leftColor, L.rightAxis ? 2 : 1));
+    if (L.rightAxis) p.drawLine(QPointF(axisX, front.top()), QPointF(axisX, front.bottom()));
     for (const AxisLabel& t : L.yLabels) {
         const double y = L.mapping.yPixel(t.value);
         if (y < front.top() - 0.5 || y > front.bottom() + 0.5) continue;
         p.drawLine(QPointF(axisX - kTickMark, y), QPointF(axisX, y));
     }
-    p.setPen(Qt::black);
+    p.setPen(tickTextColor(leftColor));
     for (const AxisLabel& t : L.yLabels) {
         const double y = L.mapping.yPixel(t.value);
         if (y < front.top() - 0.5 || y > front.bottom() + 0.5) continue;
@@ -101,16 +120,18 @@ void paintYAxis(const PaintContext& ctx)
         // The second measure's own axis, on the back plane's right edge.
         const QRectF back = front.translated(L.depth);
         const double rightX = back.right();
-        p.setPen(ctx.thinPen(kAxisColor));
+        const QColor rightColor = axisColor(ctx, ValueAxis::Right);
+        p.setPen(ctx.thinPen(rightColor, 2));
         p.drawLine(QPointF(rightX, back.top()), QPointF(rightX, back.bottom()));
         for (const AxisLabel& t : L.rightLabels) {
             const double y = L.rightMapping.yPixel(t.value) + L.depth.y();
-            p.setPen(ctx.thinPen(kAxisColor));
+            p.setPen(ctx.thinPen(rightColor, 2));
             p.drawLine(QPointF(rightX, y), QPointF(rightX + kTickMark, y));
-            p.setPen(Qt::black);
+            p.setPen(tickTextColor(rightColor));
             drawTextAt(p, f, rightX + kTickMark + kTickGap, y - f.height / 2, t.text);
         }
     }
+    p.setPen(Qt::black);
     if (!L.yTitle.isEmpty()) {
         const QString title = displayText(ctx.chart.chartArea().y.title);
         const MeasuredFont& tf = ctx.fonts.axisTitle;
@@ -133,7 +154,7 @@ void paintXAxis(const PaintContext& ctx)
     const ChartLayout& L = ctx.layout;
     const QRectF front = L.plotArea;
     const double axisY = std::max(front.bottom(), front.bottom() + L.depth.y());
-    const MeasuredFont& f = ctx.fonts.tick;
+    const MeasuredFont& f = L.xLabelsSmall ? ctx.fonts.smallTick : ctx.fonts.tick;
     p.setPen(ctx.thinPen(kAxisColor));
     for (const AxisLabel& t : L.xLabels) {
         const double x = L.mapping.xPixel(t.value);
@@ -160,39 +181,6 @@ void paintXAxis(const PaintContext& ctx)
         drawTextCentred(p, ctx.fonts.axisTitle, L.xTitle, displayText(ctx.chart.chartArea().x.title));
 }
 }  // namespace
-
-std::vector<QRectF> axisTextBoxes(const PaintContext& ctx)
-{
-    const ChartLayout& L = ctx.layout;
-    const MeasuredFont& f = ctx.fonts.tick;
-    std::vector<QRectF> boxes;
-    const QRectF front = L.plotArea;
-    const double axisX = std::min(front.left(), front.left() + L.depth.x());
-    for (const AxisLabel& t : L.yLabels) {
-        const double w = f.width(t.text);
-        boxes.emplace_back(axisX - kTickMark - kTickGap - w, L.mapping.yPixel(t.value) - f.height / 2, w, f.height);
-    }
-    const QRectF back = front.translated(L.depth);
-    for (const AxisLabel& t : L.rightLabels)
-        boxes.emplace_back(back.right() + kTickMark + kTickGap, L.rightMapping.yPixel(t.value) + L.depth.y() - f.height / 2,
-                           f.width(t.text), f.height);
-    const double top = std::max(front.bottom(), front.bottom() + L.depth.y()) + kTickMark + kTickGap;
-    for (const AxisLabel& t : L.xLabels) {
-        const double x = L.mapping.xPixel(t.value);
-        const double w = std::max(f.width(t.text), f.width(t.second));
-        if (L.xLabelsRotated) {
-            const double reach = (w + 2) * std::sqrt(0.5) + f.height;
-            boxes.emplace_back(x - reach, top - f.height, reach + f.height, reach + f.height);
-        } else {
-            boxes.emplace_back(x + t.shift - w / 2, top, w, t.second.isEmpty() ? f.height : 2 * f.height);
-        }
-    }
-    for (const QRectF& r : {L.xTitle, L.yTitle})
-        if (!r.isEmpty()) boxes.push_back(r);
-    for (const PieGeometry& pie : L.pies)
-        if (!pie.caption.isEmpty()) boxes.push_back(pie.captionBox);
-    return boxes;
-}
 
 void paintAxes(const PaintContext& ctx)
 {

@@ -99,17 +99,4 @@ void paintBars(const PaintContext& ctx)
     p.restore();
 }
 
-std::optional<LabelAnchor> barAnchor(const PaintContext& ctx, int32_t series, int32_t point)
-{
-    const ChartData& data = ctx.chart.data();
-    const QRectF r = ctx.layout.barRect(ctx.chart, series, point);
-    if (r.isNull()) return std::nullopt;
-    const double value = data.ys(series)[size_t(point - 1)];
-    const bool up = value >= 0;
-    QPointF at(r.center().x(), up ? r.top() : r.bottom());
-    // On a 3-D bar the label points at the middle of the top face.
-    if ((up && ctx.layout.depth.y() <= 0) || (!up && ctx.layout.depth.y() > 0)) at += ctx.layout.barDepth / 2;
-    return LabelAnchor{at, QPointF(0, up ? -1 : 1)};
-}
-
 }  // namespace kg::control

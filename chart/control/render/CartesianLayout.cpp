@@ -9,6 +9,7 @@ namespace kg::control::layout {
 
 namespace {
 constexpr double kSin45 = 0.70710678118654752;
+constexpr double kDeepBand = 1.5;  // times the usual band, before any category text is cut
 
 int32_t pointCountOf(const ChartControl& chart)
 {
@@ -78,76 +79,92 @@ bool fitsSideBySide(const std::vector<AxisLabel>& all, size_t every, const Value
     return true;
 }
 
-// Category labels: side by side, else wrapped onto two lines, else turned; every second (third...)
-// one left out only when none of those fits, and a text cut only when even that fails. Returns
-// the height of the band below the axis; `overhang` is how far turned texts reach left of the
-// content.
+// Category labels, every one named where any way fits: side by side, else wrapped onto two lines,
+// else turned, first in the tick font and then in a smaller one, then turned and cut to the band
+// with a visible mark. Only when the points stand closer than a line of text is every second
+// (third...) one left out, and the layout says how many. Returns the height of the band below the
+// axis; `overhang` is how far turned texts reach left of the content.
+double planCategoryLabels(const ChartControl& chart, ChartLayout& L, const ChartFonts& fonts, double maxBand,
+                          const QRectF& content, double& overhang)
+{
+    const ValueMapping& m = L.mapping;
+    const double spacing = std::fabs(m.xPixel(smallestStep(L.xPositions)) - m.xPixel(0));
+    const std::vector<std::string>& labels = chart.group1().pointLabels;
+    std::vector<AxisLabel> flat;
+    for (size_t i = 0; i < L.xPositions.size() && i < labels.size(); ++i) {
+        const double x = L.xPositions[i];
+        if (x < m.xMin || x > m.xMax || labels[i].empty()) continue;
+        flat.push_back({x, displayText(labels[i]), {}});
+    }
+    if (flat.empty()) return 0;
+    std::vector<AxisLabel> two;
+    for (const AxisLabel& a : flat) two.push_back(wrapped(a));
+    const bool anyWrap = std::any_of(two.begin(), two.end(), [](const AxisLabel& a) { return !a.second.isEmpty(); });
+
+    auto sideBySide = [&](const std::vector<AxisLabel>& from, const MeasuredFont& f) {
+        for (AxisLabel a : from) {
+            // Moved inwards at the content's ends, as fitsSideBySide allowed.
+            const double w = std::max(f.width(a.text), f.width(a.second));
+            const double centred = m.xPixel(a.value) - w / 2;
+            a.shift = std::clamp(centred, content.left(), std::max(content.left(), content.right() - w)) - centred;
+            L.xLabels.push_back(std::move(a));
+        }
+    };
+    // Turned texts, each cut to `most` pixels where longer; returns the band they take.
+    auto turned = [&](size_t every, const MeasuredFont& f, double most) {
+        double longest = 0;
+        for (size_t i = 0; i < flat.size(); i += every) {
+            AxisLabel a = flat[i];
+            if (f.width(a.text) > most) a.text = f.metrics.elidedText(a.text, Qt::ElideRight, most);
+            longest = std::max(longest, f.width(a.text));
+            L.xLabels.push_back(std::move(a));
+        }
+        L.xLabelsRotated = true;
+        overhang = std::max(0.0, content.left() - (m.xPixel(L.xLabels.front().value) - (longest + 2) * kSin45 -
+                                                   f.height / 2));
+        return (longest + f.height) * kSin45;
+    };
+    auto longestOf = [&](const MeasuredFont& f) {
+        double longest = 0;
+        for (const AxisLabel& a : flat) longest = std::max(longest, f.width(a.text));
+        return longest;
+    };
+    for (const bool small : {false, true}) {
+        const MeasuredFont& f = small ? fonts.smallTick : fonts.tick;
+        L.xLabelsSmall = small;
+        if (fitsSideBySide(flat, 1, m, f, content)) {
+            sideBySide(flat, f);
+            return f.height;
+        }
+        if (anyWrap && 2 * f.height <= maxBand && fitsSideBySide(two, 1, m, f, content)) {
+            sideBySide(two, f);
+            return 2 * f.height;
+        }
+        if (spacing * kSin45 >= f.height + 1 && (longestOf(f) + f.height) * kSin45 <= maxBand)
+            return turned(1, f, longestOf(f));
+    }
+    // Turned in the smaller font with a deeper band, whole where they fit in it, else cut; as few
+    // left out as the spacing needs.
+    const MeasuredFont& f = fonts.smallTick;
+    const size_t every = std::clamp<size_t>(size_t(std::ceil((f.height + 1) / std::max(spacing * kSin45, 1e-9))), 1,
+                                            flat.size());
+    L.xLabelsEvery = int32_t(every);
+    return turned(every, f, std::max(20.0, maxBand * kDeepBand / kSin45 - f.height));
+}
+
+// Category labels or, on an axis of numbers, ticks spaced for their texts.
 double planXLabels(const ChartControl& chart, ChartLayout& L, const ChartFonts& fonts, double maxBand,
                    const QRectF& content, double& overhang)
 {
     const MeasuredFont& f = fonts.tick;
     const ValueMapping& m = L.mapping;
     L.xLabels.clear();
-    L.xLabelsRotated = false;
+    L.xLabelsRotated = L.xLabelsSmall = false;
+    L.xLabelsEvery = 1;
     overhang = 0;
-    const double spacing = std::fabs(m.xPixel(smallestStep(L.xPositions)) - m.xPixel(0));
     const double plotW = m.plot.width();
-    if (chart.chartArea().x.annotationMethod == kAnnotatePointLabels) {
-        const std::vector<std::string>& labels = chart.group1().pointLabels;
-        std::vector<AxisLabel> flat, two;
-        double longest = 0;
-        for (size_t i = 0; i < L.xPositions.size() && i < labels.size(); ++i) {
-            const double x = L.xPositions[i];
-            if (x < m.xMin || x > m.xMax || labels[i].empty()) continue;
-            AxisLabel a{x, displayText(labels[i]), {}};
-            longest = std::max(longest, f.width(a.text));
-            two.push_back(wrapped(a));
-            flat.push_back(std::move(a));
-        }
-        if (flat.empty()) return 0;
-        const bool anyWrap = std::any_of(two.begin(), two.end(), [](const AxisLabel& a) { return !a.second.isEmpty(); });
-        const double turnedBand = (longest + f.height) * kSin45;
-        const double leftmost = m.xPixel(flat.front().value) - (longest + 2) * kSin45 - f.height / 2;
-        auto take = [&](const std::vector<AxisLabel>& from, size_t every) {
-            for (size_t i = 0; i < from.size(); i += every) {
-                AxisLabel a = from[i];
-                // Moved inwards at the content's ends, as fitsSideBySide allowed.
-                const double w = std::max(f.width(a.text), f.width(a.second));
-                const double centred = m.xPixel(a.value) - w / 2;
-                a.shift = std::clamp(centred, content.left(), std::max(content.left(), content.right() - w)) - centred;
-                L.xLabels.push_back(std::move(a));
-            }
-        };
-        for (size_t every = 1; every <= flat.size(); ++every) {
-            if (fitsSideBySide(flat, every, m, f, content)) {
-                take(flat, every);
-                return f.height;
-            }
-            if (anyWrap && 2 * f.height <= maxBand && fitsSideBySide(two, every, m, f, content)) {
-                take(two, every);
-                return 2 * f.height;
-            }
-            if (spacing * double(every) * kSin45 >= f.height + 1 && turnedBand <= maxBand) {
-                for (size_t i = 0; i < flat.size(); i += every) L.xLabels.push_back(flat[i]);
-                L.xLabelsRotated = true;
-                overhang = std::max(0.0, content.left() - leftmost);
-                return turnedBand;
-            }
-        }
-        // Nothing fits whole: turned, as few left out as the spacing needs, and cut to the band.
-        const size_t every = size_t(std::ceil((f.height + 1) / std::max(spacing * kSin45, 1e-9)));
-        for (size_t i = 0; i < flat.size(); i += std::clamp<size_t>(every, 1, flat.size())) L.xLabels.push_back(flat[i]);
-        L.xLabelsRotated = true;
-        const double maxText = std::max(20.0, maxBand / kSin45 - f.height);
-        double cutLongest = 0;
-        for (AxisLabel& a : L.xLabels) {
-            if (f.width(a.text) > maxText) a.text = f.metrics.elidedText(a.text, Qt::ElideRight, maxText);
-            cutLongest = std::max(cutLongest, f.width(a.text));
-        }
-        overhang = std::max(0.0, content.left() - (m.xPixel(L.xLabels.front().value) - (cutLongest + 2) * kSin45 -
-                                                   f.height / 2));
-        return (cutLongest + f.height) * kSin45;
-    }
+    if (chart.chartArea().x.annotationMethod == kAnnotatePointLabels)
+        return planCategoryLabels(chart, L, fonts, maxBand, content, overhang);
     if (L.xPositions.empty()) return f.height;
     const bool whole =
         std::all_of(L.xPositions.begin(), L.xPositions.end(), [](double x) { return x == std::floor(x); });
@@ -209,17 +226,18 @@ std::vector<int32_t> backToFront(const ChartData& data)
 
 }  // namespace
 
-void placeAxesAndPlot(const ChartControl& chart, ChartLayout& L, const ChartFonts& fonts)
+void placeAxesAndPlot(const ChartControl& chart, ChartLayout& L, const ChartFonts& fonts, const ChartLayout* whole)
 {
     const ChartArea& area = chart.chartArea();
     const ChartData& d = chart.data();
     const int32_t n = pointCountOf(chart);
     L.xPositions = xPositionsOf(chart, n);
     L.rightAxis = hasRightAxis(chart);
+    L.seriesAxes = chart.group1().seriesAxes;
 
     Range left, right;
     for (int32_t s = 1; s <= d.seriesCount(); ++s)
-        for (double v : d.ys(s)) (L.rightAxis && s == 2 ? right : left).add(v);
+        for (double v : d.ys(s)) (L.rightAxis && chart.group1().axisOf(s) == ValueAxis::Right ? right : left).add(v);
 
     ValueMapping& m = L.mapping;
     if (hasValidRange(area.x)) {
@@ -246,8 +264,7 @@ void placeAxesAndPlot(const ChartControl& chart, ChartLayout& L, const ChartFont
     const double xTitleH = xTitle.isEmpty() ? 0 : at.height + 4;
     const double maxBand = content.height() * 0.3;
 
-    const double titleTop = content.top() + std::max(tf.height / 2, yTitleH);
-    double top = titleTop;
+    const double top = content.top() + std::max(tf.height / 2, yTitleH);
     double bottom = content.bottom() - xTitleH - tf.height - kTickMark - kTickGap;
     double overhang = 0;
     QRectF avail;
@@ -261,13 +278,40 @@ void placeAxesAndPlot(const ChartControl& chart, ChartLayout& L, const ChartFont
         }
         return widest;
     };
+    // Value labels stand inside the plot: the scale reaches far enough beyond the largest (and the
+    // most negative) value for a label to fit there.
+    auto withLabelRoom = [&](const Axis& axis, Range r, double plotH) {
+        if (!room.any || !r.any || hasValidRange(axis)) return r;
+        const AxisScale plain = scaleFor(axis, r.min, r.max, plotH, tf);
+        const double need = room.above / plotH * (plain.max - plain.min);
+        if (r.max > 0 && plain.max - r.max < need) r.max += need;
+        if (r.min < 0 && r.min - plain.min < need) r.min -= need;
+        return r;
+    };
+    // A scaled or moved view shows part of the value ranges in the same plot: the axes stay, with
+    // ticks for what is visible, and every value sits where the view puts it in the whole picture.
+    const bool zoomed = whole != nullptr;
+    QRectF lastPlot = content;
+    auto window = [&](const ValueMapping& from, const QRectF& plot) {
+        const QRectF r = L.view.inverted().mapRect(plot);
+        const QPointF lo = from.toValue(r.bottomLeft()), hi = from.toValue(r.topRight());
+        return QRectF(QPointF(lo.x(), lo.y()), QPointF(hi.x(), hi.y()));
+    };
+    auto zoomedScale = [&](const ValueMapping& from, const QRectF& plot) {
+        const QRectF w = window(from, plot);
+        return fixedScale(w.top(), w.bottom(), yIntervalsFor(plot.height(), tf));
+    };
     for (int pass = 0; pass < 4; ++pass) {
         const double plotH = std::max(1.0, bottom - top);
-        L.yScale = scaleFor(area.y, left.min, left.max, plotH, tf);
+        const Range leftRoomy = withLabelRoom(area.y, left, plotH);
+        L.yScale = scaleFor(area.y, leftRoomy.min, leftRoomy.max, plotH, tf);
+        if (zoomed) L.yScale = zoomedScale(whole->mapping, lastPlot);
         const double leftW = labelsOf(L.yScale, L.yLabels);
         double rightW = 0;
         if (L.rightAxis) {
-            L.rightScale = scaleFor(Axis{}, right.min, right.max, plotH, tf);
+            const Range rightRoomy = withLabelRoom(Axis{}, right, plotH);
+            L.rightScale = scaleFor(Axis{}, rightRoomy.min, rightRoomy.max, plotH, tf);
+            if (zoomed) L.rightScale = zoomedScale(whole->rightMapping, lastPlot);
             rightW = labelsOf(L.rightScale, L.rightLabels) + kTickGap + kTickMark;
         }
         const double plotLeft = content.left() + std::max(yTitleW + leftW + kTickGap + kTickMark, overhang);
@@ -276,19 +320,17 @@ void placeAxesAndPlot(const ChartControl& chart, ChartLayout& L, const ChartFont
         m.plot = avail;
         m.yMin = L.yScale.min;
         m.yMax = L.yScale.max;
+        if (zoomed) {
+            m.xMin = window(whole->mapping, lastPlot).left();
+            m.xMax = window(whole->mapping, lastPlot).right();
+        }
         const double band = planXLabels(chart, L, fonts, maxBand, content, overhang);
         const double newBottom = content.bottom() - xTitleH - band - kTickMark - kTickGap;
-        // Value labels above the highest value (below the lowest) get room beyond the plot when
-        // the round range leaves too little, up to a fifth of the plot: the scale stays round.
-        double newTop = titleTop;
-        if (room.any) {
-            const double span = L.yScale.max - L.yScale.min;
-            const double gapTop = left.max > 0 ? (L.yScale.max - left.max) / span * plotH : room.above;
-            newTop += std::clamp(room.above - gapTop, 0.0, plotH / 5);
-        }
-        if (std::fabs(newBottom - bottom) < 0.5 && std::fabs(newTop - top) < 0.5) break;
+        const bool settled = !zoomed || (std::fabs(avail.left() - lastPlot.left()) < 0.5 &&
+                                         std::fabs(avail.right() - lastPlot.right()) < 0.5);
+        lastPlot = avail;
+        if (std::fabs(newBottom - bottom) < 0.5 && settled) break;
         bottom = newBottom;
-        top = newTop;
     }
 
     // 3-D: the back plane is offset by `depth`; the front plane gives way so both fit.
@@ -314,6 +356,20 @@ void placeAxesAndPlot(const ChartControl& chart, ChartLayout& L, const ChartFont
         front.setBottom(front.bottom() - L.depth.y());
     m.plot = front;
     L.plotArea = front;
+    if (zoomed) {
+        // The ranges for the plot as it ended up, so that the view maps values exactly.
+        const QRectF w = window(whole->mapping, front);
+        m.xMin = w.left();
+        m.xMax = w.right();
+        L.yScale = zoomedScale(whole->mapping, front);
+        m.yMin = L.yScale.min;
+        m.yMax = L.yScale.max;
+        labelsOf(L.yScale, L.yLabels);
+        if (L.rightAxis) {
+            L.rightScale = zoomedScale(whole->rightMapping, front);
+            labelsOf(L.rightScale, L.rightLabels);
+        }
+    }
     planXLabels(chart, L, fonts, maxBand, content, overhang);  // for the final spacing
     if (L.rightAxis) {
         L.rightMapping = m;
@@ -321,6 +377,8 @@ void placeAxesAndPlot(const ChartControl& chart, ChartLayout& L, const ChartFont
         L.rightMapping.yMax = L.rightScale.max;
     }
     if (bodies) L.depthOrder = backToFront(d);
+    // The view's scale and move are in the ranges now: the picture itself is not transformed.
+    L.view = QTransform();
     if (bodies && !L.depth.isNull()) {
         L.slot = L.depth / double(d.seriesCount());
         L.slab = L.slot * 0.85;
@@ -333,6 +391,7 @@ void placeAxesAndPlot(const ChartControl& chart, ChartLayout& L, const ChartFont
     if (!xTitle.isEmpty()) L.xTitle = QRectF(avail.left(), content.bottom() - at.height, avail.width(), at.height);
 
     const double unitPx = std::fabs(m.xPixel(smallestStep(L.xPositions)) - m.xPixel(0));
+    L.pointSpacing = unitPx;
     L.clusterWidth = unitPx * 0.75;
     L.barWidth = L.clusterWidth / std::max<int32_t>(1, d.seriesCount());
     const double len = std::hypot(L.depth.x(), L.depth.y());

@@ -54,9 +54,7 @@ DataTable chartedTable(const ChartControl& chart)
     }
     for (int32_t s = 1; s <= seriesCount; ++s) {
         if (!data.isSeriesShown(s)) continue;  // switched off in the legend: not charted
-        QString label = legend[size_t(s - 1)];
-        if (label.endsWith(kRightAxisMark)) label.chop(kRightAxisMark.size());  // a mark of the picture only
-        std::vector<QString> row{orNumbered(label, "Series", s)};
+        std::vector<QString> row{orNumbered(legend[size_t(s - 1)], "Series", s)};
         const std::vector<double>& ys = data.ys(s);
         for (const double y : ys) row.push_back(valueText(y));
         row.resize(size_t(columns) + 1);

@@ -1,6 +1,7 @@
 #include "chart/control/render/ChartLayout.h"
 
 #include <QPaintDevice>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
@@ -16,6 +17,13 @@ constexpr double kTitleGap = 4;   // below the header, above the footer
 constexpr double kFarAway = 1e5;  // pixel coordinates are kept this close to the plot
 
 double finiteOr(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
+
+QString ordinal(int32_t n)
+{
+    const int32_t last = n % 10, lastTwo = n % 100;
+    const char* suffix = (lastTwo >= 11 && lastTwo <= 13) ? "th" : last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
+    return QString::number(n) + QLatin1String(suffix);
+}
 }  // namespace
 
 namespace layout {
@@ -26,17 +34,13 @@ LabelRoom valueLabelRoom(const ChartControl& chart, const ChartFonts& fonts, boo
     for (const ChartLabel& l : chart.chartLabels()) {
         if (l.attachMethod != kAttachToDataPoint) continue;
         room.any = true;
-        const double border = 2 * std::clamp(double(l.borderWidth), 0.0, 10.0) + (l.border == kBorderShadow ? 3 : 0);
+        const double border = 2 * std::clamp(double(l.borderWidth), 0.0, 10.0) + (l.border == kBorderShadow ? kLabelShadow : 0);
         room.height = std::max(room.height, fonts.label.height + 2 * kLabelPadY + border);
-        const double offset = std::clamp(double(l.offset), 0.0, 200.0);
-        room.above = std::max(room.above, offset);
         if (measureWidths)
             room.width = std::max(room.width, fonts.label.width(displayText(l.text)) + 2 * kLabelPadX + border);
     }
-    if (room.any) {
-        room.above += room.height + 4;
-        room.below = room.above;
-    }
+    // A label stands right against its value: beyond a 3-D top face or a point marker.
+    if (room.any) room.above = room.below = room.height + 2 * kLabelGap + 4;
     return room;
 }
 
@@ -120,22 +124,12 @@ QPointF ChartLayout::seriesShift(int32_t series) const
     return slot * double(depthOrder.end() - at - 1);
 }
 
-namespace {
-double largestMagnitude(const std::vector<double>& ys)
-{
-    double m = 0;
-    for (double v : ys)
-        if (std::isfinite(v)) m = std::max(m, std::fabs(v));
-    return m;
-}
-}  // namespace
-
 bool hasRightAxis(const ChartControl& chart)
 {
-    if (chart.data().seriesCount() != 2 || chartKindOf(chart.group1().chartType) == ChartKind::Pie) return false;
-    const double a = largestMagnitude(chart.data().ys(1)), b = largestMagnitude(chart.data().ys(2));
-    if (!(a > 0) || !(b > 0)) return false;
-    return std::max(a, b) / std::min(a, b) > 5;
+    if (chartKindOf(chart.group1().chartType) == ChartKind::Pie) return false;
+    for (int32_t s = 1; s <= chart.data().seriesCount(); ++s)
+        if (chart.group1().axisOf(s) == ValueAxis::Right && chart.data().isSeriesShown(s)) return true;
+    return false;
 }
 
 int32_t pieCount(const ChartControl& chart)
@@ -173,7 +167,9 @@ ChartLayout computeLayout(const ChartControl& chart, const QRectF& target, QPain
     return computeLayout(chart, target, ChartFonts(chart));
 }
 
-ChartLayout computeLayout(const ChartControl& chart, const QRectF& target, const ChartFonts& fonts)
+namespace {
+ChartLayout layoutWithin(const ChartControl& chart, const QRectF& target, const ChartFonts& fonts, bool withNote,
+                         const ViewState& view, const ChartLayout* whole)
 {
     ChartLayout L;
     L.kind = chartKindOf(chart.group1().chartType);
@@ -192,16 +188,43 @@ ChartLayout computeLayout(const ChartControl& chart, const QRectF& target, const
         inner.setBottom(L.footer.top() - kTitleGap);
     }
     layout::placeLegend(chart, L, fonts, inner);
+    if (withNote) {
+        // Under the chart area, where it names no value and covers none.
+        L.note = QRectF(inner.left(), inner.bottom() - fonts.tick.height, inner.width(), fonts.tick.height);
+        inner.setBottom(L.note.top() - kTitleGap);
+    }
     if (inner.width() < 1 || inner.height() < 1) inner = QRectF(inner.topLeft(), QSizeF(1, 1));
     L.chartArea = inner;
     const double areaInset = std::min(borderInset(chart.chartArea().border), std::min(inner.width(), inner.height()) / 2);
     L.chartContent = inner.adjusted(areaInset, areaInset, -areaInset, -areaInset);
-    L.view = viewTransform(chart.view(), L.chartContent);
+    L.view = viewTransform(view, L.chartContent);
     if (L.kind == ChartKind::Pie)
         layout::placePie(chart, L, fonts);
     else
-        layout::placeAxesAndPlot(chart, L, fonts);
+        layout::placeAxesAndPlot(chart, L, fonts, whole);
+    layout::placeValueLabels(chart, L, fonts);
     return L;
+}
+}  // namespace
+
+ChartLayout computeLayout(const ChartControl& chart, const QRectF& target, const ChartFonts& fonts)
+{
+    // The note is decided on the unmoved picture, so that scaling or moving never shifts the chart.
+    ChartLayout L = layoutWithin(chart, target, fonts, false, ViewState{}, nullptr);
+    const bool note = !chartNoteText(L).isEmpty() && L.chartArea.height() > 4 * fonts.tick.height;
+    if (note) L = layoutWithin(chart, target, fonts, true, ViewState{}, nullptr);
+    if (chart.view().isIdentity()) return L;
+    return layoutWithin(chart, target, fonts, note, chart.view(), L.kind == ChartKind::Pie ? nullptr : &L);
+}
+
+QString chartNoteText(const ChartLayout& layout)
+{
+    QStringList says;
+    if (layout.xLabelsEvery > 1)
+        says << QStringLiteral("Every %1 category named").arg(ordinal(layout.xLabelsEvery));
+    if (layout.valueLabels.size() < size_t(layout.labelsWanted))
+        says << QStringLiteral("Labels on %1 of %2 values").arg(layout.valueLabels.size()).arg(layout.labelsWanted);
+    return says.isEmpty() ? QString() : says.join(QStringLiteral("; ")) + QStringLiteral(": enlarge the window or View Data");
 }
 
 }  // namespace kg::control

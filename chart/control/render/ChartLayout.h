@@ -64,6 +64,13 @@ struct PieGeometry {
     QRectF captionBox;
 };
 
+// A value label where it stands: `label` indexes the chart's label list; `box` is the label's own
+// box (a shadow border draws kLabelShadow beyond it).
+struct PlacedLabel {
+    size_t label = 0;
+    QRectF box;
+};
+
 struct LegendItem {
     int32_t series = 0;  // colour index: series or slice number
     QRectF swatch;
@@ -89,13 +96,17 @@ struct ChartLayout {
     std::vector<AxisLabel> yLabels;
     std::vector<AxisLabel> xLabels;  // already wrapped, turned or thinned so that none overlap
     bool xLabelsRotated = false;
-    // A second measure of another size: series 2 against its own axis on the right.
+    bool xLabelsSmall = false;   // in the smaller tick font, which fitted where the tick font did not
+    int32_t xLabelsEvery = 1;    // every n-th category named: the points stand too close for more
+    // A second measure: the series the chart reads against the right axis, when one is shown.
     bool rightAxis = false;
+    std::vector<ValueAxis> seriesAxes;  // as the chart group names them
     ValueMapping rightMapping;
     AxisScale rightScale;
     std::vector<AxisLabel> rightLabels;
     QRectF xTitle, yTitle;           // empty when the axis has no title
     std::vector<double> xPositions;  // X value of point p at index p - 1
+    double pointSpacing = 0;         // pixels between neighbouring points
     double barWidth = 0;             // one bar of a cluster
     double clusterWidth = 0;         // all bars of one point
     // 3-D bars are square columns standing in the middle of the depth: `barDepth` is a column's
@@ -111,6 +122,13 @@ struct ChartLayout {
     // Pie charts: one pie, or one per point.
     std::vector<PieGeometry> pies;
 
+    // Value labels that could be placed as their own value's, of `labelsWanted` labels whose value
+    // is on show. When some are left out, or some categories go unnamed, `note` is where the chart
+    // says so (else empty).
+    std::vector<PlacedLabel> valueLabels;
+    int32_t labelsWanted = 0;
+    QRectF note;
+
     // Legend entries that fit; `legendTruncated` when some did not.
     std::vector<LegendItem> legendItems;
     bool legendTruncated = false;
@@ -118,10 +136,12 @@ struct ChartLayout {
     // Device position of a data value (view transform included), and back.
     QPointF toScreen(double x, double y) const;
     bool toValue(QPointF screen, QPointF& value) const;
-    // The mapping of a series' values: the right axis' for series 2 when there is one.
+    // The mapping of a series' values: the right axis' for a series read against it.
     const ValueMapping& mappingOf(int32_t series) const
     {
-        return rightAxis && series == 2 ? rightMapping : mapping;
+        const bool right = series >= 1 && size_t(series) <= seriesAxes.size() &&
+                           seriesAxes[size_t(series - 1)] == ValueAxis::Right;
+        return rightAxis && right ? rightMapping : mapping;
     }
     // Where a series' front edge lies from the front plane (3-D plot and area charts).
     QPointF seriesShift(int32_t series) const;
@@ -153,15 +173,19 @@ QTransform viewTransform(const ViewState& view, const QRectF& chartContent);
 // point label lists covers more slices (the series labels when equal).
 std::vector<QString> legendTexts(const ChartControl& chart, ChartKind kind);
 
-// Whether series 2 gets an axis of its own: two series whose ranges differ by more than five
-// times, on a chart with axes.
+// Whether the chart shows a right axis: a chart with axes where a shown series is read against it.
 bool hasRightAxis(const ChartControl& chart);
-// What the legend adds to the text of the series on the right axis.
-inline const QString kRightAxisMark = QStringLiteral(" (right axis)");
 // The number of pies: one per point when several series are charted as a pie.
 int32_t pieCount(const ChartControl& chart);
 
-// Inner padding of a value label box around its text.
+// Inner padding of a value label box around its text; the gap between a label and its value; the
+// offset of a shadow border.
 constexpr double kLabelPadX = 4, kLabelPadY = 1;
+constexpr double kLabelGap = 2;
+constexpr double kLabelShadow = 3;
+
+// What the chart says when not every value could be labelled or not every category named at its
+// size; empty when all were.
+QString chartNoteText(const ChartLayout& layout);
 
 }  // namespace kg::control

@@ -75,6 +75,7 @@ void paintChart(const ChartControl& chart, QPainter& painter, const ChartLayout&
     painter.setClipRect(layout.bounds, Qt::IntersectClip);
     paintBorder(painter, layout.bounds, chart.border(), face, face);
     paintTitles(ctx);
+    paintNote(ctx);
     paintLegend(ctx);
 
     const QColor areaColor = toQColor(chart.chartArea().backgroundColor);
@@ -87,10 +88,14 @@ void paintChart(const ChartControl& chart, QPainter& painter, const ChartLayout&
         paintPie(ctx);
     } else {
         paintAxes(ctx);
+        // A scaled or moved view shows part of the ranges: what lies beyond them stays off the axes.
+        painter.save();
+        if (!chart.view().isIdentity()) painter.setClipRect(layout.seriesArea(), Qt::IntersectClip);
         if (layout.kind == ChartKind::Bar)
             paintBars(ctx);
         else
             paintLines(ctx, layout.kind == ChartKind::Area);
+        painter.restore();
     }
     paintValueLabels(ctx);
     painter.restore();

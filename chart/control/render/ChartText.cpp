@@ -9,6 +9,7 @@ namespace {
 constexpr double kPixelsPerPoint = 96.0 / 72.0;
 constexpr double kAxisTitlePoints = 9;
 constexpr double kSmallPoints = 8;
+constexpr double kSmallestPoints = 7;  // still read at arm's length on screen and paper
 // More characters than any page can show in one line at the smallest font: the rest is cut
 // before measuring, or a megabyte caption would be shaped in full on every paint.
 constexpr qsizetype kMostShownCharacters = 2000;
@@ -72,6 +73,7 @@ ChartFonts::ChartFonts(const ChartControl& chart)
       footer(chartFont(chart.footer().font.size, chart.footer().font.bold)),
       axisTitle(chartFont(kAxisTitlePoints, true)),
       tick(chartFont(kSmallPoints, false)),
+      smallTick(chartFont(kSmallestPoints, false)),
       legend(chartFont(kSmallPoints, false)),
       label(chartFont(kSmallPoints, false))
 {

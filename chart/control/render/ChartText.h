@@ -42,6 +42,7 @@ struct ChartFonts {
     MeasuredFont header, footer;
     MeasuredFont axisTitle;  // axis titles
     MeasuredFont tick;       // tick and point label texts
+    MeasuredFont smallTick;  // category texts where the tick font leaves some out
     MeasuredFont legend;
     MeasuredFont label;  // value labels
 };

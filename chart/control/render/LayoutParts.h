@@ -24,6 +24,12 @@ LabelRoom valueLabelRoom(const ChartControl& chart, const ChartFonts& fonts, boo
 // Places the legend at the east side of `inner` and takes its room (and the gap) from it.
 void placeLegend(const ChartControl& chart, ChartLayout& L, const ChartFonts& fonts, QRectF& inner);
 void placePie(const ChartControl& chart, ChartLayout& L, const ChartFonts& fonts);
-void placeAxesAndPlot(const ChartControl& chart, ChartLayout& L, const ChartFonts& fonts);
+// `whole`, for a scaled or moved view: the layout of the unmoved picture, whose value ranges the
+// view narrows.
+void placeAxesAndPlot(const ChartControl& chart, ChartLayout& L, const ChartFonts& fonts,
+                      const ChartLayout* whole = nullptr);
+void placeValueLabels(const ChartControl& chart, ChartLayout& L, const ChartFonts& fonts);
+// Where the axes' texts (and pie captions) stand, so that value labels keep off them.
+std::vector<QRectF> axisTextBoxes(const ChartLayout& L, const ChartFonts& fonts);
 
 }  // namespace kg::control::layout

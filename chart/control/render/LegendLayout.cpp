@@ -101,10 +101,6 @@ std::vector<QString> legendTexts(const ChartControl& chart, ChartKind kind)
     for (int32_t s = 1; s <= count; ++s) {
         texts.push_back(size_t(s) <= source->size() ? displayText((*source)[size_t(s - 1)]) : QString());
     }
-    if (kind != ChartKind::Pie && hasRightAxis(chart)) {
-        if (texts[1].isEmpty()) texts[1] = QStringLiteral("Series 2");
-        texts[1] += kRightAxisMark;
-    }
     return texts;
 }
 

@@ -158,15 +158,4 @@ void paintLines(const PaintContext& ctx, bool filled)
     p.restore();
 }
 
-std::optional<LabelAnchor> lineAnchor(const PaintContext& ctx, int32_t series, int32_t point)
-{
-    const ChartData& data = ctx.chart.data();
-    if (series < 1 || series > data.seriesCount() || point < 1 || point > data.pointCount(series)) return std::nullopt;
-    if (size_t(point) > ctx.layout.xPositions.size()) return std::nullopt;
-    const double value = data.ys(series)[size_t(point - 1)];
-    if (!std::isfinite(value)) return std::nullopt;
-    const QPointF at = ctx.layout.mappingOf(series).toPixel(ctx.layout.xOf(point), value) + ctx.layout.seriesShift(series);
-    return LabelAnchor{at, QPointF(0, value >= 0 ? -1 : 1)};
-}
-
 }  // namespace kg::control

@@ -78,20 +78,4 @@ void paintPie(const PaintContext& ctx)
     for (const PieGeometry& pie : ctx.layout.pies) paintOnePie(ctx, pie);
 }
 
-std::optional<LabelAnchor> pieAnchor(const PaintContext& ctx, int32_t series, int32_t point)
-{
-    for (const PieGeometry& pie : ctx.layout.pies) {
-        if (pie.point != point) continue;
-        for (const PieSlice& s : pie.slices) {
-            if (s.series != series) continue;
-            const double a = radians(s.midAngle());
-            const QPointF dir(std::cos(a), -std::sin(a));
-            // A point on the front half of the disc sits on the rim's lower edge.
-            const double drop = dir.y() > 0 ? pie.rim : 0;
-            return LabelAnchor{onEllipse(pie, s.midAngle(), drop), dir};
-        }
-    }
-    return std::nullopt;
-}
-
 }  // namespace kg::control

@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 #include <QPointer>
+#include <QStringList>
 #include <QWindow>
 #include <map>
 
@@ -13,6 +14,7 @@
 namespace kg::control {
 
 namespace {
+const QString kNotDrawn = QStringLiteral("The chart could not be drawn");
 
 // (series, point) of a value; (series, 0) or (0, point) of a row, as FocusRow names them.
 using Key = std::pair<int32_t, int32_t>;
@@ -101,6 +103,8 @@ public:
     {
         const ChartControl& chart = view()->chart();
         if (t == QAccessible::Name) {
+            // In place of a failed chart the view shows the failure, not the header's chart.
+            if (chart.failure()) return kNotDrawn;
             const QString header = displayText(chart.header().text).simplified();
             return header.isEmpty() ? QStringLiteral("Chart") : header;
         }
@@ -235,8 +239,7 @@ void installChartAccessibility()
 QString chartDescription(const ChartControl& chart, const ChartLayout& layout)
 {
     if (const std::optional<DrawFailure>& failure = chart.failure())
-        return QStringLiteral("The chart could not be drawn. ") +
-               QString::fromStdString(errorText(failure->number, failure->description));
+        return QString::fromStdString(errorText(failure->number, failure->description));
     const ChartData& data = chart.data();
     size_t shown = 0, off = 0;
     for (int32_t s = 1; s <= data.seriesCount(); ++s) (data.isSeriesShown(s) ? shown : off) += 1;
@@ -255,8 +258,13 @@ QString chartDescription(const ChartControl& chart, const ChartLayout& layout)
                 tickText(layout.yScale.min, layout.yScale.step) + QStringLiteral(" to ") +
                 tickText(layout.yScale.max, layout.yScale.step);
         if (layout.rightAxis) {
+            // Named by the captions of the series read against it.
             const std::vector<std::string>& labels = chart.group1().seriesLabels;
-            const QString second = labels.size() >= 2 ? displayText(labels[1]).simplified() : QString();
+            QStringList named;
+            for (int32_t s = 1; s <= chart.data().seriesCount() && size_t(s) <= labels.size(); ++s)
+                if (chart.group1().axisOf(s) == ValueAxis::Right && !labels[size_t(s - 1)].empty())
+                    named << displayText(labels[size_t(s - 1)]).simplified();
+            const QString second = named.join(QStringLiteral(", "));
             text += QStringLiteral("; right axis ") + (second.isEmpty() ? QString() : second + QStringLiteral(", ")) +
                     tickText(layout.rightScale.min, layout.rightScale.step) + QStringLiteral(" to ") +
                     tickText(layout.rightScale.max, layout.rightScale.step);

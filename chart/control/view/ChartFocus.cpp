@@ -28,6 +28,22 @@ std::optional<std::pair<size_t, size_t>> find(const std::vector<FocusRow>& rows,
 }
 
 size_t wrap(size_t at, int by, size_t count) { return size_t((int64_t(at) + by + int64_t(count)) % int64_t(count)); }
+
+// The pie above (below, when `down`) pie `r` in its column of the grid, round to the column's
+// other end; `r` itself when the column holds no other.
+size_t pieAbove(const std::vector<FocusRow>& rows, size_t r, bool down)
+{
+    const QPointF here = rows[r].centre;
+    std::optional<size_t> next, roundTo;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i == r || std::fabs(rows[i].centre.x() - here.x()) > 0.5) continue;
+        const double ahead = down ? rows[i].centre.y() - here.y() : here.y() - rows[i].centre.y();
+        const auto distance = [&](size_t k) { return std::fabs(rows[k].centre.y() - here.y()); };
+        if (ahead > 0.5 && (!next || ahead < distance(*next))) next = i;
+        if (ahead < -0.5 && (!roundTo || -ahead > distance(*roundTo))) roundTo = i;
+    }
+    return next ? *next : roundTo ? *roundTo : r;
+}
 }  // namespace
 
 std::vector<FocusRow> focusRows(const ChartControl& chart, const ChartLayout& layout)
@@ -42,7 +58,7 @@ std::vector<FocusRow> focusRows(const ChartControl& chart, const ChartLayout& la
         const size_t count = size_t(std::max(0, data.seriesCount()));
         const bool byPointLabels = std::min(g.pointLabels.size(), count) > std::min(g.seriesLabels.size(), count);
         for (const PieGeometry& pie : layout.pies) {
-            FocusRow row{0, pie.point, pie.caption, {}};
+            FocusRow row{0, pie.point, pie.caption, {}, pie.centre};
             if (layout.pies.size() == 1)
                 row.name = byPointLabels && !g.seriesLabels.empty() ? displayText(g.seriesLabels[0]) : QString();
             if (row.name.isEmpty())
@@ -72,15 +88,22 @@ std::optional<ChartHit> stepFrom(const std::vector<FocusRow>& rows, const std::o
     if (!at) return key == Qt::Key_End ? rows.front().values.back() : rows.front().values.front();
     const auto [r, c] = *at;
     const std::vector<ChartHit>& row = rows[r].values;
+    const bool pies = rows[r].point != 0;
     switch (key) {
-    case Qt::Key_Left: return row[wrap(c, -1, row.size())];
-    case Qt::Key_Right: return row[wrap(c, 1, row.size())];
+    case Qt::Key_Left:
+        // Past a pie's first or last slice, on to the neighbouring pie in reading order.
+        if (pies && c == 0) return rows[wrap(r, -1, rows.size())].values.back();
+        return row[wrap(c, -1, row.size())];
+    case Qt::Key_Right:
+        if (pies && c + 1 == row.size()) return rows[wrap(r, 1, rows.size())].values.front();
+        return row[wrap(c, 1, row.size())];
     case Qt::Key_Home: return row.front();
     case Qt::Key_End: return row.back();
     default: break;
     }
     // Another row: the same point of another series, or the same slice of another pie.
-    const std::vector<ChartHit>& next = rows[wrap(r, key == Qt::Key_Up ? -1 : 1, rows.size())].values;
+    const std::vector<ChartHit>& next =
+        rows[pies ? pieAbove(rows, r, key == Qt::Key_Down) : wrap(r, key == Qt::Key_Up ? -1 : 1, rows.size())].values;
     const ChartHit& was = row[c];
     for (const ChartHit& h : next)
         if (rows[r].point == 0 ? h.point == was.point : h.series == was.series) return h;

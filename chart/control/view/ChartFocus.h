@@ -27,6 +27,7 @@ struct FocusRow {
     int32_t series = 0, point = 0;
     QString name;
     std::vector<ChartHit> values;
+    QPointF centre;  // a pie's: small multiples stand in a grid that Up and Down walk by its rows
 };
 
 std::vector<FocusRow> focusRows(const ChartControl& chart, const ChartLayout& layout);
