@@ -8,6 +8,7 @@
 #include "builders/GridSeriesBuilders.h"
 #include "builders/JobStatusBuilder.h"
 #include "core/Convert.h"
+#include "core/Environment.h"
 #include "core/RowSupport.h"
 #include "support/GridJson.h"
 #include "teststand/TestStand.h"
@@ -189,6 +190,18 @@ INSTANTIATE_TEST_SUITE_P(
         BookingsRow{"valuesAsTheGridGivesThem", R"({"cells": [["QT", "Qty"], ["A", null], ["B", "12"], ["C", ""]]})", 1,
                     0, "Qty", "Value,Avg | 3: A..C", "1x3: - Null '12' ''"}),
     test::RowName{});
+
+// A date format with right-to-left marks (ar_EG writes "d\u200F/M\u200F/yyyy") keeps the range's
+// first day first: each date stands in an isolate of its own.
+TEST_F(Builders, RightToLeftDatesStandInIsolates)
+{
+    ScopedEnvironment env;
+    setRegionalFormat({".", ",", "\u200F/"});
+    setForm(kSettingsGrid);
+    DrawBookingsGraph(*this, "H", "Y", 1);
+    EXPECT_EQ(chart1->chartArea().x.title,
+              "\u2068" "01\u200F/07\u200F/2013\u2069 - \u2068" "30\u200F/06\u200F/2014\u2069");
+}
 
 // ---- the job status chart: thirteen categories counted over the job rows ----------------------
 

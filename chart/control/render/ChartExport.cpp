@@ -146,7 +146,7 @@ void exportChart(const ChartControl& chart, const std::string& path, QSize size,
     } else {
         // The vector formats and the table paint or write in one pass.
         bytes = suffix == QLatin1String("svg")   ? svgBytes(chart, size)
-                : suffix == QLatin1String("csv") ? delimitedText(chartedTable(chart), QLatin1Char(',')).toUtf8()
+                : suffix == QLatin1String("csv") ? delimitedText(chartedTable(chart, ValueStyle::ForFiles), QLatin1Char(',')).toUtf8()
                                                  : pdfBytes(chart, size);
         done("paint");
     }

@@ -117,7 +117,7 @@ std::optional<ChartHit> hitTest(const ChartControl& chart, const ChartLayout& la
 
 QString hitText(const ChartControl& chart, const ChartHit& hit)
 {
-    const QString value = QString::fromStdString(numberText(hit.value));
+    const QString value = valueForPeople(hit.value, true);
     const ChartGroup& g = chart.group1();
     if (chartKindOf(g.chartType) == ChartKind::Pie && pieCount(chart) == 1) {
         // Named as the legend names the slice: from whichever label list covers more slices.
