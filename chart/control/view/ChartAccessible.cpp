@@ -221,7 +221,7 @@ void installChartAccessibility()
     (void)installed;
 }
 
-void announceFocus(ChartView& view, const ChartHit& hit)
+void announceFocus(ChartView& view, const std::optional<ChartHit>& hit)
 {
     // Qt passes events on only while a platform bridge (AT-SPI) is active; a bridge of our own,
     // or a test, that installed an update handler hears them all the same.
@@ -230,7 +230,7 @@ void announceFocus(ChartView& view, const ChartHit& hit)
     if (!QAccessible::isActive() && !handler) return;  // nobody listens: no interfaces to make
     auto* top = static_cast<ViewAccessible*>(QAccessible::queryAccessibleInterface(&view));
     if (!top) return;
-    QAccessibleEvent event(top->item(keyOf(hit)), QAccessible::Focus);
+    QAccessibleEvent event(hit ? top->item(keyOf(*hit)) : static_cast<QAccessibleInterface*>(top), QAccessible::Focus);
     if (QAccessible::isActive())
         QAccessible::updateAccessibility(&event);
     else
