@@ -16,6 +16,7 @@
 #include "core/Environment.h"
 #include "core/InUse.h"
 #include "host/HostObjects.h"
+#include "host/PrintQueue.h"
 
 namespace kg {
 
@@ -61,8 +62,11 @@ struct Services {
     Ref<host::HostObjectFactory> hostObjects;
     // Opens the help file at a path, returning a shell-style code; empty: the desktop's opener.
     std::function<int(const std::string& path)> helpOpener;
-    // Printing goes to this PDF file; empty: to the default printer.
+    // Printing goes to this PDF file; empty: to `printer`, none named: the default printer. A
+    // `printQueue` stands in for the system's (with a PDF file, the file is that printer's paper).
     std::string printToPdf;
+    std::string printer;
+    std::shared_ptr<host::PrintQueue> printQueue;
 };
 
 // The set in use: the innermost ScopedServices, else the process's own.

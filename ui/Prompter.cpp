@@ -20,6 +20,13 @@ void QtPrompter::showMessage(const std::string& text)
     box.exec();
 }
 
+void QtPrompter::showWarning(const std::string& text)
+{
+    QMessageBox box(QMessageBox::Warning, kAppTitle, QString::fromStdString(text), QMessageBox::Ok, ownerWindow());
+    useDialogFrame(box);
+    box.exec();
+}
+
 int16_t WindowPrompter::chooseData(ChoiceDialog dialog)
 {
     frmChoose form(dialog);

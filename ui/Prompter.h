@@ -26,6 +26,8 @@ public:
     virtual void execModal(QDialog& dialog) = 0;
     // Asks for a file to write; empty when the user cancelled. `filter` as QFileDialog takes it.
     virtual std::string askSaveFile(const std::string& caption, const std::string& filter) = 0;
+    // A message about something that failed outside the component (a printer), with the warning icon.
+    virtual void showWarning(const std::string& text) = 0;
 };
 
 class QtPrompter : public WindowPrompter {
@@ -33,6 +35,7 @@ public:
     void showMessage(const std::string& text) override;
     void execModal(QDialog& dialog) override;
     std::string askSaveFile(const std::string& caption, const std::string& filter) override;
+    void showWarning(const std::string& text) override;
 };
 
 // Answers from queues and records what was asked. Each modal dialog is handed to the next answer,
@@ -47,11 +50,18 @@ public:
     int16_t chooseData(ChoiceDialog dialog) override;
     void execModal(QDialog& dialog) override;
     std::string askSaveFile(const std::string& caption, const std::string& filter) override;
+    // Recorded among the messages, and in `warnings`.
+    void showWarning(const std::string& text) override
+    {
+        messages.push_back(text);
+        warnings.push_back(text);
+    }
 
     // Answers the data choice dialog as a user would: clicks the option, then OK (-99: Cancel).
     static Answer choose(int16_t choice);
 
     std::vector<std::string> messages;
+    std::vector<std::string> warnings;  // the messages shown with the warning icon
     std::deque<int16_t> choices;        // answers of the data choices, in order
     std::deque<std::string> saveFiles;  // answers of the save questions; none left: cancelled
     std::deque<Answer> answers;

@@ -35,7 +35,10 @@ frmChart::frmChart(Ref<control::ChartControl> chart) : chart_(std::move(chart))
     view_->setObjectName("Chart1");
     // The control fills the client area and follows its size, with no margin.
     setCentralWidget(view_);
-    control::installPrinting(*chart_, [] { return services().printToPdf; });
+    control::installPrinting(*chart_, [] {
+        const Services& s = services();
+        return control::PrintTarget{s.printToPdf, s.printer, {}, s.printQueue};
+    });
     buildMenu();
     followFailure();
     resize(control::kFirstChartWidth, control::kFirstChartHeight + menuBar()->sizeHint().height());
@@ -122,7 +125,11 @@ void frmChart::runCommand(const std::function<void()>& command)
     } catch (const Error& e) {
         HourglassOff();  // a failed Redraw must hand the pointer back, as a failed request does
         if (chart_->revision() != before) chart_->setFailure(e.number(), e.description());
-        prompter()->showMessage(e.text());
+        // A printer that failed is the desktop's trouble, not the chart's: said with the warning icon.
+        if (e.number() == errc::PrinterError)
+            prompter()->showWarning(e.text());
+        else
+            prompter()->showMessage(e.text());
     } catch (const std::exception& e) {
         HourglassOff();
         if (chart_->revision() != before) chart_->setFailure(0, e.what());

@@ -16,6 +16,7 @@
 #include "apps/cli/QuietPlatform.h"
 #include "apps/cli/RequestRunner.h"
 #include "chart/control/render/ChartExport.h"
+#include "chart/control/render/ChartPrinting.h"
 #include "requests/Services.h"
 #include "core/Convert.h"
 #include "core/Error.h"
@@ -29,17 +30,21 @@ constexpr int kWritten = 0, kFailed = 1, kUsage = 2, kMessage = 3;
 const char* const kUsageText =
     "usage: karstgraph render FORM.json REQUEST [--series N] [--total VALUE|empty] [--choice N]\n"
     "                         [--settings FILE.ini] [--jobs FILE.db] [--size WxH] [--scale N]\n"
-    "                         [--fail OPERATION:N] -o OUT.png|OUT.svg|OUT.pdf|OUT.csv\n"
+    "                         [--fail OPERATION:N] -o OUT.png|OUT.svg|OUT.pdf|OUT.csv [--page A4|Letter]\n"
+    "                         [--print [--printer NAME]]\n"
     "  REQUEST   one of the thirteen GenerateChart_* requests, e.g. GenerateChart_PropGraph1\n"
     "  --series  lNumSeries (default: the grid's data rows)\n"
     "  --total   vTotal: a number, or 'empty' for an Empty total (default 0)\n"
     "  --choice  answer of the data choice dialog: 0 to 6, or -99 to cancel (measure requests only)\n"
     "  --scale   N times the pixels of --size with the same layout, 1 to 4 (PNG; SVG and PDF are sharp)\n"
     "  --jobs    the jobs database (default: the form file's \"jobsDatabase\")\n"
+    "  --page    with -o OUT.pdf: the page that printing lays out on that paper, not the window's picture\n"
+    "  --print   print as the chart window's Print Chart (F8) does, to the default printer or --printer;\n"
+    "            -o is then optional\n"
     "  --fail    the host fails the N-th call of OPERATION, e.g. Grid.textmatrix:3 or Settings.WriteSetting:1\n"
     "            (repeatable; operations as kind.member: AppServices, Settings, JobData, Form, Grid,\n"
     "            Picker, List, Factory; an unknown one is refused with the list)\n"
-    "exit status: 0 chart written, 1 request failed (or the chart window's settings could not be saved),\n"
+    "exit status: 0 chart written (and printed), 1 request or printing failed (or the chart window's settings could not be saved),\n"
     "             2 bad usage or input, 3 a message instead of a chart\n";
 
 struct PlannedFailure {
@@ -48,7 +53,8 @@ struct PlannedFailure {
 };
 
 struct Options {
-    std::string form, output, settings, jobs;
+    std::string form, output, settings, jobs, page, printer;
+    bool print = false;
     std::vector<PlannedFailure> failures;
     kg::cli::RequestCall call;
     int width = 800, height = 600;
@@ -149,6 +155,16 @@ std::optional<int> parse(int argc, char** argv, Options& o)
             if (!v || !parseWhole(v, n) || n < 1 || n > kg::control::kMostExportScale)
                 return usage("--scale takes a whole number from 1 to " + std::to_string(kg::control::kMostExportScale));
             o.scale = n;
+        } else if (a == "--page") {
+            const char* v = value();
+            if (!v || !kg::control::isPrintPage(v)) return usage("--page takes A4 or Letter");
+            o.page = v;
+        } else if (a == "--print") {
+            o.print = true;
+        } else if (a == "--printer") {
+            const char* v = value();
+            if (!v || !*v) return usage("--printer needs a printer's name");
+            o.printer = v;
         } else if (!a.empty() && a[0] == '-') {
             return usage("unknown option " + kg::quoted(a));
         } else if (positional == 0) {
@@ -160,8 +176,10 @@ std::optional<int> parse(int argc, char** argv, Options& o)
         }
     }
     if (o.form.empty() || o.call.request.empty()) return usage("a form file and a request are needed");
-    if (o.output.empty()) return usage("-o OUT.png|OUT.svg|OUT.pdf|OUT.csv is needed");
-    if (!kg::control::isExportFormat(o.output))
+    if (o.output.empty() && !o.print) return usage("-o OUT.png|OUT.svg|OUT.pdf|OUT.csv is needed");
+    if (!o.printer.empty() && !o.print) return usage("--printer goes with --print");
+    if (!o.page.empty() && !kg::cli::isPdfFile(o.output)) return usage("--page goes with -o OUT.pdf");
+    if (!o.output.empty() && !kg::control::isExportFormat(o.output))
         return usage("the output must end in .png, .svg, .pdf or .csv: " + kg::quoted(o.output));
     if (!kg::cli::isRequestName(o.call.request)) return usage("unknown request " + kg::quoted(o.call.request));
     if (kg::cli::isMeasureRequest(o.call.request) && !o.call.choice)
@@ -244,10 +262,19 @@ int runRender(int argc, char** argv)
         break;
     case kg::cli::Outcome::Drawn:
         try {
-            kg::cli::writeShownChart(o.output, QSize(o.width, o.height), o.scale);
+            if (!o.page.empty())
+                kg::cli::writePrintedPage(o.output, o.page);
+            else if (!o.output.empty())
+                kg::cli::writeShownChart(o.output, QSize(o.width, o.height), o.scale);
         } catch (const kg::Error& e) {
             std::fprintf(stderr, "karstgraph render: %s\n", e.description().c_str());
             status = kFailed;
+        }
+        if (o.print && status == kWritten) {
+            if (const std::string failed = kg::cli::printShownChart(o.printer); !failed.empty()) {
+                std::fprintf(stderr, "karstgraph render: %s\n", failed.c_str());
+                status = kFailed;
+            }
         }
     }
     // Closing the chart window saves its placement: a placement that could not be saved is a

@@ -2,14 +2,20 @@
 
 #include "apps/cli/Phases.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QWidget>
+#include <limits>
 
 #include "chart/control/render/ChartExport.h"
 #include "requests/cTavixGraph.h"
 #include "requests/ComponentState.h"
 #include "core/Convert.h"
 #include "core/Error.h"
+#include "chart/control/render/ChartPrinting.h"
+#include "files/WholeFile.h"
 #include "teststand/TestStand.h"
 #include "ui/Prompter.h"
 #include "ui/QtUi.h"
@@ -102,6 +108,30 @@ RequestResult runRequest(const Variant& form, const RequestCall& c)
 void writeShownChart(const std::string& path, QSize size, int scale)
 {
     control::exportChart(componentState().chartWindow().Chart1(), path, size, scale, markPhase);
+}
+
+bool isPdfFile(const std::string& path) { return QFileInfo(QString::fromStdString(path)).suffix().toLower() == "pdf"; }
+
+void writePrintedPage(const std::string& path, const std::string& page)
+{
+    // Printed into a private folder, then written whole, as every export is.
+    QTemporaryDir scratch;
+    const std::string printed = scratch.filePath(QStringLiteral("page.pdf")).toStdString();
+    control::printChart(componentState().chartWindow().Chart1(), {3, 4, 0, 0, 0, 0}, {printed, {}, page, {}});
+    QByteArray bytes;
+    if (files::readWholeFile(printed, std::numeric_limits<qint64>::max(), bytes) ||
+        files::writeWholeFile(path, bytes, files::Sync::None))
+        throw Error(errc::PathFileAccess, "Path/File access error: cannot write " + path);
+}
+
+std::string printShownChart(const std::string& printer)
+{
+    ui::ScriptedPrompter& prompts = scripted();
+    prompts.messages.clear();
+    services().printer = printer;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (QAction* print = w->findChild<QAction*>(QStringLiteral("mnuPrint"))) print->trigger();
+    return prompts.messages.empty() ? std::string() : prompts.messages.front();
 }
 
 }  // namespace kg::cli

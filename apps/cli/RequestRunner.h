@@ -43,4 +43,11 @@ RequestResult runRequest(const Variant& form, const RequestCall& call);
 // the pixels; throws kg::Error.
 void writeShownChart(const std::string& path, QSize size, int scale = 1);
 
+bool isPdfFile(const std::string& path);
+// Writes the page printing lays out on `page` paper ("A4", "Letter") to the PDF file `path`.
+void writePrintedPage(const std::string& path, const std::string& page);
+// Prints through the chart window's Print Chart item, to `printer` (empty: the default one).
+// The printer error the window shows, or empty when the job was taken.
+std::string printShownChart(const std::string& printer);
+
 }  // namespace kg::cli

@@ -79,14 +79,14 @@ QString valueForPeople(double value, bool signBlank)
     return QString::fromStdString(signBlank ? text : text.substr(text.front() == ' ' ? 1 : 0));
 }
 
-ChartFonts::ChartFonts(const ChartControl& chart)
-    : header(chartFont(chart.header().font.size, chart.header().font.bold)),
-      footer(chartFont(chart.footer().font.size, chart.footer().font.bold)),
-      axisTitle(chartFont(kAxisTitlePoints, true)),
-      tick(chartFont(kSmallPoints, false)),
-      smallTick(chartFont(kSmallestPoints, false)),
-      legend(chartFont(kSmallPoints, false)),
-      label(chartFont(kSmallPoints, false))
+ChartFonts::ChartFonts(const ChartControl& chart, double titleScale, double textScale)
+    : header(chartFont(chart.header().font.size * titleScale, chart.header().font.bold)),
+      footer(chartFont(chart.footer().font.size * titleScale, chart.footer().font.bold)),
+      axisTitle(chartFont(kAxisTitlePoints * textScale, true)),
+      tick(chartFont(kSmallPoints * textScale, false)),
+      smallTick(chartFont(kSmallestPoints * textScale, false)),
+      legend(chartFont(kSmallPoints * textScale, false)),
+      label(chartFont(kSmallPoints * textScale, false))
 {
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Texts and fonts of the chart. Font sizes are in points at 96 dpi and set as pixel sizes, so the
-// chart looks the same on every paint device: a printer page is painted at this logical size and
-// scaled as a whole.
+// chart looks the same on every paint device; a printed page is laid out in logical pixels of its
+// own size, with the fonts scaled up to paper sizes.
 #include <QFont>
 #include <QFontMetricsF>
 #include <QString>
@@ -41,9 +41,10 @@ struct MeasuredFont {
     double width(const QString& text) const { return metrics.horizontalAdvance(text); }
 };
 
-// The fonts of one chart: titles from the model, the rest the control's own.
+// The fonts of one chart: titles from the model, the rest the control's own; each title size times
+// `titleScale`, each other size times `textScale` (paper is read closer to larger text than a screen).
 struct ChartFonts {
-    explicit ChartFonts(const ChartControl& chart);
+    explicit ChartFonts(const ChartControl& chart, double titleScale = 1, double textScale = 1);
     MeasuredFont header, footer;
     MeasuredFont axisTitle;  // axis titles
     MeasuredFont tick;       // tick and point label texts
