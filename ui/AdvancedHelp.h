@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+class QWidget;
+
 namespace kg::ui {
 
 // Shell-style result codes.
@@ -20,7 +22,18 @@ using HelpOpener = std::function<int(const std::string& path)>;
 
 // The desktop's opener: `program` started directly (no shell) with the path as its one argument.
 // 2 when the file does not exist, 31 when the program is not on the PATH or does not start, else 42.
+// Its exit status is read when it ends, the window responsive meanwhile: where the desktop has no
+// viewer for the file (xdg-open's 3) the file is shown in the component's own help window; any
+// other failure goes to ReportShellError (2 for its 2, else 31).
 HelpOpener desktopOpener(std::string program = "xdg-open");
+
+// Exit statuses of xdg-open.
+constexpr int kOpenerFileMissing = 2;
+constexpr int kOpenerNoViewer = 3;
+
+// The component's own window for the help file's text (object name "frmAdvancedHelp"), shown when
+// the desktop cannot show the file; null while there is none.
+QWidget* advancedHelpWindow();
 
 // GetAppFolder, then opens <folder>/Help/chartctl.hlp with the services' help opener (none:
 // desktopOpener()); a code below 32 goes to ReportShellError.

@@ -224,7 +224,8 @@ int runRender(int argc, char** argv)
     // The platform plugin is loaded; a render reads no image files, and without plugin folders the
     // window's menu bar does not load every image format and icon engine there is to read its
     // one built-in icon (some 3 ms).
-    QCoreApplication::setLibraryPaths({});
+    // Printing needs the print support plugin, found there.
+    if (!o.print) QCoreApplication::setLibraryPaths({});
     kg::cli::markPhase("application");
 
     kg::teststand::Config stand;

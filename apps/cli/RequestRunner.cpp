@@ -129,8 +129,10 @@ std::string printShownChart(const std::string& printer)
     ui::ScriptedPrompter& prompts = scripted();
     prompts.messages.clear();
     services().printer = printer;
+    // The window's own item: its menus are top-level widgets that hold the same action.
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (QAction* print = w->findChild<QAction*>(QStringLiteral("mnuPrint"))) print->trigger();
+        if (w->objectName() == QLatin1String("frmChart"))
+            if (QAction* print = w->findChild<QAction*>(QStringLiteral("mnuPrint"))) print->trigger();
     return prompts.messages.empty() ? std::string() : prompts.messages.front();
 }
 

@@ -26,19 +26,34 @@ public:
 
     host::QueueState state(const std::string& printer) override
     {
+        // Asked of the server itself: a destination's cached options lack the state message, which
+        // carries the reason an administrator gave for stopping or rejecting.
         host::QueueState s;
-        cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.c_str(), nullptr);
-        if (!dest) return s;
-        auto option = [dest](const char* name) {
-            const char* v = cupsGetOption(name, dest->num_options, dest->options);
-            return std::string(v ? v : "");
-        };
+        char uri[HTTP_MAX_URI];
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                         printer.c_str());
+        ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+        static const char* const wanted[] = {"printer-is-accepting-jobs", "printer-state", "printer-state-message",
+                                             "printer-state-reasons"};
+        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr, wanted);
+        ipp_t* answer = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+        if (!answer || ippGetStatusCode(answer) >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
+            ippDelete(answer);
+            return s;
+        }
         s.known = true;
-        s.accepting = option("printer-is-accepting-jobs") != "false";
-        s.stopped = option("printer-state") == "5";  // IPP_PSTATE_STOPPED
-        s.reason = option("printer-state-message");
-        if (s.reason.empty() && option("printer-state-reasons") != "none") s.reason = option("printer-state-reasons");
-        cupsFreeDests(1, dest);
+        ipp_attribute_t* a = ippFindAttribute(answer, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+        s.accepting = !a || ippGetBoolean(a, 0);
+        a = ippFindAttribute(answer, "printer-state", IPP_TAG_ENUM);
+        s.stopped = a && ippGetInteger(a, 0) == IPP_PSTATE_STOPPED;
+        a = ippFindAttribute(answer, "printer-state-message", IPP_TAG_TEXT);
+        if (const char* message = a ? ippGetString(a, 0, nullptr) : nullptr) s.reason = message;
+        a = ippFindAttribute(answer, "printer-state-reasons", IPP_TAG_KEYWORD);
+        if (const char* reason = a ? ippGetString(a, 0, nullptr) : nullptr; s.reason.empty() && reason &&
+                                                                           std::string(reason) != "none")
+            s.reason = reason;
+        ippDelete(answer);
         return s;
     }
 
