@@ -1,68 +1,156 @@
-// Printing: one landscape page of the chart as it is shown (its size, scale and move), to a PDF
-// file when one is set; no printer is Error 482.
+// Printing: one page laid out for the paper (orientation from the chart's shape, text as text,
+// fonts at paper sizes, every label that fits), and a queue that refuses or aborts the job is
+// Error 482 with the reason.
 #include <gtest/gtest.h>
 
-#include <QPrinterInfo>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include "chart/control/render/ChartPrinting.h"
 #include "render/RenderSamples.h"
+#include "support/FakePrintQueue.h"
 
 namespace kg::control {
 namespace {
+
+const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 class PrintTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // As the hourly chart: six people over twelve months.
         samples::styleLikeTheChartObject(chart, "Printed");
-        samples::fillTable(chart, 3, 5, kBar);
-        installPrinting(chart, [this] { return pdfFile; });
+        samples::fillTable(chart, 6, 12, kBar);
+        samples::addSeriesLabels(chart, 6);
+        chart.setPointLabels({std::begin(kMonths), std::end(kMonths)});
     }
-    // The file printed with the chart shown at `shown`, without the moment it was printed.
-    QByteArray printed(const PrintRequest& request, QSize shown)
+    // The file printed to `target`'s PDF, without the moment it was printed.
+    QByteArray printed(PrintTarget target)
     {
-        chart.setShownSize(shown.width(), shown.height());
-        chart.print(request);
+        target.pdfFile = pdfFile;
+        printChart(chart, {3, 4, 0, 0, 0, 0}, target);
         return QString::fromLatin1(samples::readAll(QString::fromStdString(pdfFile)))
             .remove(QRegularExpression(QStringLiteral("/CreationDate \\([^)]*\\)")))
             .toLatin1();
     }
     ChartControl chart;
-    std::string pdfFile;  // empty: the default printer
+    QTemporaryDir dir = samples::scratchDir();
+    std::string pdfFile = dir.filePath(QStringLiteral("printed.pdf")).toStdString();
 };
 
-// Each print replaces the file; the print codes choose nothing.
-TEST_F(PrintTest, OneLandscapePageAsTheChartIsShown)
+struct PageCase {
+    const char* name;
+    QSize shown;
+    const char* page;
+    int width, height;  // points
+};
+
+const PageCase kPages[] = {
+    {"UnshownIsTheFirstWindowShapeLandscape", {0, 0}, "", 842, 595},
+    {"WideOnLetter", {1200, 300}, "Letter", 792, 612},
+    {"TallIsPortrait", {300, 900}, "a4", 595, 842},
+};
+
+class Page : public PrintTest, public ::testing::WithParamInterface<PageCase> {};
+
+// One page of the paper asked for, text as text and no picture; the print codes choose nothing,
+// the view (scale and move) is printed as shown.
+TEST_P(Page, OnePageOfThePaperWithTextAsText)
 {
-    QTemporaryDir dir = samples::scratchDir();
-    pdfFile = dir.filePath(QStringLiteral("printed.pdf")).toStdString();
-    std::vector<QByteArray> pages;
-    for (const QSize shown : {QSize(0, 0), QSize(1200, 300), QSize(300, 900)}) {
-        const QByteArray pdf = printed({3, 4, 0, 0, 0, 0}, shown);
-        ASSERT_TRUE(pdf.startsWith("%PDF"));
-        EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page "), 1);
-        const QRegularExpressionMatch box =
-            QRegularExpression(QStringLiteral("/MediaBox \\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)"))
-                .match(QString::fromLatin1(pdf));
-        ASSERT_TRUE(box.hasMatch());
-        EXPECT_GT(box.captured(1).toDouble(), box.captured(2).toDouble());
-        for (const QByteArray& other : pages) EXPECT_NE(pdf, other) << "the same page at " << shown.width() << "x" << shown.height();
-        pages.push_back(pdf);
-    }
-    EXPECT_EQ(printed({-1, 99, 7, 7, 7, 7}, QSize(1200, 300)), pages[1]);
+    const PageCase& c = GetParam();
+    chart.setShownSize(c.shown.width(), c.shown.height());
+    const QByteArray pdf = printed({{}, {}, c.page, {}});
+    ASSERT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page "), 1);
+    const QRegularExpressionMatch box =
+        QRegularExpression(QStringLiteral("/MediaBox \\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)"))
+            .match(QString::fromLatin1(pdf));
+    ASSERT_TRUE(box.hasMatch());
+    EXPECT_NEAR(box.captured(1).toDouble(), c.width, 1);
+    EXPECT_NEAR(box.captured(2).toDouble(), c.height, 1);
+    EXPECT_TRUE(pdf.contains("/FontFile2")) << "the texts are no text";
+    EXPECT_FALSE(pdf.contains("/Subtype /Image")) << "a picture was printed";
     chart.setView({20, 0.3, -0.2});  // as a zoom with the mouse leaves it
-    EXPECT_NE(printed({3, 4, 0, 0, 0, 0}, QSize(1200, 300)), pages[1]);
+    EXPECT_NE(printed({{}, {}, c.page, {}}), pdf);
     chart.resetView();
-    EXPECT_EQ(printed({3, 4, 0, 0, 0, 0}, QSize(1200, 300)), pages[1]);
+    EXPECT_EQ(printed({{}, {}, c.page, {}}), pdf);
 }
 
-// A file that cannot be made is the printer error of the window walk (WindowFaultWalkTest).
-TEST_F(PrintTest, NoPrinterInstalledIsAPrinterError)
+INSTANTIATE_TEST_SUITE_P(Print, Page, ::testing::ValuesIn(kPages), samples::rowName);
+
+// On A4 the titles are about 14 pt and the ticks about 9 pt, and every month is named flat, where
+// the window's first size turns them.
+TEST_F(PrintTest, PaperFontsNameEveryMonth)
 {
-    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "this machine has a default printer";
-    samples::expectError([&] { chart.print({3, 4, 0, 0, 0, 0}); }, errc::PrinterError,
-                         "Printer error: no printer is installed");
+    const PrintedPage page(chart, QSizeF(277, 190) / 25.4 * 96);  // A4 landscape within 10 mm
+    const double pointsPerPixel = 72.0 / 96;
+    EXPECT_NEAR(page.fonts.header.font.pixelSize() * pointsPerPixel, 14, 0.5);
+    EXPECT_NEAR(page.fonts.tick.font.pixelSize() * pointsPerPixel, 9, 0.5);
+    ASSERT_EQ(page.layout.xLabels.size(), 12u);
+    EXPECT_EQ(page.layout.xLabelsEvery, 1);
+    EXPECT_FALSE(page.layout.xLabelsRotated);
+    for (size_t i = 0; i < 12; ++i) EXPECT_EQ(page.layout.xLabels[i].text, kMonths[i]);
+}
+
+struct QueueCase {
+    const char* name;
+    std::string defaultPrinter, printer;
+    host::QueueState queue;
+    std::string refused;
+    host::JobReport job;
+    std::string error;  // empty: printed
+};
+
+const QueueCase kQueues[] = {
+    {"Taken", "Fake", "", {true, true, false, ""}, "", {host::JobState::Done, ""}, ""},
+    {"StillWaitingIsTaken", "Fake", "", {true, true, false, ""}, "", {host::JobState::Waiting, ""}, ""},
+    {"NoPrinter", "", "", {}, "", {}, "no printer is installed"},
+    {"Missing", "Fake", "Other", {}, "", {}, "there is no printer named \"Other\""},
+    {"Rejecting", "Fake", "", {true, false, false, "paper jam"}, "", {}, "the printer Fake is not accepting jobs (paper jam)"},
+    {"Stopped", "Fake", "", {true, true, true, "paused"}, "", {}, "the printer Fake is stopped (paused)"},
+    {"RefusedAtHandOver", "Fake", "", {true, true, false, ""}, "server-error-not-accepting-jobs", {},
+     "the printer Fake refused the job (server-error-not-accepting-jobs)"},
+    {"Aborted", "Fake", "", {true, true, false, ""}, "", {host::JobState::Failed, "the job was aborted"},
+     "the printer Fake did not print the job (the job was aborted)"},
+};
+
+class Queue : public PrintTest, public ::testing::WithParamInterface<QueueCase> {};
+
+TEST_P(Queue, ARefusedOrFailedJobIsAPrinterError)
+{
+    const QueueCase& c = GetParam();
+    auto queue = std::make_shared<test::FakePrintQueue>();
+    queue->defaultName = c.defaultPrinter;
+    queue->queue = c.queue;
+    queue->refusedAtHandOver = c.refused;
+    queue->report = c.job;
+    queue->paper = pdfFile;
+    const PrintTarget target{pdfFile, c.printer.empty() ? c.defaultPrinter : c.printer, {}, queue};
+    if (c.error.empty())
+        EXPECT_NO_THROW(printChart(chart, {3, 4, 0, 0, 0, 0}, target));
+    else
+        samples::expectError([&] { printChart(chart, {3, 4, 0, 0, 0, 0}, target); }, errc::PrinterError,
+                             "Printer error: " + c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Print, Queue, ::testing::ValuesIn(kQueues), samples::rowName);
+
+// A real CUPS queue that the test may stop taking jobs: KG_TEST_PRINTER names it (the desktop
+// helper's cups-pdf queue, KGPDF, is one).
+TEST_F(PrintTest, RealQueueThatRejectsIsAPrinterError)
+{
+    const std::string printer = qEnvironmentVariable("KG_TEST_PRINTER").toStdString();
+    if (printer.empty() || !systemPrintQueue()->state(printer).known)
+        GTEST_SKIP() << "no CUPS queue to try: set KG_TEST_PRINTER to a queue this user may reject and accept";
+    auto admin = [&](const char* command, QStringList args) {
+        ASSERT_EQ(QProcess::execute(QString::fromLatin1(command), args << QString::fromStdString(printer)), 0) << command;
+    };
+    EXPECT_NO_THROW(printChart(chart, {3, 4, 0, 0, 0, 0}, {{}, printer, {}, {}}));
+    admin("cupsreject", {"-r", "test of the refusal"});
+    samples::expectError([&] { printChart(chart, {3, 4, 0, 0, 0, 0}, {{}, printer, {}, {}}); }, errc::PrinterError,
+                         "is not accepting jobs (test of the refusal)");
+    admin("cupsaccept", {});
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // shell-style codes that reach ReportShellError.
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
+#include <QTextBrowser>
 #include <QThread>
 
 #include "ui/AdvancedHelp.h"
@@ -69,6 +72,53 @@ TEST_P(Opener, OnlyCodesBelow32AreReported)
 }
 
 INSTANTIATE_TEST_SUITE_P(AdvancedHelp, Opener, ::testing::ValuesIn(kOpeners), RowName{});
+
+struct EndedCase {
+    const char* name;
+    int exitCode;  // of the desktop's opener
+    std::vector<int32_t> reported;
+    bool ownWindow;
+};
+
+const EndedCase kEnded[] = {
+    {"Opened", 0, {}, false},
+    {"NoViewerShowsTheFileItself", ui::kOpenerNoViewer, {}, true},
+    {"FileMissingIsReported", ui::kOpenerFileMissing, {ui::kShellFileNotFound}, false},
+    {"ViewerFailedIsReported", 4, {ui::kShellNoAssociation}, false},
+};
+
+struct OpenerEnded : AdvancedHelpFixture, ::testing::WithParamInterface<EndedCase> {};
+
+// The opener's exit status is read when it ends, while events run.
+TEST_P(OpenerEnded, AFailureIsReportedOrTheFileShownInOurWindow)
+{
+    const EndedCase& c = GetParam();
+    if (QWidget* w = ui::advancedHelpWindow()) delete w;
+    writeHelpFile();
+    const QString opener = dir.filePath("opener");
+    QFile script(opener);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nsleep 0.2\nexit " + QByteArray::number(c.exitCode) + "\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    services->helpOpener = ui::desktopOpener(opener.toStdString());
+    ui::openAdvancedHelp();
+    EXPECT_TRUE(reported.empty()) << "reported before the opener ended";
+    QDeadlineTimer deadline(10000);
+    while (!QCoreApplication::instance()->findChildren<QProcess*>().isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(reported, c.reported);
+    QWidget* own = ui::advancedHelpWindow();
+    ASSERT_EQ(own != nullptr, c.ownWindow);
+    if (own) {
+        EXPECT_TRUE(own->isVisible());
+        EXPECT_EQ(static_cast<QTextBrowser*>(own)->toPlainText(), "help\n");
+        delete own;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AdvancedHelp, OpenerEnded, ::testing::ValuesIn(kEnded), RowName{});
 
 TEST_F(AdvancedHelpFixture, OpenerGetsThePathAsOneArgumentWithoutAShell)
 {

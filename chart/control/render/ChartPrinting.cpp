@@ -100,7 +100,7 @@ void printChart(const ChartControl& chart, const PrintRequest& request, const Pr
 {
     (void)request;  // the outside control's print codes; one layout serves them all
     // A printer is asked about its queue; a PDF file on its own has none.
-    const bool toPrinter = target.pdfFile.empty() || !target.printer.empty();
+    const bool toPrinter = target.pdfFile.empty() || !target.printer.empty() || target.queue;
     std::shared_ptr<host::PrintQueue> queue = toPrinter ? (target.queue ? target.queue : systemPrintQueue()) : nullptr;
     std::string printer = target.printer;
     int before = 0;

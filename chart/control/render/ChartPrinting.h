@@ -26,8 +26,8 @@ constexpr double kPrintTextScale = 1.125;
 // Where a print goes.
 struct PrintTarget {
     std::string pdfFile;  // the pages go to this PDF file
-    // Else this printer; empty: the default one. With a PDF file as well, the file stands in for
-    // the printer's device and the printer's queue is still asked (a stand-in queue in tests).
+    // Else this printer; empty: the default one. With a PDF file and a printer or queue as well,
+    // the file stands in for the printer's paper and the queue is still asked (tests).
     std::string printer;
     std::string page;  // paper: "A4" or "Letter"; empty: the printer's own, A4 for a PDF file
     std::shared_ptr<host::PrintQueue> queue;  // null: the system's
