@@ -1,7 +1,8 @@
 /* A host that runs GLib's main loop, as GTK programs do.
  *   glib_host window FORM DIR      the chart window's work is served by the host's loop, and the
  *                                  host's sources by the component's KGRunWindows: one main context
- *   glib_host nodisplay FORM DIR   with no display the request fails and says so */
+ *   glib_host nodisplay FORM DIR   with no display the request fails and says so
+ *   glib_host every FORM DIR       every request of a form offscreen, none waiting */
 #include <glib.h>
 #include <unistd.h>
 
@@ -31,8 +32,13 @@ int main(int argc, char** argv)
     int32_t hr;
     if (argc != 4) return 2;
     dir = argv[3];
+    if (strcmp(argv[1], "every") == 0) {
+        expectEveryRequestReturns(argv[2], dir);
+        g_main_loop_unref(loop);
+        return failures ? 1 : 0;
+    }
     alarm(30);  /* a loop that is never served must not hang the test */
-    hr = chart(argv[2], dir, &graph, &err);
+    hr = chart(argv[2], dir, 2, &graph, &err);
     if (strcmp(argv[1], "nodisplay") == 0) {
         expectNoDisplay(hr, &err);
     } else {

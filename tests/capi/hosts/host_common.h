@@ -2,6 +2,7 @@
  * shown chart exports. Only the public header; no Qt in the hosts' own code. */
 #include <stdio.h>
 #include <string.h>
+#include <unistd.h>
 #include <karstgraph/karstgraph.h>
 
 static int failures = 0;
@@ -16,9 +17,9 @@ static int failures = 0;
         }                                                          \
     } while (0)
 
-/* A graph with the form's grid1 charted as GenerateChart_HourlyGraph1 (2 series, total 57); returns
- * the request's status. Settings and help go to `dir`. */
-static int32_t chart(const char* formFile, const char* dir, KGObject** graph, KGErrorInfo* err)
+/* A graph with the form's grid1 charted as GenerateChart_HourlyGraph1 (`series` series, total 57);
+ * returns the request's status. Settings and help go to `dir`. */
+static int32_t chart(const char* formFile, const char* dir, int32_t series, KGObject** graph, KGErrorInfo* err)
 {
     char settings[512];
     void* factory = NULL;
@@ -41,7 +42,7 @@ static int32_t chart(const char* formFile, const char* dir, KGObject** graph, KG
     KGVariantClear(&args[0]);
     KGRelease(form);
     args[0].vt = KG_VT_I4;
-    args[0].lVal = 2;
+    args[0].lVal = series;
     args[1].vt = KG_VT_R8;
     args[1].dblVal = 57;
     if (KG_SUCCEEDED(hr))
@@ -83,4 +84,50 @@ static void expectExports(const char* dir)
     EXPECT(KGExportChart(path, 400, 300, &err) == KG_S_OK, "%s", err.description);
     readFile(path, data, sizeof data);
     EXPECT(strstr(data, "Qty of Bookings") != NULL, "%s has no chart header", path);
+}
+
+/* Every request of the sample form with the windows offscreen by the host option alone: none waits
+ * (the alarm ends a run that would), the measure choices are the host option "choice", and the
+ * prompts no one can answer end their request with their text. */
+static void expectEveryRequestReturns(const char* formFile, const char* dir)
+{
+    static const int32_t requests[] = {
+        KG_DISPID_GENERATECHART_YEARLYRPT1, KG_DISPID_GENERATECHART_YEARLYRPT2, KG_DISPID_GENERATECHART_YEARLYRPT3,
+        KG_DISPID_GENERATECHART_PROPGRAPH1, KG_DISPID_GENERATECHART_PROPGRAPH2, KG_DISPID_GENERATECHART_PROPGRAPH3,
+        KG_DISPID_GENERATECHART_HOURLYGRAPH1, KG_DISPID_GENERATECHART_HOURLYGRAPH2,
+        KG_DISPID_GENERATECHART_HOURLYGRAPH3, KG_DISPID_GENERATECHART_BOOKINGSREPORT,
+        KG_DISPID_GENERATECHART_SALESDECLARATION, KG_DISPID_GENERATECHART_SERVCATSUMM,
+        KG_DISPID_GENERATECHART_JOBSTATUSREPORT};
+    KGObject* graph = NULL;
+    KGErrorInfo err;
+    KGVariant args[2];
+    int32_t hr;
+    size_t i;
+    alarm(60);
+    KGSetHostOption("platform", "offscreen");
+    KGSetHostOption("choice", "1");
+    hr = chart(formFile, dir, 6, &graph, &err);
+    EXPECT(hr == KG_S_OK, "error %d: %s", (int)err.number, err.description);
+    KGVariantInit(&args[0]);
+    KGVariantInit(&args[1]);
+    args[0].vt = KG_VT_I4;
+    args[0].lVal = 6; /* the sample's rows */
+    for (i = 0; i < sizeof requests / sizeof requests[0]; ++i) {
+        const uint32_t argc = i < 9 ? 2 : 0;
+        args[1].vt = KG_VT_R8;
+        args[1].dblVal = 1763;
+        hr = KGInvoke(graph, requests[i], KG_DISPATCH_METHOD, args, argc, NULL, &err);
+        EXPECT(hr == KG_S_OK, "request 0x%08X: error %d: %s", (unsigned)requests[i], (int)err.number, err.description);
+    }
+    args[1].vt = KG_VT_EMPTY;
+    hr = KGInvoke(graph, KG_DISPID_GENERATECHART_HOURLYGRAPH1, KG_DISPATCH_METHOD, args, 2, NULL, &err);
+    EXPECT(hr == KG_E_EXCEPTION && err.number == KG_E_UNANSWERED &&
+               strstr(err.description, "\"There is no data to work with\"") != NULL,
+           "no data: 0x%08X %s", (unsigned)hr, err.description);
+    KGSetHostOption("choice", NULL);
+    hr = KGInvoke(graph, KG_DISPID_GENERATECHART_BOOKINGSREPORT, KG_DISPATCH_METHOD, NULL, 0, NULL, &err);
+    EXPECT(hr == KG_E_EXCEPTION && err.number == KG_E_UNANSWERED, "no choice: 0x%08X %s", (unsigned)hr, err.description);
+    KGCloseWindows();
+    KGRelease(graph);
+    alarm(0);
 }
