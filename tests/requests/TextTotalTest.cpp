@@ -7,11 +7,7 @@ namespace kg {
 namespace {
 
 struct TextTotalCase {
-    const char* name;
-    const char* locale;
-    const char* request;  // GenerateChart_ and this
-    const char* total;
-    const char* written;  // after "Total = "
+    const char *name, *locale, *request, *total, *written;  // request: after GenerateChart_; written: after "Total = "
 };
 
 class TextTotals : public test::RequestFixture, public ::testing::WithParamInterface<TextTotalCase> {};

@@ -87,33 +87,24 @@ static void expectExports(const char* dir)
  * prompts no one can answer end their request with their text. */
 static void expectEveryRequestReturns(const char* formFile, const char* dir)
 {
-    static const int32_t requests[] = {
-        KG_DISPID_GENERATECHART_YEARLYRPT1, KG_DISPID_GENERATECHART_YEARLYRPT2, KG_DISPID_GENERATECHART_YEARLYRPT3,
-        KG_DISPID_GENERATECHART_PROPGRAPH1, KG_DISPID_GENERATECHART_PROPGRAPH2, KG_DISPID_GENERATECHART_PROPGRAPH3,
-        KG_DISPID_GENERATECHART_HOURLYGRAPH1, KG_DISPID_GENERATECHART_HOURLYGRAPH2,
-        KG_DISPID_GENERATECHART_HOURLYGRAPH3, KG_DISPID_GENERATECHART_BOOKINGSREPORT,
-        KG_DISPID_GENERATECHART_SALESDECLARATION, KG_DISPID_GENERATECHART_SERVCATSUMM,
-        KG_DISPID_GENERATECHART_JOBSTATUSREPORT};
     KGObject* graph = NULL;
     KGErrorInfo err;
     KGVariant args[2];
-    int32_t hr;
-    size_t i;
+    int32_t id, hr;
     alarm(60);
     KGSetHostOption("platform", "offscreen");
     KGSetHostOption("choice", "1");
     hr = chart(formFile, dir, 6, &graph, &err);
     EXPECT(hr == KG_S_OK, "error %d: %s", (int)err.number, err.description);
-    KGVariantInit(&args[0]);
-    KGVariantInit(&args[1]);
-    args[0].vt = KG_VT_I4;
-    args[0].lVal = 6; /* the sample's rows */
-    for (i = 0; i < sizeof requests / sizeof requests[0]; ++i) {
-        const uint32_t argc = i < 9 ? 2 : 0;
+    /* The requests' ids run from YearlyRpt1 to HourlyGraph3; GraphInitialize stands among them. */
+    for (id = KG_DISPID_GENERATECHART_YEARLYRPT1; id <= KG_DISPID_GENERATECHART_HOURLYGRAPH3; ++id) {
+        const int grid = id < KG_DISPID_GENERATECHART_BOOKINGSREPORT || id > KG_DISPID_GENERATECHART_SERVCATSUMM;
+        args[0].vt = KG_VT_I4;
+        args[0].lVal = 6; /* the sample's rows */
         args[1].vt = KG_VT_R8;
         args[1].dblVal = 1763;
-        hr = KGInvoke(graph, requests[i], KG_DISPATCH_METHOD, args, argc, NULL, &err);
-        EXPECT(hr == KG_S_OK, "request 0x%08X: error %d: %s", (unsigned)requests[i], (int)err.number, err.description);
+        hr = KGInvoke(graph, id, KG_DISPATCH_METHOD, args, grid ? 2 : 0, NULL, &err);
+        EXPECT(hr == KG_S_OK, "request 0x%08X: error %d: %s", (unsigned)id, (int)err.number, err.description);
     }
     args[1].vt = KG_VT_EMPTY;
     hr = KGInvoke(graph, KG_DISPID_GENERATECHART_HOURLYGRAPH1, KG_DISPATCH_METHOD, args, 2, NULL, &err);
@@ -125,5 +116,4 @@ static void expectEveryRequestReturns(const char* formFile, const char* dir)
     EXPECT(hr == KG_E_EXCEPTION && err.number == KG_E_UNANSWERED, "no choice: 0x%08X %s", (unsigned)hr, err.description);
     KGCloseWindows();
     KGRelease(graph);
-    alarm(0);
 }

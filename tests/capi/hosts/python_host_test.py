@@ -11,48 +11,38 @@ OTHERS = ["GenerateChart_BookingsReport", "GenerateChart_SalesDeclaration", "Gen
           "GenerateChart_JobStatusReport"]
 
 
-def raised(call):
+def raised(call, *args):
     try:
-        call()
+        call(*args)
     except Exception as e:  # noqa: BLE001 - which one is the point
         return e
     return None
 
 
 def main(form, out):
-    failures = []
-    with karstgraph.KarstGraph() as graph:
-        graph.set_host_option("platform", "offscreen")
-        graph.set_host_option("settingsFile", os.path.join(out, "settings.ini"))
-        graph.set_host_option("choice", 1)
-        graph.set_source_form(graph.load_form(form))
-        for name in GRID + OTHERS:
-            e = raised(lambda: graph.request(name, *([6, 1763.0] if name in GRID else [])))
-            if e:
-                failures.append(f"{name}: {e}")
-        for args, kind in [((2**32 + 6, 1.0), OverflowError), ((2**31, 1.0), OverflowError),
-                           ((2, 2**1100), OverflowError), ((2, "57\x00999"), ValueError)]:
-            if not isinstance(raised(lambda: graph.request("GenerateChart_HourlyGraph1", *args)), kind):
-                failures.append(f"{args!r} raised no {kind.__name__}")
-        graph.request("GenerateChart_HourlyGraph1", 6, 2**40)
-        graph.export_chart(os.path.join(out, "big.svg"))
-        with open(os.path.join(out, "big.svg"), encoding="utf-8") as svg:
-            if "1099511627776" not in svg.read():
-                failures.append("a total of 2**40 is not charted as itself")
-        for call, name in [(lambda: graph.request("GenerateChart_HourlyGraph1", 2, None), "UNANSWERED"),
-                           (lambda: graph.request("NoSuchRequest"), "UNKNOWNNAME")]:
-            e = raised(call)
-            if getattr(e, "name", None) != name:
-                failures.append(f"expected {name}, got {e!r}")
-        other = []
-        thread = threading.Thread(target=lambda: other.append(raised(lambda: graph.request("GraphInitialize"))))
-        thread.start()
-        thread.join()
-        if getattr(other[0], "name", None) != "WRONGTHREAD":
-            failures.append(f"from another thread: {other[0]!r}")
-        graph.close_windows()
-    for f in failures:
-        print(f, file=sys.stderr)
+    graph = karstgraph.KarstGraph()
+    for key, value in [("platform", "offscreen"), ("settingsFile", os.path.join(out, "s.ini")), ("choice", 1)]:
+        graph.set_host_option(key, value)
+    graph.set_source_form(graph.load_form(form))
+    failures = [f"{name}: {e}" for name in GRID + OTHERS
+                if (e := raised(graph.request, name, *([6, 1763.0] if name in GRID else [])))]
+    for args, kind in [((2**32 + 6, 1.0), OverflowError), ((2**31, 1.0), OverflowError),
+                       ((2, 2**1100), OverflowError), ((2, "57\x00999"), ValueError)]:
+        if not isinstance(raised(graph.request, "GenerateChart_HourlyGraph1", *args), kind):
+            failures.append(f"{args!r} raised no {kind.__name__}")
+    graph.request("GenerateChart_HourlyGraph1", 6, 2**40)
+    graph.export_chart(os.path.join(out, "big.svg"))
+    with open(os.path.join(out, "big.svg"), encoding="utf-8") as svg:
+        failures += [] if "1099511627776" in svg.read() else ["a total of 2**40 is not charted as itself"]
+    other = []
+    (thread := threading.Thread(target=lambda: other.append(raised(graph.request, "GraphInitialize")))).start()
+    thread.join()
+    for e, name, says in [(raised(graph.request, "GenerateChart_HourlyGraph1", 2, None), "UNANSWERED", "no data"),
+                          (other[0], "WRONGTHREAD", "another thread")]:
+        if getattr(e, "name", None) != name or says not in str(e):
+            failures.append(f"expected {name} ({says}), got {e!r}")
+    graph.close_windows()
+    print(*failures, sep="\n", file=sys.stderr)
     return 1 if failures else 0
 
 

@@ -1,6 +1,4 @@
 // The hosts' sample: the bundled form file and jobs database, written into the folder given.
-#include <cstdio>
-
 #include "teststand/SampleData.h"
 
 int main(int argc, char** argv)
