@@ -23,6 +23,11 @@ public:
         if (t_callDepth > 0) return unattended().showMessage(text);
         warn("a message no one can answer, from the chart window: " + kg::quoted(text));
     }
+    void showWarning(const std::string& text) override
+    {
+        if (!nobodyAnswers()) return attended_.showWarning(text);
+        showMessage(text);
+    }
     int16_t chooseData(ChoiceDialog dialog) override
     {
         // The host's answer stands for the user's wherever it gave one, as render's --choice does.

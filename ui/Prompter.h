@@ -48,6 +48,7 @@ public:
     int16_t chooseData(ChoiceDialog dialog) override;
     void execModal(QDialog& dialog) override;
     std::string askSaveFile(const std::string&, const std::string&) override { return {}; }
+    void showWarning(const std::string& text) override { showMessage(text); }
 
     std::optional<int16_t> choice;
 };
