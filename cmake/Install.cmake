@@ -64,10 +64,8 @@ else()
   message(STATUS "help2man not found: the tool is installed without its manual page")
 endif()
 
-# The Python module where python3 looks for modules (Debian's folder for pure modules; under another
-# prefix, PYTHONPATH=<prefix>/lib/python3/dist-packages). The module finds the library from its own
+# The Python module in KG_INSTALL_PYTHONDIR (top CMakeLists.txt). It finds the library from its own
 # folder by the library's soname, else as the system finds it; its example goes with the docs.
-set(KG_INSTALL_PYTHONDIR lib/python3/dist-packages CACHE PATH "Where the Python module is installed")
 file(RELATIVE_PATH KG_PYTHON_TO_LIBRARY /${KG_INSTALL_PYTHONDIR} /${CMAKE_INSTALL_LIBDIR}/libkarstgraph.so.0)
 configure_file(${PROJECT_SOURCE_DIR}/python/karstgraph.py ${PROJECT_BINARY_DIR}/python/karstgraph.py @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/python/karstgraph.py DESTINATION ${KG_INSTALL_PYTHONDIR} COMPONENT python)
