@@ -32,12 +32,34 @@ bool measuresNeedTwoScales(const control::ChartData& data)
     return a > 0 && b > 0 && std::max(a, b) / std::min(a, b) > 5;
 }
 
+// Whether a UTF-8 text holds a right-to-left mark or letter (Hebrew, Arabic and their marks).
+bool writesRightToLeft(const std::string& text)
+{
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        uint32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (size_t k = 1; k < length && i + k < text.size(); ++k) code = (code << 6) | (text[i + k] & 0x3F);
+        if (code == 0x200F || code == 0x061C || (code >= 0x0590 && code <= 0x08FF) || (code >= 0xFB1D && code <= 0xFEFC))
+            return true;
+        i += length;
+    }
+    return false;
+}
+
+// A date written with right-to-left marks (as Arabic formats write them) stands in an isolate of
+// its own, so that the range still reads from its first day for every reader.
+std::string isolated(const std::string& date)
+{
+    return writesRightToLeft(date) ? "\u2068" + date + "\u2069" : date;
+}
+
 }  // namespace
 
 std::string dateRange(const Variant& sourceForm)
 {
-    return formatPattern(datePickerValue(sourceForm, "dtpFromDate"), "DD/MM/YYYY") + " - " +
-           formatPattern(datePickerValue(sourceForm, "dtpToDate"), "DD/MM/YYYY");
+    return isolated(formatPattern(datePickerValue(sourceForm, "dtpFromDate"), "DD/MM/YYYY")) + " - " +
+           isolated(formatPattern(datePickerValue(sourceForm, "dtpToDate"), "DD/MM/YYYY"));
 }
 
 void DrawBookingsGraph(BuildContext& context, const std::string& header, const std::string& yTitle,

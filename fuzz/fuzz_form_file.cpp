@@ -1,8 +1,7 @@
 // The form file loader on any text: loadFormJson either refuses the text with the form file error
-// (naming the form) or gives a form whose members answer as a host form does. Every member the
-// form holds is then read late-bound: the grids' Rows, FixedRows and cols, their cells at the
-// corners, just outside them and at coordinates taken from the text's hash; the pickers' dates;
-// the field lists' entries. Inside the grid a cell reads; outside it is Error 9; nothing else.
+// (naming the form) or gives a form whose grids answer as a host's do, read late-bound: Rows,
+// FixedRows and cols, the cells at the corners, just outside them and at coordinates taken from
+// the text's hash. Inside the grid a cell reads; outside it is Error 9; nothing else.
 #include <QCoreApplication>
 #include <functional>
 
@@ -64,25 +63,8 @@ void pokeGrid(const Variant& form, const char* name, size_t hash)
 void pokeForm(const Variant& form, size_t hash)
 {
     for (const char* g : {"grid1", "grid2", "grid3", "gridsettings1"}) pokeGrid(form, g, hash);
-    for (const char* p : {"dtpFromDate", "dtpToDate"}) {
-        Variant picker;
-        if (!expectOnly({errc::MemberNotFound}, "form member", [&] { picker = call(form, p); })) continue;
-        const Variant date = call(picker, "Value");
-        require(date.type() == VarType::Date, std::string(p) + ".Value is not a date");
-        formatPattern(date, "DD/MM/YYYY");  // a loaded date is always in the date range
-    }
-    for (int32_t index : {-1, 0, 1, 2, int32_t(hash % 5)}) {
-        Variant list;
-        if (!expectOnly({errc::MemberNotFound, errc::SubscriptOutOfRange}, "cboFields",
-                        [&] { list = call(form, "cboFields", {Variant(index)}); }))
-            continue;
-        const int32_t count = toLong(call(list, "ListCount"));
-        require(count >= 0, "a field list has a negative count");
-        for (int32_t i : {-1, 0, count - 1, count}) {
-            const bool read = expectOnly({errc::SubscriptOutOfRange}, "List", [&] { call(list, "List", {Variant(i)}); });
-            require(read == (i >= 0 && i < count), "List(" + std::to_string(i) + ") of " + std::to_string(count));
-        }
-    }
+    // The pickers and field lists the text gave are read by fuzz_invoke's requests, with the same
+    // loader behind them.
     expectOnly({errc::MemberNotFound}, "unknown member", [&] { call(form, "grid4"); });
     stand::jobsDatabaseOf(Ref<Object>(form.object()));
 }

@@ -1,8 +1,7 @@
 // The settings file on any text: the test stand's INI reader, InitChart reading the stored chart
-// style through the settings object, and the style dialog loading it (and, for some inputs,
-// storing its choice with OK). Every refusal is kg::Error; a style read gives a chart type the
-// control knows and 3-D angles the dialog can show; writing a key keeps every other byte of the
-// file and every other entry, and reads back as written.
+// style through the settings object, and the style dialog loading it. Every refusal is kg::Error;
+// a style read gives a chart type the control knows and 3-D angles the dialog can show; writing a
+// key keeps every other byte of the file and every other entry, and reads back as written.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -102,7 +101,7 @@ void initChart()
                 "a 2-D chart kept its 3-D angles");
 }
 
-void styleDialog(bool pressOk)
+void styleDialog()
 {
     ui::frmChartSetup dialog;  // loads the stored style
     for (ui::NumericField* field : dialog.num3D) {
@@ -110,15 +109,8 @@ void styleDialog(bool pressOk)
         require(v.isNull() || (v.type() == VarType::Double && v.dbl() >= -45 && v.dbl() <= 45),
                 "the style dialog shows an angle outside -45..45");
     }
-    if (!pressOk) return;
-    dialog.Command1_Click();
-    // What OK stored reads back as the dialog showed it.
-    const stand::SettingsFile file(settingsPath());
-    const std::optional<std::string> style = file.read("Tavix/2dCharts/Style");
-    require(style && (*style == "Plot" || *style == "Bar" || *style == "Area" || *style == "Pie"),
-            "OK stored the style \"" + style.value_or("<nothing>") + "\"");
-    require(file.read("Tavix/2dCharts/View3D") == numberText(double(dialog.chk3DValue())),
-            "OK stored another View3D than the box shows");
+    // What OK stores is written by the same writer checkLosslessWrite runs on any text; the values
+    // it stores are frmChartSetupTest's.
 }
 
 }  // namespace
@@ -156,7 +148,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                        state->chartFlags);
 
     expectOnly({kSettingsError}, "InitChart", initChart);
-    const bool pressOk = std::hash<std::string>{}(text.toStdString()) % 16 == 0;
-    expectOnly({kSettingsError}, "the style dialog", [&] { styleDialog(pressOk); });
+    expectOnly({kSettingsError}, "the style dialog", styleDialog);
     return 0;
 }

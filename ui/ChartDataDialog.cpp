@@ -18,7 +18,8 @@ ChartDataDialog::ChartDataDialog(const control::ChartControl& chart, QWidget* pa
     setObjectName(QStringLiteral("ChartData"));
     setWindowTitle(QStringLiteral("Chart Data"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    data_ = control::chartedTable(chart);
+    data_ = control::chartedTable(chart, control::ValueStyle::ForPeople);
+    forFiles_ = control::chartedTable(chart, control::ValueStyle::ForFiles);
     const control::DataTable& data = data_;
     const int columns = int(data.header.size()) - 1;
     table_ = new QTableWidget(int(data.rows.size()), columns, this);
@@ -40,7 +41,7 @@ ChartDataDialog::ChartDataDialog(const control::ChartControl& chart, QWidget* pa
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     QPushButton* copy = buttons->addButton(QStringLiteral("&Copy Data"), QDialogButtonBox::ActionRole);
     // What the table shows, even when the chart has been redrawn since.
-    connect(copy, &QPushButton::clicked, this, [this] { copyDataTable(data_); });
+    connect(copy, &QPushButton::clicked, this, [this] { copyDataTable(data_, forFiles_); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
@@ -49,11 +50,11 @@ ChartDataDialog::ChartDataDialog(const control::ChartControl& chart, QWidget* pa
     resize(640, 320);
 }
 
-void copyDataTable(const control::DataTable& data)
+void copyDataTable(const control::DataTable& forPeople, const control::DataTable& forFiles)
 {
     auto* mime = new QMimeData;
-    mime->setText(control::delimitedText(data, QLatin1Char('\t')));
-    mime->setData(QStringLiteral("text/csv"), control::delimitedText(data, QLatin1Char(',')).toUtf8());
+    mime->setText(control::delimitedText(forPeople, QLatin1Char('\t')));
+    mime->setData(QStringLiteral("text/csv"), control::delimitedText(forFiles, QLatin1Char(',')).toUtf8());
     QApplication::clipboard()->setMimeData(mime);
 }
 

@@ -16,12 +16,12 @@ public:
     QTableWidget* table() const { return table_; }
 
 private:
-    control::DataTable data_;
+    control::DataTable data_, forFiles_;  // as shown, and with a period for the CSV flavour
     QTableWidget* table_ = nullptr;
 };
 
-// Puts the charted values on the clipboard as tab-separated text (what a spreadsheet pastes) and
-// as CSV.
-void copyDataTable(const control::DataTable& data);
+// Puts the charted values on the clipboard as tab-separated text with the user's decimal sign (what
+// a spreadsheet on this desktop pastes) and as CSV with a period (what any program reads).
+void copyDataTable(const control::DataTable& forPeople, const control::DataTable& forFiles);
 
 }  // namespace kg::ui

@@ -75,6 +75,20 @@ const std::vector<Interaction>& interactions()
          {"Press the \"r\" key while the chart has the keyboard focus.",
           "All scaling, moving and zooming is removed, and the chart takes control of the plot area margins "
           "again."}},
+        // Beyond the mouse: everything it does, from the keyboard.
+        {"To Step Through the Values with the Keyboard:",
+         {"Press Tab until the chart has the keyboard focus: a dashed frame marks the chart area.",
+          "Left and Right move along a series (through a pie's slices, on into the next pie); Up and Down move "
+          "to another series at the same point, or to the pie above or below. Home and End go to the first and "
+          "last value. A tip names each value.",
+          "Space or Enter switches the highlighted value's series off, as a click on its legend entry does; "
+          "with no value highlighted they switch every series back on.",
+          "Escape drops the highlight."}},
+        {"To Use the Chart Window's Commands:",
+         {"F2 Chart Settings, F3 Labels On, F4 Labels Off, F5 Redraw, F8 Print Chart, Ctrl+Shift+S Save As, "
+          "Ctrl+C Copy, Ctrl+X Close.",
+          "Ctrl+D View Data lists every value; Ctrl+Shift+C Copy Data puts them on the clipboard.",
+          "F1 opens the Advanced Chart Help, Ctrl+F1 this window."}},
     };
     return list;
 }

@@ -74,9 +74,10 @@ void NumericField::setValue(const Variant& value)
         clear();
         return;
     }
-    // std::round: halves away from zero, as the field's format shows them.
-    const double whole = std::round(std::clamp(number, double(minimum_), double(maximum_)));
-    setText(QString::number(int(whole)));
+    // Halves to the even neighbour, as the chart rounds a stored angle: opening the dialog and
+    // pressing OK never changes the chart.
+    const int32_t whole = roundToLong(std::clamp(number, double(minimum_), double(maximum_)));
+    setText(QString::number(whole));
     lastGood_ = text();
 }
 

@@ -198,7 +198,8 @@ void frmChart::mnuViewData_Click()
 void frmChart::mnuCopyData_Click()
 {
     if (chart_->failure()) return;
-    copyDataTable(control::chartedTable(*chart_));
+    copyDataTable(control::chartedTable(*chart_, control::ValueStyle::ForPeople),
+                  control::chartedTable(*chart_, control::ValueStyle::ForFiles));
 }
 
 void frmChart::followFailure()

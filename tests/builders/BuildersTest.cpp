@@ -8,6 +8,7 @@
 #include "builders/GridSeriesBuilders.h"
 #include "builders/JobStatusBuilder.h"
 #include "core/Convert.h"
+#include "core/Environment.h"
 #include "core/RowSupport.h"
 #include "support/GridJson.h"
 #include "teststand/TestStand.h"
@@ -152,6 +153,7 @@ struct BookingsRow : test::Named {
     const char* yTitle;
     const char* labels;  // the single-measure chart leaves the series labels as they were
     const char* table;
+    bool secondOnRight = false;  // a second measure far from the first in size gets its own axis
 };
 
 class Bookings : public Builders, public ::testing::WithParamInterface<BookingsRow> {};
@@ -167,6 +169,10 @@ TEST_P(Bookings, MeasureColumnsBecomeSeriesOverTheDataRows)
         DrawBookingsGraph(*this, "Header", row.yTitle, row.measure1);
     EXPECT_EQ(cells(), row.table);
     EXPECT_EQ(labels(), row.labels);
+    using control::ValueAxis;
+    const std::vector<ValueAxis> axes = row.secondOnRight ? std::vector<ValueAxis>{ValueAxis::Left, ValueAxis::Right}
+                                                          : std::vector<ValueAxis>{};
+    EXPECT_EQ(chart1->group1().seriesAxes, axes);
     EXPECT_EQ(look(), std::string("Header / 01/07/2013 - 30/06/2014 / ") + (row.measure2 ? ", legend" : row.yTitle) +
                           ", redraw, shown, pointer +-");
 }
@@ -177,11 +183,25 @@ INSTANTIATE_TEST_SUITE_P(
         BookingsRow{"lastMeasure", kSettingsGrid, 5, 0, "%", "Value,Avg | 3: Retail..Web", "1x3: - 35.5 0 64.5"},
         BookingsRow{"dualNamedByColumnCaptions", kSettingsGrid, 4, 5, "", "%J,%V | 3: Retail..Web",
                     "2x3: - 40 0 60 / - 35.5 0 64.5"},
+        BookingsRow{"dualSevenTimesApart", kSettingsGrid, 2, 3, "", "Value,Avg | 3: Retail..Web",
+                    "2x3: - 300 0 700 / - 100 0 100", true},
         BookingsRow{"captionRowsAreNoPoints", R"({"fixedRows": 2, "cells": [["QT", "Qty"], ["sub", 9], ["A", 1], ["B", 2]]})",
                     1, 0, "Qty", "Value,Avg | 2: A..B", "1x2: - 1 2"},
         BookingsRow{"valuesAsTheGridGivesThem", R"({"cells": [["QT", "Qty"], ["A", null], ["B", "12"], ["C", ""]]})", 1,
                     0, "Qty", "Value,Avg | 3: A..C", "1x3: - Null '12' ''"}),
     test::RowName{});
+
+// A date format with right-to-left marks (ar_EG writes "d\u200F/M\u200F/yyyy") keeps the range's
+// first day first: each date stands in an isolate of its own.
+TEST_F(Builders, RightToLeftDatesStandInIsolates)
+{
+    ScopedEnvironment env;
+    setRegionalFormat({".", ",", "\u200F/"});
+    setForm(kSettingsGrid);
+    DrawBookingsGraph(*this, "H", "Y", 1);
+    EXPECT_EQ(chart1->chartArea().x.title,
+              "\u2068" "01\u200F/07\u200F/2013\u2069 - \u2068" "30\u200F/06\u200F/2014\u2069");
+}
 
 // ---- the job status chart: thirteen categories counted over the job rows ----------------------
 

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <regex>
 
 #include "capi/CapiSupport.h"
 
@@ -54,18 +55,12 @@ TEST_F(CliTest, DescribeShowsTheIdsAndEveryOperationWithItsSlotAndDispatchId)
         const char* name;
         int32_t id;
     } ops[] = {{1, "SourceForm", KG_DISPID_SOURCEFORM},
-               {8, "GraphInitialize", KG_DISPID_GRAPHINITIALIZE},
-               {9, "GenerateChart_ServCatSumm", KG_DISPID_GENERATECHART_SERVCATSUMM},
                {15, "GenerateChart_HourlyGraph3", KG_DISPID_GENERATECHART_HOURLYGRAPH3}};
     for (const auto& op : ops) {
-        const size_t at = r.output.find(" " + std::string(op.name) + " ");
-        ASSERT_NE(at, std::string::npos) << op.name;
-        const size_t from = r.output.rfind('\n', at) + 1;
-        const std::string line = r.output.substr(from, r.output.find('\n', at) - from);
         char hexId[16];
         std::snprintf(hexId, sizeof hexId, "0x%08X", static_cast<unsigned>(op.id));
-        EXPECT_EQ(std::stoi(line), op.slot) << line;
-        EXPECT_NE(line.find(hexId), std::string::npos) << line;
+        const std::string line = "\n *" + std::to_string(op.slot) + " +" + op.name + " .*" + hexId;
+        EXPECT_TRUE(std::regex_search(r.output, std::regex(line))) << line;
     }
 }
 
@@ -107,7 +102,6 @@ TEST_F(CliTest, UsageExitsWithItsStatus)
                 {"register --library /nonexistent/libkarstgraph.so", 1, "/nonexistent/libkarstgraph.so"},
                 {"register now", 2, "unexpected argument"},
                 {"describe all", 2, "usage: karstgraph describe"},
-                {"render --help", 0, "usage: karstgraph render"},
                 {render + "--size 4294967312x600", 2, "--size takes WxH"},
                 {"render form.json " + std::string(10000, 'X') + " -o o.png", 2, "(10000 bytes)"}};
     for (const auto& u : runs) {

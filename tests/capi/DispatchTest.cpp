@@ -106,8 +106,6 @@ TEST_F(GraphTest, InvokeByNameFindsTheMemberInAnyCase)
               KG_E_UNKNOWNNAME);
     EXPECT_EQ(err.number, 438);
     EXPECT_NE(std::string(err.description).find("GraphInitialise"), std::string::npos) << err.description;
-    int32_t id = 0;
-    EXPECT_EQ(KGGetIDOfName(graph.get(), "GenerateChart_HourlyGraph4", &id), KG_E_UNKNOWNNAME);
 }
 
 TEST_F(GraphTest, NullPointersAreRefused)

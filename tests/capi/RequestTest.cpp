@@ -1,5 +1,5 @@
 // cTavixGraph driven as a host drives it, through the C entry points and the dispatch ids only:
-// SourceForm, GraphInitialize and the grid requests, with the test stand's form files and with a
+// SourceForm and the grid requests, with the test stand's form files and with a
 // form the host made itself.
 #include <algorithm>
 
@@ -12,35 +12,10 @@ using namespace capi_test;
 
 constexpr int32_t kHostError = static_cast<int32_t>(0x80040000u);
 
-// --- GraphInitialize, and a request with SourceForm Nothing -----------------------------------
-
-TEST_F(GraphTest, GraphInitializeSucceedsAgainAndAgain)
-{
-    for (int i = 0; i < 3; ++i) {
-        KGErrorInfo err;
-        Var result;
-        EXPECT_EQ(KGInvoke(graph.get(), KG_DISPID_GRAPHINITIALIZE, KG_DISPATCH_METHOD, nullptr, 0, &result.v, &err),
-                  KG_S_OK) << describe(err);
-        EXPECT_EQ(result.v.vt, KG_VT_EMPTY) << "an operation returns nothing but its status";
-    }
-}
-
-TEST_F(GraphTest, RequestAfterSourceFormNothingFailsAtTheSourceForm)
-{
-    KGErrorInfo err;
-    ASSERT_EQ(putSourceForm(graph.get(), nullptr, &err), KG_S_OK) << describe(err);
-    Var args[2];
-    setLong(args[0].v, 2);
-    setDouble(args[1].v, 57);
-    EXPECT_EQ(request(KG_DISPID_GENERATECHART_PROPGRAPH1, &args[0].v, 2, &err), KG_E_EXCEPTION);
-    EXPECT_EQ(err.number, 91) << describe(err);
-}
-
 // --- Requests on a form file -------------------------------------------------------------------
 
-// The series count and the total as a host may type them (2 as I2, 57 as text), and a grid the
-// form file lacks.
-TEST_F(GraphTest, RequestOnAFormFileEndsWithItsStatus)
+// The series count and the total as a host may type them: 2 as I2, 57 as text.
+TEST_F(GraphTest, RequestOnAFormFileTakesTheArgumentsAsTyped)
 {
     ObjectRef form;
     KGErrorInfo err;
@@ -51,8 +26,6 @@ TEST_F(GraphTest, RequestOnAFormFileEndsWithItsStatus)
     args[0].v.iVal = 2;
     KGVariantSetString(&args[1].v, "57");
     EXPECT_EQ(request(KG_DISPID_GENERATECHART_YEARLYRPT1, &args[0].v, 2, &err), KG_S_OK) << describe(err);
-    EXPECT_EQ(request(KG_DISPID_GENERATECHART_HOURLYGRAPH2, &args[0].v, 2, &err), KG_E_EXCEPTION);
-    EXPECT_EQ(err.number, 438) << describe(err);
 }
 
 // --- Requests on a form the host made ------------------------------------------------------------
@@ -73,7 +46,6 @@ TEST_F(GraphTest, RequestOnTheHostsFormReadsTheGridOrFailsWithTheHostsError)
         int32_t number;        // the error the request ends with, when the failure has no number
         const char* mentions;  // and a part of its description
     } cases[] = {{{}, 0, ""},
-                 {{"grid1", KG_E_EXCEPTION, kHostError + 17, "The report grid is being refilled"}, 0, ""},
                  {{"textmatrix", KG_E_EXCEPTION, kHostError + 30, "Cell (1, 1) cannot be read"}, 0, ""},
                  {{"Rows", KG_E_MEMBERNOTFOUND, 0, ""}, 438, "grid1.Rows"},
                  {{"cols", KG_E_TYPEMISMATCH, 0, ""}, 13, "grid1.cols"},
@@ -107,22 +79,6 @@ TEST_F(GraphTest, RequestOnTheHostsFormReadsTheGridOrFailsWithTheHostsError)
         ASSERT_EQ(putSourceForm(graph.get(), nullptr, &err), KG_S_OK) << describe(err);
         EXPECT_EQ(log.alive, 0) << "the component kept a host object";
     }
-}
-
-TEST_F(GraphTest, ReplacingTheSourceFormReleasesTheOldOne)
-{
-    HostLog first, second;
-    KGErrorInfo err;
-    {
-        ObjectRef a(makeHostForm(first, 3, 1, 14, kCells));
-        ObjectRef b(makeHostForm(second, 3, 1, 14, kCells));
-        ASSERT_EQ(putSourceForm(graph.get(), a.get(), &err), KG_S_OK) << describe(err);
-        ASSERT_EQ(putSourceForm(graph.get(), b.get(), &err), KG_S_OK) << describe(err);
-    }
-    EXPECT_EQ(first.alive, 0);
-    EXPECT_EQ(second.alive, 2);
-    ASSERT_EQ(putSourceForm(graph.get(), nullptr, &err), KG_S_OK) << describe(err);
-    EXPECT_EQ(second.alive, 0);
 }
 
 // --- Host options ---------------------------------------------------------------

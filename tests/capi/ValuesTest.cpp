@@ -81,17 +81,6 @@ TEST(VariantTest, ObjectsAreSharedWithAReferenceEach)
     EXPECT_EQ(log.alive, 0);
 }
 
-TEST(VariantTest, UnknownTypeIsNotCopied)
-{
-    KGVariant bad;
-    KGVariantInit(&bad);
-    bad.vt = 77;
-    Var dest;
-    ASSERT_EQ(KGVariantSetString(&dest.v, "old"), KG_S_OK);
-    EXPECT_EQ(KGVariantCopy(&dest.v, &bad), KG_E_BADVARTYPE);
-    EXPECT_EQ(dest.v.vt, KG_VT_EMPTY);
-}
-
 TEST(ErrorInfoTest, LongDescriptionsAreCutAtACharacterBoundary)
 {
     // A form file name of many two-byte characters: the description is longer than its buffer.

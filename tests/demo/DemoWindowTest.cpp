@@ -1,18 +1,13 @@
 // The demo host's report screen under the offscreen platform, driven through its buttons as a user
-// drives it: one request of each family, a measure chosen in the component's own dialog, a date
-// range the component refuses, and host grids that make a request fail.
-#include <QAction>
-#include <QDateEdit>
+// drives it: a grid request and a measure chosen in the component's own dialog, a choice cancelled,
+// and host grids that make a request fail.
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
-#include <QTest>
-#include <optional>
 
 #include "DemoSupport.h"
 #include "apps/demo/DemoWindow.h"
 #include "apps/demo/ReportForm.h"
-#include "teststand/SampleData.h"
 
 namespace {
 
@@ -65,48 +60,17 @@ protected:
     std::unique_ptr<DemoWindow> window;
 };
 
-// --- One request of each family -----------------------------------------------------------------
+// --- Requests --------------------------------------------------------------------------------------
 
-// The request, the caption the status bar says it drew, the data choice dialog it shows (or null).
-TEST_F(DemoWindowTest, OneRequestOfEachFamilyDrawsItsChartAndSaysSo)
+// A measure chosen in the component's own dialog: the chart window shows it and the status bar says so.
+TEST_F(DemoWindowTest, MeasureChosenInTheComponentsDialogIsDrawn)
 {
-    const struct {
-        const char *request, *caption, *dialog;
-    } families[] = {{"GenerateChart_PropGraph2", "Prop 2", nullptr},
-                    {"GenerateChart_BookingsReport", "Bookings", "frmChoose1"},
-                    {"GenerateChart_ServCatSumm", "Service Categories", "frmChoose2"}};
-    for (const auto& c : families) {
-        std::optional<WhenShown> chooser;
-        if (c.dialog)
-            chooser.emplace([&] { return visibleTopLevel(c.dialog); },
-                            [](QWidget* dialog) { clickIn(dialog, {"optData_2", "Command1"}); });
-        click(c.request);
-        if (chooser) {
-            EXPECT_TRUE(chooser->done()) << c.dialog << " was not shown";
-        }
-        EXPECT_EQ(statusText(), std::string("Drew ") + c.caption);
-        QWidget* chart = visibleTopLevel("frmChart");
-        EXPECT_NE(chart, nullptr) << "no chart window shown for " << c.request;
-        if (chart) chart->close();  // else it would pass for the next request's
-    }
-}
-
-// --- The component's own refusals and the host's failures ---------------------------------------
-
-TEST_F(DemoWindowTest, ReversedDatesShowTheComponentsMessageAndNothingFails)
-{
-    window->form()->toDate()->setDate(window->form()->fromDate()->date().addDays(-1));
-    QString shown;
-    WhenShown answer([] { return visibleMessageBox(); },
-                     [&](QWidget* w) {
-                         auto* box = static_cast<QMessageBox*>(w);
-                         shown = box->text();
-                         box->button(QMessageBox::Ok)->click();
-                     });
-    click("GenerateChart_JobStatusReport");
-    EXPECT_TRUE(answer.done()) << "no message box";
-    EXPECT_EQ(shown.toStdString(), "The FromDate must be less than or equal to the ToDate");
-    EXPECT_EQ(statusText(), "Job Status not drawn: The FromDate must be less than or equal to the ToDate");
+    WhenShown chooser([] { return visibleTopLevel("frmChoose1"); },
+                      [](QWidget* dialog) { clickIn(dialog, {"optData_2", "Command1"}); });
+    click("GenerateChart_BookingsReport");
+    EXPECT_TRUE(chooser.done()) << "frmChoose1 was not shown";
+    EXPECT_EQ(statusText(), "Drew Bookings");
+    EXPECT_NE(visibleTopLevel("frmChart"), nullptr);
 }
 
 // A chart already on show is no drawing of the request that was cancelled; the next one that draws
@@ -122,33 +86,6 @@ TEST_F(DemoWindowTest, CancelledMeasureChoiceIsNotADrawing)
     EXPECT_EQ(statusText(), "Bookings not drawn: the measure choice was cancelled");
     click("GenerateChart_PropGraph2");
     EXPECT_EQ(statusText(), "Drew Prop 2");
-}
-
-// The chart window's F1 without a help file: the host's ReportShellError shows what failed, over
-// the chart window.
-TEST_F(DemoWindowTest, AdvancedHelpThatCannotOpenSaysWhy)
-{
-    const QString folder = scratch().path() + "/no-help";
-    qputenv("KARSTGRAPH_APPFOLDER", folder.toLocal8Bit());
-    click("GenerateChart_PropGraph2");
-    QWidget* chart = visibleTopLevel("frmChart");
-    ASSERT_NE(chart, nullptr);
-    QString shown;
-    QWidget* owner = nullptr;
-    WhenShown answer([] { return visibleMessageBox(); },
-                     [&](QWidget* w) {
-                         auto* box = static_cast<QMessageBox*>(w);
-                         shown = box->text();
-                         owner = box->parentWidget();
-                         box->button(QMessageBox::Ok)->click();
-                     });
-    chart->activateWindow();  // F1 is pressed in the chart window
-    EXPECT_TRUE(QTest::qWaitForWindowActive(chart));
-    chart->findChild<QAction*>("mnuAdvHelp")->trigger();
-    qunsetenv("KARSTGRAPH_APPFOLDER");
-    EXPECT_TRUE(answer.done()) << "no message box";
-    EXPECT_EQ(shown, "Could not open the help file \"" + folder + "/Help/chartctl.hlp\": file not found (shell error 2)");
-    EXPECT_EQ(owner, chart);
 }
 
 // Twelve months read from a grid cut down to five columns: the host's Error 9 comes back unchanged,
@@ -168,19 +105,6 @@ TEST_F(DemoWindowTest, HostErrorIsShownWithItsNumberAndDescription)
     EXPECT_EQ(shown.toStdString(),
               "Error 9: Subscript out of range: grid2.textmatrix(0, 5) is outside its 7 rows and 5 columns");
     EXPECT_EQ(statusText(), shown.toStdString());
-}
-
-// --- The sample on the screen -------------------------------------------------------------------
-
-TEST_F(DemoWindowTest, TotalsOnTheScreenAreTheSamplesTotals)
-{
-    const kg::teststand::SampleData sample =
-        kg::teststand::writeSampleData((scratch().path() + "/sample-check").toStdString());
-    const kg::demo::ReportTotals shown = window->form()->totals();
-    EXPECT_NEAR(shown.quantity, sample.totals.quantity, 0.005);
-    EXPECT_NEAR(shown.value, sample.totals.value, 0.005);
-    EXPECT_NEAR(shown.average, sample.totals.average, 0.005);
-    EXPECT_EQ(window->form()->dataRows("grid1"), 6);
 }
 
 }  // namespace

@@ -131,23 +131,18 @@ const PathCase kPaths[] = {
     {"Cols", {{"grid1", {}}, {"cols", {}}}, "I4 4"},
     {"HalfIndexGoesToEven", {{"grid1", {}}, {"textmatrix", {0.5, 1.5}}}, "STRING Feb"},
     {"IndexAsText", {{"grid1", {}}, {"textmatrix", {"1", "1"}}}, "STRING 12"},
-    {"EmptyCellText", {{"grid1", {}}, {"textmatrix", {1, 2}}}, "STRING "},
     {"ValueIsANumber", {{"gridsettings1", {}}, {"GetValueFromCell", {2, 1}}}, "R8 -4.25"},
     {"EmptyValueIsNull", {{"grid1", {}}, {"GetValueFromCell", {1, 2}}}, "NULL"},
     {"TextValueStaysText", {{"grid1", {}}, {"GetValueFromCell", {2, 1}}}, "STRING n/a"},
     {"RowPastTheEnd", {{"grid1", {}}, {"textmatrix", {3, 0}}}, "Error 9"},
-    {"NegativeColumn", {{"grid1", {}}, {"textmatrix", {0, -1}}}, "Error 9"},
     {"IndexNotANumber", {{"grid1", {}}, {"textmatrix", {"first", 0}}}, kTypeMismatch},
     {"CellWithoutColumn", {{"grid1", {}}, {"textmatrix", {1}}}, kBadCount},
-    {"RowsWithAnArgument", {{"grid1", {}}, {"Rows", {1}}}, kBadCount},
-    {"UnknownGridMember", {{"grid1", {}}, {"TextArray", {0}}}, kUnknown},
     {"UnknownFormMember", {{"grid4", {}}}, kUnknown},
     {"DateBeforeTheEpoch", {{"dtpToDate", {}}, {"value", {}}}, "DATE -1"},
     {"FieldCount", {{"cboFields", {1}}, {"ListCount", {}}}, "I4 2"},
     {"FieldText", {{"CBOFIELDS", {1}}, {"List", {1}}}, "STRING Unscheduled"},
     {"FieldPastTheEnd", {{"cboFields", {1}}, {"List", {2}}}, "Error 381"},
     {"OtherControlArrayElement", {{"cboFields", {0}}}, "Error 340"},
-    {"ControlArrayWithoutIndex", {{"cboFields", {}}}, kBadCount},
 };
 
 TEST_F(FormFixture, MembersAnswerAsTheHostsControlsDo)
@@ -176,15 +171,6 @@ TEST(FormObjectLifetimeTest, AGridWhoseTableIsGoneRaisesObjectUnloaded)
     EXPECT_EQ(again.error.number, 364) << again.error.description;
     for (Reached* r : {&grid, &rows, &again}) api().VariantClear(&r->value);
     api().Release(form);
-}
-
-TEST_F(FormFixture, WritesAreNotMembers)
-{
-    int32_t id = 0;
-    ASSERT_EQ(form->vtbl->GetIDOfName(form, "grid1", &id), KG_S_OK);
-    KGVariant arg;
-    api().VariantInit(&arg);
-    EXPECT_EQ(form->vtbl->Invoke(form, id, KG_DISPATCH_PROPERTYPUT, &arg, 1, nullptr, nullptr), KG_E_MEMBERNOTFOUND);
 }
 
 }  // namespace

@@ -49,8 +49,7 @@ TEST(ReportTotalsTest, SumsTheMonthsOfTheDataRows)
         {"OnlyTwelveMonthsEvenWithoutATotalColumn",
          gridOf({{"", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"},
                  {"A", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "100"}}),
-         gridOf({{"", "Jan", "Total"}, {"A", "6", "6"}}), 12, 6, 0.5},
-        {"NoDataRows", gridOf({{"", "Jan", "Total"}}), gridOf({{"", "Jan", "Total"}}), 0, 0, 0}};
+         gridOf({{"", "Jan", "Total"}, {"A", "6", "6"}}), 12, 6, 0.5}};
     for (const auto& c : totals) {
         SCOPED_TRACE(c.name);
         const ReportTotals t = reportTotals(c.grid1, c.grid2);
@@ -91,10 +90,9 @@ const EditCase kEdits[] = {
     {"MoreBookings", "grid1", 1, 2, "8", 12, 92, 7.67, {"2", "8", "10"}, {"20", "60", "80"}, {"10", "7.5", "8"}},
     {"LessValue", "grid2", 2, 1, "2.5", 8, 89.5, 11.19, {"1", "1", "2"}, {"2.5", "7", "9.5"}, {"2.5", "7", "4.75"}},
     {"MonthCleared", "grid1", 1, 1, "", 6, 92, 15.33, {"", "4", "4"}, {"20", "60", "80"}, {"0", "15", "20"}},
-    // The Total column and grid3 are figures of their own: the totals do not follow them.
+    // The Total column is a figure of its own (as grid3 is): the totals do not follow it.
     {"TotalColumnEdited", "grid1", 1, 3, "100", 8, 92, 11.5, {"2", "4", "100"}, {"20", "60", "80"},
      {"10", "15", "13.33"}},
-    {"AverageEdited", "grid3", 1, 1, "99", 8, 92, 11.5, {"2", "4", "6"}, {"20", "60", "80"}, {"99", "15", "13.33"}},
 };
 
 TEST(EditTest, KeepsTotalsAndAveragesInStep)

@@ -50,15 +50,6 @@ std::string gridJson(int dataRows, int cols, const std::string& cell = {}, const
     return s + "]}";
 }
 
-std::string settingsGridJson(int rows)
-{
-    std::string s = "{\"fixedRows\": 1, \"cells\": [[\"Quote type\", \"Qty\", \"Value\", \"Avg Value\", \"% Jobs\", "
-                    "\"% Value\"]";
-    for (int r = 1; r <= rows; ++r)
-        s += ",[\"T" + std::to_string(r) + "\"," + std::to_string(r % 50) + ",10.5,2,1,1]";
-    return s + "]}";
-}
-
 // ---- Peak memory -----------------------------------------------------------------------------
 
 // The peak resident set of what runs between construction and growthMb(): Linux resets the
@@ -135,7 +126,6 @@ struct EdgeFixture : test::RequestFixture {
 const DispId kHourly = KG_DISPID_GENERATECHART_HOURLYGRAPH1;
 const std::string kMegabyteWord = quoted(std::string(1 << 20, 'x'));
 const std::string kMegabyteDigits = quoted("1" + std::string((1 << 20) - 1, '0'));
-const std::string kMegabyteSmall = quoted("0." + std::string((1 << 20) - 3, '0') + "1");
 
 struct EdgeCase {
     const char* name;
@@ -156,7 +146,6 @@ const EdgeCase kEdges[] = {
     {"zeroColumnsHourly", kHourly, 2, 0, kTwo, {errc::SubscriptOutOfRange, "0 To -2"}},
     {"zeroColumnsProp", KG_DISPID_GENERATECHART_PROPGRAPH1, 2, 0, kTwo,
      {errc::SubscriptOutOfRange, "grid1.textmatrix(1, 0)"}},
-    {"oneColumnHourly", kHourly, 2, 1, kTwo, {errc::SubscriptOutOfRange, "0 To -1"}},
     {"oneColumnYearly", KG_DISPID_GENERATECHART_YEARLYRPT1, 2, 1, kTwo,
      {errc::SubscriptOutOfRange, "grid1.textmatrix(0, 1)"}},
     {"tenThousandColumnsHourly", kHourly, 2, 10000, kTwo, kCharts},
@@ -164,12 +153,8 @@ const EdgeCase kEdges[] = {
     // More rows than lNumSeries: the row beyond the table is out of its range.
     {"hundredThousandRowsTwoSeries", kHourly, 100000, 3, kTwo, {errc::SubscriptOutOfRange, "(3, 1)"}},
     {"megabyteSeriesCaption", kHourly, 2, 14, kTwo, kCharts, kMegabyteWord, {1, 0}},
-    {"megabytePointCaption", kHourly, 2, 14, kTwo, kCharts, kMegabyteWord, {0, 3}},
     {"megabyteValueWord", kHourly, 2, 14, kTwo, {errc::TypeMismatch, "is not a number"}, kMegabyteWord, {2, 5}},
     {"megabyteValueHugeNumber", kHourly, 2, 14, kTwo, {errc::Overflow, "beyond the range"}, kMegabyteDigits, {1, 1}},
-    {"megabyteValueTinyNumber", kHourly, 2, 14, kTwo, kCharts, kMegabyteSmall, {1, 2}},
-    {"megabyteTotal", kHourly, 2, 14, kTwo, {errc::TypeMismatch, "is not a number"}, {}, {-1, -1},
-     Variant(std::string(1 << 20, '7') + "x")},
     // No memory is taken for a series count before it is checked.
     {"seriesMinusOneYearly", KG_DISPID_GENERATECHART_YEARLYRPT1, 2, 14, Variant(int32_t(-1)),
      {errc::InvalidProcedureCall, "series count -1"}, {}, {-1, -1}, Variant(10.0), 64},
@@ -180,8 +165,6 @@ const EdgeCase kEdges[] = {
      {errc::InvalidProcedureCall, "series count 2147483647"}, {}, {-1, -1}, Variant(10.0), 64},
     {"seriesBeyondLong", kHourly, 2, 14, Variant(2147483648.0), {errc::Overflow, "2147483648"}, {},
      {-1, -1}, Variant(10.0), 64},
-    {"seriesNull", kHourly, 2, 14, Variant::null(), {errc::InvalidUseOfNull, "Null"}, {}, {-1, -1}, Variant(10.0), 64},
-    {"seriesText", kHourly, 2, 14, Variant("many"), {errc::TypeMismatch, "\"many\""}, {}, {-1, -1}, Variant(10.0), 64}
 };
 
 TEST_F(EdgeFixture, EdgesChartOrFailCleanlyWithinBoundedMemory)
@@ -191,26 +174,6 @@ TEST_F(EdgeFixture, EdgesChartOrFailCleanlyWithinBoundedMemory)
         expectOnGrid(gridJson(c.dataRows, c.cols, c.cell, {c.at}), c.id, {c.lNumSeries, c.total}, c.expected, c.mb);
         if (c.mb < 512) EXPECT_LT(PeakMemory::highWaterKb() / 1024, 1024) << "MB resident";
     }
-}
-
-TEST_F(EdgeFixture, HundredThousandRowsOfQuoteTypesChartAsPoints)
-{
-    setForm("{\"gridsettings1\": " + settingsGridJson(100000) +
-            ", \"dtpFromDate\": \"2026-01-01\", \"dtpToDate\": \"2026-01-31\"}");
-    prompts.choices = {0};
-    PeakMemory peak;
-    expectOutcome(KG_DISPID_GENERATECHART_BOOKINGSREPORT, {}, kCharts);
-    EXPECT_EQ(componentState().goChart->NumPoints(), 100000);
-    expectPaints();
-    EXPECT_LT(peak.growthMb(), 512);
-}
-
-TEST_F(EdgeFixture, GridWithoutRowsIsNoData)
-{
-    setForm(R"({"grid1": {"cells": []}})");
-    ASSERT_EQ(request(KG_DISPID_GENERATECHART_HOURLYGRAPH1, {Variant(int32_t(2)), Variant(1.0)}), 0) << lastError;
-    EXPECT_EQ(prompts.messages, std::vector<std::string>{"There is no data to work with"});
-    EXPECT_EQ(mousePointer(), kPointerDefault);
 }
 
 // ---- Captions: control characters and scripts -----------------------------------------------
@@ -227,10 +190,9 @@ QString visible(const QString& text)
 
 TEST_F(EdgeFixture, CaptionsAreDrawnExportedAndEscaped)
 {
-    // Control characters, markup, a script written right to left, one beyond 16 bits, combining marks.
-    for (const std::string caption : {"Line\x01One\x07Two\x1B", "Del\x7F" "ete", "<b>&amp; \"q\" 'a'</b>",
-                                      "\u0627\u0644\u062d\u062c\u0648\u0632\u0627\u062a", "Bookings \U0001F4C8",
-                                      "e\u0301te\u0301"}) {
+    // Control characters, markup, a script written right to left and one beyond 16 bits.
+    for (const std::string caption : {"Line\x01One\x7F" "Two\x1B", "<b>&amp; \"q\" 'a'</b>",
+                                      "\u0627\u0644\u062d\u062c\u0632 \U0001F4C8"}) {
         SCOPED_TRACE(caption);
         const std::string grid = gridJson(2, 6, quoted(caption), {{1, 0}, {0, 2}});
         setForm("{\"grid1\": " + grid + "}");

@@ -7,7 +7,6 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <climits>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "support/RequestFixture.h"
+#include "teststand/HostTestSupport.h"
 #include "teststand/FaultPlan.h"
 #include "teststand/RawIni.h"
 #include "teststand/SampleJobs.h"
@@ -52,18 +52,12 @@ inline std::vector<FailurePoint> countFailurePoints(teststand::FaultPlan& faults
     return points;
 }
 
-inline QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The settings file and the files beside it as a command found them. What a failed command may
 // leave: the file exactly as it was, or a whole file that still holds every entry it held, and
 // nothing beside it (no temporary or lock file).
 struct SettingsSnapshot {
     QString file;
-    QByteArray bytes = fileBytes(file);
+    QByteArray bytes = fileBytes(file.toStdString());
     QStringList folder = beside(file);
 
     static QStringList beside(const QString& file)
@@ -76,7 +70,7 @@ struct SettingsSnapshot {
         const QStringList now = beside(file);
         if (now != folder)
             return "the folder held " + folder.join(", ").toStdString() + " and now holds " + now.join(", ").toStdString();
-        const QByteArray after = fileBytes(file);
+        const QByteArray after = fileBytes(file.toStdString());
         if (after == bytes) return {};
         const auto was = teststand::rawini::entriesOf(bytes), is = teststand::rawini::entriesOf(after);
         for (auto it = was.constBegin(); it != was.constEnd(); ++it)

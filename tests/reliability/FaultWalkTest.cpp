@@ -18,14 +18,12 @@ struct RequestCase {
     const Operation& op() const { return operationNamed(operation); }
 };
 
-// Every request; a measure-choice request walks once with a one-measure and once with a
-// two-measure choice.
+// Every handler and builder once (the grid requests of one builder differ only in the grid they
+// read); a measure-choice request walks once with a one-measure and once with a two-measure choice.
 const RequestCase kRequests[] = {
-    {"GraphInitialize"}, {"GenerateChart_HourlyGraph1"}, {"GenerateChart_HourlyGraph2"},
-    {"GenerateChart_HourlyGraph3"}, {"GenerateChart_PropGraph1"}, {"GenerateChart_PropGraph2"},
-    {"GenerateChart_PropGraph3"}, {"GenerateChart_YearlyRpt1"}, {"GenerateChart_YearlyRpt2"},
-    {"GenerateChart_YearlyRpt3"}, {"GenerateChart_BookingsReport", 0}, {"GenerateChart_BookingsReport", 5},
-    {"GenerateChart_SalesDeclaration", 3}, {"GenerateChart_ServCatSumm", 6}, {"GenerateChart_JobStatusReport"},
+    {"GraphInitialize"}, {"GenerateChart_HourlyGraph1"}, {"GenerateChart_PropGraph2"}, {"GenerateChart_YearlyRpt3"},
+    {"GenerateChart_BookingsReport", 0}, {"GenerateChart_BookingsReport", 5}, {"GenerateChart_SalesDeclaration", 3},
+    {"GenerateChart_ServCatSumm", 6}, {"GenerateChart_JobStatusReport"},
 };
 
 std::string caseName(const ::testing::TestParamInfo<RequestCase>& info)

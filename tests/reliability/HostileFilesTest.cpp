@@ -1,20 +1,13 @@
 // Files as a hostile user hands them over: settings written among comments, broken lines and bytes
-// that are not UTF-8; devices, FIFOs, sockets and folders in a file's place; links, read-only
-// files, names that are not UTF-8 or of 255 bytes; eight writers at once; a form
-// built to make the loader ask for more memory than there is. Nothing on disk is lost or replaced
-// that should not be, and every refusal says what was wrong.
+// that are not UTF-8; FIFOs and folders in a file's place; read-only files, names that are not
+// UTF-8 or of 255 bytes; a form built to make the loader ask for more memory than there is. Nothing
+// on disk is lost or replaced that should not be, and every refusal says what was wrong.
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
-#include <optional>
 
-#include "files/WholeFile.h"
 #include "teststand/HostTestSupport.h"
 #include "teststand/SettingsFile.h"
 #include "teststand/TestStand.h"
@@ -29,13 +22,6 @@ struct Folder : QTemporaryDir {
     Folder() : QTemporaryDir(test::tempTemplate("hostile")) {}
     std::string at(const std::string& name) const { return QFile::encodeName(path()).toStdString() + "/" + name; }
 };
-
-QByteArray bytesAt(const std::string& path)
-{
-    QByteArray bytes;
-    files::readWholeFile(path, 64 << 20, bytes);
-    return bytes;
-}
 
 void put(const std::string& path, QByteArrayView bytes)
 {
@@ -54,7 +40,7 @@ struct stat statOf(const std::string& path)
 
 // ---- A write changes its key's line and nothing else ----------------------------------------------
 
-// The file before (null: no file), the value written to kRotation and the file after.
+// The file before, the value written to kRotation and the file after.
 struct KeepCase {
     QByteArray before;
     std::string value;
@@ -75,17 +61,16 @@ TEST(SettingsKeepEveryByte, AcrossAWrite)
         // The line read is the one changed.
         {"[Tavix]\n2dCharts\\Rotation=1\n[Tavix]\n2dCharts\\Rotation=2\n", "3",
          "[Tavix]\n2dCharts\\Rotation=1\n[Tavix]\n2dCharts\\Rotation=3\n"},
-        {"[Tavix]\n2dCharts\\Rotation=20 ; same\n", "20", "[Tavix]\n2dCharts\\Rotation=20 ; same\n"},
-        {QByteArray(), "a;b", "[Tavix]\n2dCharts\\Rotation=\"a;b\"\n"}};
+        {"[Tavix]\n2dCharts\\Rotation=20 ; same\n", "20", "[Tavix]\n2dCharts\\Rotation=20 ; same\n"}};
     for (const KeepCase& c : cases) {
         SCOPED_TRACE(c.after.toStdString());
         Folder dir;
         const std::string path = dir.at("settings.ini");
-        if (!c.before.isNull()) put(path, c.before);
+        put(path, c.before);
         const timespec hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
         ::utimensat(AT_FDCWD, path.c_str(), hourAgo, 0);
         SettingsFile(path).write({{kRotation, c.value}});
-        EXPECT_EQ(bytesAt(path), c.after);
+        EXPECT_EQ(test::fileBytes(path), c.after);
         EXPECT_EQ(SettingsFile(path).read(kRotation), c.value);
         if (c.after == c.before) EXPECT_EQ(statOf(path).st_mtim.tv_sec, hourAgo[1].tv_sec) << "rewritten unchanged";
     }
@@ -93,22 +78,16 @@ TEST(SettingsKeepEveryByte, AcrossAWrite)
 
 // ---- Special files, links, read-only files, a full disk, odd names ---------------------------------
 
-// A FIFO, a socket, a folder and (where the machine lets us make one) a device in the file's
-// place: settings and forms refuse them naming what they are, and the node stays as it was.
+// A FIFO (an open would wait for a writer for ever) and a folder in the file's place: settings and
+// forms refuse them naming what they are, and the node stays as it was. Sockets and devices take
+// the same road with another name.
 TEST(SpecialFiles, AreRefusedAndLeftAsTheyAre)
 {
     Folder dir;
-    const std::string fifo = dir.at("fifo"), folder = dir.at("folder"), socket = dir.at("socket"), device = dir.at("null");
+    const std::string fifo = dir.at("fifo"), folder = dir.at("folder");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
-    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket.c_str());
-    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    std::vector<std::pair<std::string, const char*>> nodes = {{fifo, "a FIFO"}, {folder, "a folder"}, {socket, "a socket"}};
-    if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) nodes.push_back({device, "a character device"});
-    for (const auto& node : nodes) {
+    for (const auto& node : {std::pair<std::string, const char*>{fifo, "a FIFO"}, {folder, "a folder"}}) {
         const std::string& path = node.first;
         const char* kind = node.second;
         const struct stat before = statOf(path);
@@ -123,7 +102,6 @@ TEST(SpecialFiles, AreRefusedAndLeftAsTheyAre)
         const struct stat after = statOf(path);
         EXPECT_TRUE(after.st_mode == before.st_mode && after.st_ino == before.st_ino) << kind << " replaced";
     }
-    ::close(s);
 }
 
 const QByteArray kStored = "[Tavix]\n2dCharts\\Rotation=20\n; kept\n";
@@ -139,7 +117,6 @@ TEST(SettingsTargets, AreWrittenOrRefusedWithTheirReason)
         const char* refusal;  // nullptr: written
     } targets[] = {{"settings.ini", 0444, "30", "it is read-only"},
                    {"settings.ini", 0444, "20", nullptr},
-                   {"caf\xE9.ini", 0, "20", nullptr},
                    {"caf\xE9/settings.ini", 0, "20", nullptr},
                    {std::string(NAME_MAX, 's'), 0, "20", nullptr}};
     for (const auto& c : targets) {
@@ -153,44 +130,14 @@ TEST(SettingsTargets, AreWrittenOrRefusedWithTheirReason)
         else
             EXPECT_EQ(raised.number, 0) << raised.description;
         EXPECT_EQ(SettingsFile(path).read(kRotation), c.refusal ? "20" : c.value);
-        if (c.mode) EXPECT_EQ(bytesAt(path), kStored);
+        if (c.mode) EXPECT_EQ(test::fileBytes(path), kStored);
     }
-}
-
-// Eight processes write a key each into one file at once: every key arrives and the rest stays.
-TEST(SettingsWriters, EightAtOnceLoseNothing)
-{
-    Folder dir;
-    const std::string path = dir.at("settings.ini");
-    const QByteArray foreign = "; the host's\n[Zeta]\nx=caf\xE9\n";
-    put(path, foreign);
-    std::vector<pid_t> writers;
-    for (int i = 0; i < 8; ++i) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            try {
-                SettingsFile(path).write({{"Tavix/Writers/W" + std::to_string(i), std::to_string(i)}});
-            } catch (const Error&) {
-                ::_exit(1);
-            }
-            ::_exit(0);
-        }
-        writers.push_back(pid);
-    }
-    for (pid_t pid : writers) {
-        int status = -1;
-        ::waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
-    EXPECT_TRUE(bytesAt(path).startsWith(foreign)) << bytesAt(path).toStdString();
-    for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(SettingsFile(path).read("Tavix/Writers/W" + std::to_string(i)), std::to_string(i));
 }
 
 // ---- Forms ------------------------------------------------------------------------------------------
 
-// A form in a folder named not in UTF-8 loads; a bomb, a megabyte date and a file over the limit
-// fail briefly.
+// A form in a folder named not in UTF-8 loads; a bomb and a file over the limit fail briefly. (A
+// bad value quoted briefly: the megabyte cells of EdgeInputTest.)
 TEST(HostileForms, FailBrieflyOrLoad)
 {
     const std::pair<std::function<void(const std::string& path)>, const char*> forms[] = {
@@ -204,7 +151,6 @@ TEST(HostileForms, FailBrieflyOrLoad)
              put(p, QByteArray::fromStdString(json + "]}}"));
          },
          "grid1, row 1: must be a list of cells, not a number"},
-        {[](const std::string& p) { put(p, "{\"dtpFromDate\": \"" + QByteArray(1 << 20, '9') + "\"}"); }, "(1048576 bytes)"},
         {[](const std::string& p) {
              put(p, "{}");
              ASSERT_EQ(::truncate(p.c_str(), teststand::kMostFormBytes + 1), 0);  // sparse

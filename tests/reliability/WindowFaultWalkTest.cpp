@@ -1,6 +1,7 @@
 // The chart window's road through every failure point, with the real windows offscreen: a request
-// that loads the window, the style dialog's OK (the settings write), Print (the printer), Redraw
-// and Close (the window placement write). Besides every call of every host operation, the printer
+// that loads the window, Print (the printer and the menu commands' one error road; Redraw's host
+// calls are the measure requests' own) and Close (the window placement: the settings write the
+// style dialog's OK makes too, whose failure on a host call is frmChartSetupTest's). Besides every call of every host operation, the printer
 // fails (a PDF file that cannot be made) and the settings write fails part way (a file size limit,
 // as a full disk). A failure must be reported with its description (returned, or in the message
 // box of a menu command), hand the mouse pointer back, leave the settings file whole; the command
@@ -8,20 +9,13 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QPushButton>
-#include <QRadioButton>
 
 #include "reliability/FaultWalk.h"
 #include "support/FileSizeLimit.h"
-#include "teststand/SettingsFile.h"
-#include "ui/NumericField.h"
 #include "ui/QtUi.h"
-#include "ui/frmChartSetup.h"
 
 namespace kg {
 namespace {
-
-namespace stand = teststand;
 
 // Failure points that are not the fault plan's.
 const test::FailurePoint kPrinterFails{"the printer", 1};
@@ -69,13 +63,6 @@ public:
         noChart();
         ASSERT_EQ(hourlyRequest(), "");
     }
-    void bookingsShown()
-    {
-        noChart();
-        prompts.answers.push_back(ui::ScriptedPrompter::choose(0));
-        ASSERT_EQ(request(KG_DISPID_GENERATECHART_BOOKINGSREPORT), 0) << lastError;
-    }
-
     std::string hourlyRequest()
     {
         Args args{Variant(int32_t(2)), Variant(10.0)};
@@ -84,42 +71,12 @@ public:
         if (!window() || !window()->isVisible()) return "no chart window shown";
         return {};
     }
-    std::string styleDialogOk()
-    {
-        prompts.answers.clear();
-        prompts.answers.push_back([](QDialog& d) {
-            auto& setup = dynamic_cast<ui::frmChartSetup&>(d);
-            setup.num3D[0]->setValue(Variant(30.0));
-            setup.optChartType[3]->click();  // Pie
-            setup.optLabel[0]->click();      // labels on
-            setup.Command1->click();
-        });
-        try {
-            ui::showChartSetup();
-        } catch (const Error& e) {
-            return "Error " + std::to_string(e.number()) + ": " + e.description();
-        }
-        const stand::SettingsFile file(settingsFile_.toStdString());
-        if (file.read("Tavix/2dCharts/Rotation") != " 30" || file.read("Tavix/2dCharts/Style") != "Pie" ||
-            file.read("Tavix/2dCharts/LabelsOnDefault") != "1")
-            return "OK did not store the choice";
-        return {};
-    }
     std::string print()
     {
         QFile::remove(pdf_);
         const std::string shown = menuCommand([this] { return window()->mnuPrint; });
         if (!shown.empty()) return shown;
         if (services->printToPdf == pdf_.toStdString() && QFileInfo(pdf_).size() == 0) return "nothing printed";
-        return {};
-    }
-    std::string redraw()
-    {
-        prompts.answers.clear();
-        prompts.answers.push_back(ui::ScriptedPrompter::choose(5));
-        const std::string shown = menuCommand([this] { return window()->mnuRedraw; });
-        if (!shown.empty()) return shown;
-        if (componentState().chart().ChartHeader() != "Quote Type by $Value and Average $Value") return "no redraw";
         return {};
     }
     std::string close()
@@ -160,9 +117,7 @@ public:
 
 const WindowCommand kCommands[] = {
     {"RequestLoadsTheWindow", &WindowWalk::noChart, &WindowWalk::hourlyRequest, true, false, false},
-    {"StyleDialogOk", &WindowWalk::hourlyShown, &WindowWalk::styleDialogOk, true, true, false},
     {"Print", &WindowWalk::hourlyShown, &WindowWalk::print, true, false, true},
-    {"Redraw", &WindowWalk::bookingsShown, &WindowWalk::redraw, true, false, false},
     {"Close", &WindowWalk::hourlyShown, &WindowWalk::close, false, true, false},
 };
 
@@ -187,8 +142,9 @@ TEST_P(WindowWalk, EveryFailurePointIsReportedAndLeavesAWorkingComponent)
             expected = "Printer error: cannot print to the PDF file " + missing;
         } else if (p.operation == kDiskFull.operation) {
             // A write that changes no value writes nothing: the values the command stores are
-            // taken out first, so that it has to write them.
-            settings.bytes = "[Tavix]\n";
+            // taken out first, so that it has to write them. The comment makes the file larger
+            // than the lock file, so that the full disk meets the write and not the lock.
+            settings.bytes = "[Tavix]\n; " + QByteArray(200, '-') + "\n";
             QFile stale(settingsFile_);
             if (!stale.open(QIODevice::WriteOnly) || stale.write(settings.bytes) != settings.bytes.size())
                 problems.push_back("cannot reset the settings file");

@@ -1,8 +1,9 @@
-// The data behind the picture: what the chart shows, labelled as the chart labels it, in a form
-// a spreadsheet reads whatever the locale.
+// The data behind the picture: what the chart shows, labelled as the chart labels it: for a paste
+// with the user's decimal sign, for a CSV file with a period whatever the locale.
 #include <gtest/gtest.h>
 
 #include "chart/control/render/ChartDataTable.h"
+#include "core/Environment.h"
 #include "render/RenderSamples.h"
 
 namespace kg::control {
@@ -11,8 +12,9 @@ namespace {
 struct TableCase {
     const char* name;
     std::function<void(ChartControl&)> fill;
-    QChar separator;
+    QChar separator;  // a tab: the paste, for people; a comma: the file
     const char* text;
+    const char* decimalSign = ".";
 };
 
 void PrintTo(const TableCase& c, std::ostream* os) { *os << c.name; }
@@ -26,6 +28,13 @@ void twoSeries(ChartControl& c)
     c.setPointLabels({"=cmd()"});  // the second point has no label of its own
 }
 
+// Spreadsheets skip blanks and invisible characters before a formula's sign.
+void formulas(ChartControl& c)
+{
+    samples::fillTable(c, 3, 1, kBar);
+    c.setSeriesLabels({" =1+1", "\xE2\x80\x8B@cmd", "a=b"});
+}
+
 void onePie(ChartControl& c)
 {
     samples::fillTable(c, 3, 1, kPie);
@@ -37,6 +46,12 @@ const TableCase kCases[] = {
     {"csvQuotesWhatWouldSplit", twoSeries, ',',
      "Series,'=cmd(),Point 2\r\n\"Martin, \"\"Al\"\"\",-1234.5,43\r\nTab here,37,0.3\r\n"},
     {"tabsForAPaste", twoSeries, '\t', "Series\t'=cmd()\tPoint 2\nMartin, \"Al\"\t-1234.5\t43\nTab here\t37\t0.3\n"},
+    {"pasteWithTheUsersDecimalSign", twoSeries, '\t',
+     "Series\t'=cmd()\tPoint 2\nMartin, \"Al\"\t-1234,5\t43\nTab here\t37\t0,3\n", ","},
+    {"fileWithAPeriodWhateverTheLocale", twoSeries, ',',
+     "Series,'=cmd(),Point 2\r\n\"Martin, \"\"Al\"\"\",-1234.5,43\r\nTab here,37,0.3\r\n", ","},
+    {"formulaBehindBlanksIsText", formulas, ',',
+     "Series,Point 1\r\n' =1+1,30\r\n'\xE2\x80\x8B@cmd,37\r\na=b,44\r\n"},
     {"pieSlicesAreRows", onePie, ',', "Series,Quotes\r\nRetail,30\r\nTrade,37\r\nOnline,44\r\n"},
     {"noSeries", [](ChartControl&) {}, ',', "Series\r\n"},
 };
@@ -45,9 +60,12 @@ class DataTableTest : public ::testing::TestWithParam<TableCase> {};
 
 TEST_P(DataTableTest, HoldsWhatTheChartShows)
 {
+    ScopedEnvironment env;
+    setRegionalFormat({GetParam().decimalSign, ".", "/"});
     ChartControl chart;
     GetParam().fill(chart);
-    EXPECT_EQ(delimitedText(chartedTable(chart), GetParam().separator).toStdString(), GetParam().text);
+    const ValueStyle style = GetParam().separator == QLatin1Char('\t') ? ValueStyle::ForPeople : ValueStyle::ForFiles;
+    EXPECT_EQ(delimitedText(chartedTable(chart, style), GetParam().separator).toStdString(), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DataTableTest, ::testing::ValuesIn(kCases), samples::rowName);

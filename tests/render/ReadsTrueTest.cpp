@@ -6,6 +6,7 @@
 #include "chart/control/render/ChartExport.h"
 #include "chart/control/render/ChartLayout.h"
 #include "chart/control/view/ChartHitTest.h"
+#include "core/Environment.h"
 #include "render/RenderSamples.h"
 #include "support/SvgTexts.h"
 #include "teststand/SampleJobs.h"
@@ -127,6 +128,21 @@ TEST(ReadsTrueTest, AZoomedChartKeepsItsAxes)
     const test::SvgTexts svg = test::readSvg(QString::fromStdString(path));
     for (const AxisLabel& tick : zoomed.yLabels) EXPECT_TRUE(svg.texts.contains(tick.text)) << tick.text.toStdString();
     for (const AxisLabel& tick : zoomed.xLabels) EXPECT_TRUE(svg.texts.contains(tick.text)) << tick.text.toStdString();
+}
+
+// What a person reads where no format is fixed takes the user's decimal sign; value labels keep
+// the period the chart object writes.
+TEST(ReadsTrueTest, TipsTakeTheUsersDecimalSign)
+{
+    for (const char* sign : {",", "."}) {
+        ScopedEnvironment env;
+        setRegionalFormat({sign, ".", "/"});
+        ChartControl c;
+        samples::fillTable(c, 1, 1, kBar);
+        c.setSeriesLabels({"North"});
+        c.setPointLabels({"M03"});
+        EXPECT_EQ(hitText(c, ChartHit{1, 1, 4724.68}).toStdString(), std::string("North, M03:  4724") + sign + "68");
+    }
 }
 
 }  // namespace

@@ -108,5 +108,26 @@ INSTANTIATE_TEST_SUITE_P(Labels, ValueLabelOverlapTest,
                                            OverlapCase{"noSuchSeries", 5, 1, false}),
                          samples::rowName);
 
+// An export names the chart and each value shown for a reader: a group per series, a title per
+// value as the tips name it; a series switched off is not named.
+TEST(SvgReaderTest, NamesEveryValueShown)
+{
+    ChartControl chart;
+    samples::styleLikeTheChartObject(chart, "Header");
+    samples::fillTable(chart, 3, 2, kBar);
+    samples::addSeriesLabels(chart, 3, "North ");
+    samples::addPointLabels(chart, 2, "M0");
+    chart.data().setSeriesShown(3, false);
+    QTemporaryDir dir = samples::scratchDir();
+    const QString path = dir.filePath(QStringLiteral("chart.svg"));
+    exportChart(chart, path.toStdString(), {800, 600});
+    const QString svg = QString::fromUtf8(samples::readAll(path));
+    EXPECT_TRUE(svg.contains(QStringLiteral("<desc>Bar chart, 2 series, 2 points; Y axis Quantity"))) << svg.toStdString();
+    for (const char* title : {"North 1", "North 1, M01: 30", "North 1, M02: 43", "North 2", "North 2, M01: 37"})
+        EXPECT_TRUE(svg.contains(QStringLiteral("<title>%1</title>").arg(QLatin1String(title)))) << title;
+    EXPECT_EQ(svg.count(QStringLiteral("<title>")), 1 + 2 + 4);  // the document, two series, four values
+    EXPECT_TRUE(test::readSvg(path).error.isEmpty());
+}
+
 }  // namespace
 }  // namespace kg::control

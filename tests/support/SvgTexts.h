@@ -46,7 +46,8 @@ inline SvgTexts readSvg(const QString& path)
         if (token != QXmlStreamReader::StartElement) continue;
         const QXmlStreamAttributes a = xml.attributes();
         if (xml.name() == QLatin1String("g")) groups.push_back(svgMatrix(a.value("transform")) * groups.back());
-        if (xml.name() == QLatin1String("title")) out.title = xml.readElementText();
+        // The document's own title comes first; the values' titles follow the picture.
+        if (xml.name() == QLatin1String("title") && out.title.isEmpty()) out.title = xml.readElementText();
         if (xml.name() != QLatin1String("text")) continue;
         QFont font(a.value("font-family").toString());
         font.setPixelSize(qRound(a.value("font-size").toDouble()));

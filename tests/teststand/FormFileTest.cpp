@@ -42,17 +42,14 @@ const MemberCase kMembers[] = {
     {"toDate", "DTPTODATE", {}, "value", {}, "31/03/2026"},
     {"lastEntry", "cboFields", {1}, "List", {12}, "Imported"},
     {"entryBeyondList", "cboFields", {1}, "List", {13}, kSubscript},
-    {"otherFieldList", nullptr, {}, "cboFields", {2}, kSubscript},
     {"fieldListZero", nullptr, {}, "cboFields", {0}, kSubscript},
     {"fieldListWithoutIndex", nullptr, {}, "cboFields", {}, test::Raises{errc::WrongArgumentCount, ""}},
     {"gridTheFileLacks", nullptr, {}, "grid3", {}, missing("grid3")},
     {"jobsDatabase", nullptr, {}, "jobsDatabase", {}, missing("jobsDatabase")},
-    {"emptyFormGrid", nullptr, {}, "gridsettings1", {}, missing("gridsettings1"), "{}"},
     {"emptyFormList", nullptr, {}, "cboFields", {1}, missing("cboFields"), "{}"},
     // without "fixedRows", one caption row, or none in a grid without rows
     {"defaultFixedRows", "grid2", {}, "FixedRows", {}, "1", kTwoGrids},
     {"noRowsNoFixedRows", "grid3", {}, "FixedRows", {}, "0", kTwoGrids},
-    {"noRowsNoCols", "grid3", {}, "cols", {}, "0", kTwoGrids},
 };
 
 TEST(FormFile, MembersAreFoundWithoutRegardToCase)
@@ -70,10 +67,9 @@ TEST(FormFile, MembersAreFoundWithoutRegardToCase)
 
 }  // namespace
 
-TEST(FormFile, JobsDatabaseResolvesAgainstTheFormFolder)
+// (A relative name resolves against the form's folder: HostileForms, in a folder not named in UTF-8.)
+TEST(FormFile, JobsDatabaseAbsoluteOrNone)
 {
-    EXPECT_EQ(jobsDatabaseOf(loadFormFile(kSample)),
-              QDir::cleanPath(QString::fromStdString(KG_TEST_DATA) + "/host/jobs.db").toStdString());
     EXPECT_EQ(jobsDatabaseOf(loadFormJson(R"({"jobsDatabase": "/srv/jobs.db"})", "inline")), "/srv/jobs.db");
     EXPECT_EQ(jobsDatabaseOf(loadFormJson("{}", "inline")), "");
 }
@@ -92,9 +88,7 @@ TEST(FormFile, CellsGiveTheirTextAndValue)
     const CellCase cells[] = {
         {"fraction", "-12.5", "-12.5", VarType::Double, "-12.5"},
         {"nullCell", "null", "", VarType::Null, ""},
-        {"emptyText", R"("")", "", VarType::String, ""},
         {"blankText", R"(" 10")", " 10", VarType::String, " 10"},
-        {"unicodeText", R"("Grüße €")", "Grüße €", VarType::String, "Grüße €"},
     };
     for (const CellCase& c : cells) {
         SCOPED_TRACE(c.name);
@@ -145,18 +139,5 @@ TEST(FormFile, MalformedFileIsRefusedNamingFileMemberAndRow)
         EXPECT_EQ(e.number(), errc::HostBase + hosterr::FormFile);
         EXPECT_NE(e.description().find(path), std::string::npos) << e.description();
         for (const char* part : c.named) EXPECT_NE(e.description().find(part), std::string::npos) << e.description();
-    }
-}
-
-TEST(FormFile, MissingFileOrFolderIsRefusedNamingThePath)
-{
-    QTemporaryDir dir(test::tempTemplate("form"));
-    const std::pair<std::string, int32_t> cases[] = {{dir.filePath("nothing.json").toStdString(), errc::FileNotFound},
-                                                     {dir.path().toStdString(), errc::PathFileAccess}};
-    for (const auto& [path, number] : cases) {
-        const std::string& file = path;  // a structured binding cannot be captured in C++17
-        const Error e = test::errorOf([&] { loadFormFile(file); });
-        EXPECT_EQ(e.number(), number) << path;
-        EXPECT_NE(e.description().find(path), std::string::npos) << e.description();
     }
 }

@@ -125,8 +125,9 @@ const RoundTripCase kRoundTrips[] = {
     {"ThreeDClearedKeepsAnglesStored", {{"Rotation", " 30"}}, "3d ok", {" 0", " 30", " 10", " 10", "Bar", "0"}},
     {"StoredOffTickedAgainBringsAnglesBack", {{"View3D", " 0"}, {"Rotation", "-5"}}, "box=0 3d ok",
      {" 1", "-5", " 10", " 10", "Bar", "0"}},
-    {"StoredHalvesAwayFromZero", {{"Rotation", "10.5"}, {"Elevation", "-10.5"}, {"Depth", "-0.4"}}, "ok",
-     {" 1", " 11", "-11", " 0", "Bar", "0"}},
+    // Halves to even, as the chart reads them: opening the dialog and pressing OK changes nothing.
+    {"StoredHalvesToEven", {{"Rotation", "10.5"}, {"Elevation", "-11.5"}, {"Depth", "-0.4"}}, "ok",
+     {" 1", " 10", "-12", " 0", "Bar", "0"}},
     {"BeyondLimitsStoredClampedOnOk", {{"Rotation", "99"}, {"Elevation", "-99"}, {"Depth", "1E999"}}, "ok",
      {" 1", " 45", "-45", " 45", "Bar", "0"}},
     {"TextWithoutNumberReadsZero", {{"View3D", "abc"}, {"Rotation", "abc"}, {"Depth", ""}}, "box=0 ok",

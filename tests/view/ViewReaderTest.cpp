@@ -184,6 +184,31 @@ TEST_F(ViewFixture, LegendEntrySwitchesItsSeriesOffAndOn)
     EXPECT_EQ(layout().yScale.max, tallAxis);
 }
 
+// The keys do what the mouse does and the reader hears where focus is: Space switches the
+// highlighted value's series off as its legend entry does (Space on nothing, all back on); Escape
+// drops the highlight and hands the reader's focus back to the chart.
+TEST_F(ViewFixture, KeysDoWhatTheMouseDoes)
+{
+    showMonthly();
+    std::vector<QString> heard;
+    static std::vector<QString>* log = nullptr;
+    log = &heard;
+    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler([](QAccessibleEvent* e) {
+        if (e->type() == QAccessible::Focus) log->push_back(e->accessibleInterface()->text(QAccessible::Name));
+    });
+    for (int k : {int(Qt::Key_Right), int(Qt::Key_Down), int(Qt::Key_Space)}) key(k);
+    EXPECT_FALSE(chart->data().isSeriesShown(2));
+    EXPECT_TRUE(view->highlightText().isEmpty());
+    key(Qt::Key_Space);
+    EXPECT_TRUE(chart->data().isSeriesShown(2));
+    key(Qt::Key_Right);
+    key(Qt::Key_Escape);
+    QAccessible::installUpdateHandler(before);
+    ASSERT_EQ(heard.size(), 5u);  // two steps, the chart, a step, the chart
+    EXPECT_EQ(heard[2].toStdString(), chart->header().text);
+    EXPECT_EQ(heard[4].toStdString(), chart->header().text);
+}
+
 // In place of a failed chart the reader hears what the view shows: the failure, no values.
 TEST_F(ViewFixture, AFailureIsNamedForWhatTheViewShows)
 {

@@ -10,13 +10,15 @@ namespace kg::control {
 
 namespace {
 
-QString valueText(double v) { return QString::fromStdString(numberText(v)).trimmed(); }
-
-// A label a spreadsheet would take for a formula ("=HYPERLINK(...)") is kept as text.
+// A label a spreadsheet would take for a formula ("=HYPERLINK(...)") is kept as text, also where
+// blanks or invisible characters stand before the sign (spreadsheets skip them).
 QString orNumbered(const QString& label, const char* kind, int n)
 {
     if (label.isEmpty()) return QStringLiteral("%1 %2").arg(QLatin1String(kind)).arg(n);
-    const bool formula = QStringLiteral("=+-@").contains(label.front());
+    const auto first = std::find_if(label.begin(), label.end(), [](QChar c) {
+        return !c.isSpace() && c.category() != QChar::Other_Format;
+    });
+    const bool formula = first != label.end() && QStringLiteral("=+-@").contains(*first);
     return formula ? QLatin1Char('\'') + label : label;
 }
 
@@ -33,7 +35,7 @@ QString cell(const QString& text, QChar separator)
 
 }  // namespace
 
-DataTable chartedTable(const ChartControl& chart)
+DataTable chartedTable(const ChartControl& chart, ValueStyle style)
 {
     DataTable t;
     const ChartData& data = chart.data();
@@ -56,7 +58,9 @@ DataTable chartedTable(const ChartControl& chart)
         if (!data.isSeriesShown(s)) continue;  // switched off in the legend: not charted
         std::vector<QString> row{orNumbered(legend[size_t(s - 1)], "Series", s)};
         const std::vector<double>& ys = data.ys(s);
-        for (const double y : ys) row.push_back(valueText(y));
+        for (const double y : ys)
+            row.push_back(style == ValueStyle::ForPeople ? valueForPeople(y)
+                                                         : QString::fromStdString(numberText(y)).trimmed());
         row.resize(size_t(columns) + 1);
         t.rows.push_back(std::move(row));
     }

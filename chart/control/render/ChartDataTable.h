@@ -1,7 +1,8 @@
 #pragma once
 // The data behind the picture: exactly what the chart shows, as a table a spreadsheet takes.
-// Series are rows under their legend labels, points are columns under their point labels, values
-// are written as the chart writes them (a period as decimal point whatever the locale).
+// Series are rows under their legend labels, points are columns under their point labels. Values
+// for a person (the data window, a paste) take the user's decimal sign; for a file (CSV) a period
+// whatever the locale.
 //
 //   const DataTable t = chartedTable(chart);
 //   QGuiApplication::clipboard()->setText(delimitedText(t, '\t'));
@@ -17,7 +18,8 @@ struct DataTable {
     std::vector<std::vector<QString>> rows;   // the row's label, then its values
 };
 
-DataTable chartedTable(const ChartControl& chart);
+enum class ValueStyle { ForPeople, ForFiles };
+DataTable chartedTable(const ChartControl& chart, ValueStyle style);
 
 // Tab-separated for a paste, or CSV (RFC 4180: commas, quotes doubled, CRLF line ends) for a file.
 QString delimitedText(const DataTable& table, QChar separator);

@@ -12,7 +12,10 @@
 #include "chart/control/render/ChartPainter.h"
 #include "chart/control/render/Colors.h"
 #include "chart/control/render/LargePages.h"
+#include "chart/control/render/ChartText.h"
+#include "chart/control/render/ChartWords.h"
 #include "chart/control/render/PngWriter.h"
+#include "chart/control/render/SvgValues.h"
 #include "core/Error.h"
 #include "files/WholeFile.h"
 
@@ -35,6 +38,22 @@ QString documentTitle(const ChartControl& chart)
     return chart.header().text.empty() ? QStringLiteral("Chart") : QString::fromStdString(chart.header().text);
 }
 
+// The PDF's metadata: its title and, as its subject, the chart described in words.
+QByteArray xmpOf(const QString& title, const QString& subject)
+{
+    return QStringLiteral(
+               "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>"
+               "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+               "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/' "
+               "xmlns:xmp='http://ns.adobe.com/xap/1.0/' xmlns:pdf='http://ns.adobe.com/pdf/1.3/'>"
+               "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>%1</rdf:li></rdf:Alt></dc:title>"
+               "<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>%2</rdf:li></rdf:Alt></dc:description>"
+               "<xmp:CreatorTool>KarstGraph</xmp:CreatorTool></rdf:Description></rdf:RDF></x:xmpmeta>"
+               "<?xpacket end='w'?>")
+        .arg(title.toHtmlEscaped(), subject.toHtmlEscaped())
+        .toUtf8();
+}
+
 QByteArray svgBytes(const ChartControl& chart, QSize size)
 {
     QBuffer buffer;
@@ -44,13 +63,19 @@ QByteArray svgBytes(const ChartControl& chart, QSize size)
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setResolution(96);
+    const ChartFonts fonts(chart);
+    const ChartLayout layout = computeLayout(chart, QRectF(QPointF(0, 0), size), fonts);
     // The generator writes title and description without escaping them.
     svg.setTitle(documentTitle(chart).toHtmlEscaped());
-    svg.setDescription(QStringLiteral("KarstGraph chart"));
+    svg.setDescription(chartDescription(chart, layout).toHtmlEscaped());
     QPainter painter(&svg);
-    paintChart(chart, painter, QRectF(QPointF(0, 0), size));
+    paintChart(chart, painter, layout, fonts);
     painter.end();
-    return buffer.data();
+    // The values named for a reader, over the picture.
+    QByteArray bytes = buffer.data();
+    const qsizetype end = bytes.lastIndexOf("</svg>");
+    if (end >= 0) bytes.insert(end, svgValueTitles(chart, layout).toUtf8());
+    return bytes;
 }
 
 QByteArray pdfBytes(const ChartControl& chart, QSize size)
@@ -63,6 +88,7 @@ QByteArray pdfBytes(const ChartControl& chart, QSize size)
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     pdf.setTitle(documentTitle(chart));
     pdf.setCreator(QStringLiteral("KarstGraph"));
+    pdf.setDocumentXmpMetadata(xmpOf(documentTitle(chart), chartDescription(chart, computeLayout(chart, QRectF(QPointF(0, 0), size)))));
     QPainter painter(&pdf);
     paintChart(chart, painter, QRectF(QPointF(0, 0), size));
     painter.end();
@@ -146,7 +172,7 @@ void exportChart(const ChartControl& chart, const std::string& path, QSize size,
     } else {
         // The vector formats and the table paint or write in one pass.
         bytes = suffix == QLatin1String("svg")   ? svgBytes(chart, size)
-                : suffix == QLatin1String("csv") ? delimitedText(chartedTable(chart), QLatin1Char(',')).toUtf8()
+                : suffix == QLatin1String("csv") ? delimitedText(chartedTable(chart, ValueStyle::ForFiles), QLatin1Char(',')).toUtf8()
                                                  : pdfBytes(chart, size);
         done("paint");
     }

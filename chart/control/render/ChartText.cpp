@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Convert.h"
+#include "core/Regional.h"
+
 namespace kg::control {
 
 namespace {
@@ -67,6 +70,14 @@ QFont chartFont(double points, bool bold)
 }
 
 MeasuredFont::MeasuredFont(const QFont& f) : font(f), metrics(f), height(metrics.height()), ascent(metrics.ascent()) {}
+
+QString valueForPeople(double value, bool signBlank)
+{
+    std::string text = numberText(value);
+    if (const size_t point = text.find('.'); point != std::string::npos)
+        text.replace(point, 1, regionalFormat().decimalSeparator);
+    return QString::fromStdString(signBlank ? text : text.substr(text.front() == ' ' ? 1 : 0));
+}
 
 ChartFonts::ChartFonts(const ChartControl& chart)
     : header(chartFont(chart.header().font.size, chart.header().font.bold)),

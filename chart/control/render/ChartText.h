@@ -23,6 +23,11 @@ QString labelAt(const std::vector<std::string>& labels, int32_t n);
 // the data table name what has no label.
 QString labelOrNumbered(const std::vector<std::string>& labels, int32_t n, const char* kind);
 
+// A value as a person reads it where no text format is fixed (tips, the data table, a paste): the
+// user's decimal sign and every digit the number text has; with the number text's sign position
+// (a blank before zero and positive values) when `signBlank`.
+QString valueForPeople(double value, bool signBlank = false);
+
 // A font of `points` at 96 dpi in the chart's sans family.
 QFont chartFont(double points, bool bold);
 

@@ -210,21 +210,6 @@ QAccessibleInterface* chartFactory(const QString& className, QObject* object)
     return new ViewAccessible(static_cast<ChartView*>(object));
 }
 
-const char* kindName(ChartKind kind)
-{
-    switch (kind) {
-    case ChartKind::Plot: return "Line chart";
-    case ChartKind::Area: return "Area chart";
-    case ChartKind::Pie: return "Pie chart";
-    default: return "Bar chart";
-    }
-}
-
-QString counted(size_t n, const char* one, const char* many)
-{
-    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
-}
-
 }  // namespace
 
 void installChartAccessibility()
@@ -236,50 +221,7 @@ void installChartAccessibility()
     (void)installed;
 }
 
-QString chartDescription(const ChartControl& chart, const ChartLayout& layout)
-{
-    if (const std::optional<DrawFailure>& failure = chart.failure())
-        return QString::fromStdString(errorText(failure->number, failure->description));
-    const ChartData& data = chart.data();
-    size_t shown = 0, off = 0;
-    for (int32_t s = 1; s <= data.seriesCount(); ++s) (data.isSeriesShown(s) ? shown : off) += 1;
-    QString text = QLatin1String(kindName(layout.kind));
-    if (layout.kind == ChartKind::Pie && layout.pies.size() == 1) {
-        text += QStringLiteral(", ") + counted(layout.pies.front().slices.size(), "slice", "slices");
-    } else if (layout.kind == ChartKind::Pie) {
-        text += QStringLiteral(", ") + counted(layout.pies.size(), "pie", "pies") + QStringLiteral(" of ") +
-                counted(shown, "series", "series");
-    } else {
-        text += QStringLiteral(", ") + counted(shown, "series", "series") + QStringLiteral(", ") +
-                counted(layout.xPositions.size(), "point", "points");
-        const QString y = displayText(chart.chartArea().y.title).simplified();
-        const QString x = displayText(chart.chartArea().x.title).simplified();
-        text += QStringLiteral("; Y axis ") + (y.isEmpty() ? QString() : y + QStringLiteral(", ")) +
-                tickText(layout.yScale.min, layout.yScale.step) + QStringLiteral(" to ") +
-                tickText(layout.yScale.max, layout.yScale.step);
-        if (layout.rightAxis) {
-            // Named by the captions of the series read against it.
-            const std::vector<std::string>& labels = chart.group1().seriesLabels;
-            QStringList named;
-            for (int32_t s = 1; s <= chart.data().seriesCount() && size_t(s) <= labels.size(); ++s)
-                if (chart.group1().axisOf(s) == ValueAxis::Right && !labels[size_t(s - 1)].empty())
-                    named << displayText(labels[size_t(s - 1)]).simplified();
-            const QString second = named.join(QStringLiteral(", "));
-            text += QStringLiteral("; right axis ") + (second.isEmpty() ? QString() : second + QStringLiteral(", ")) +
-                    tickText(layout.rightScale.min, layout.rightScale.step) + QStringLiteral(" to ") +
-                    tickText(layout.rightScale.max, layout.rightScale.step);
-        }
-        if (!x.isEmpty()) text += QStringLiteral("; X axis ") + x;
-    }
-    if (off > 0) {
-        const bool pie = layout.kind == ChartKind::Pie;
-        text += QStringLiteral("; ") + counted(off, pie ? "slice" : "series", pie ? "slices" : "series") +
-                QStringLiteral(" switched off");
-    }
-    return text;
-}
-
-void announceFocus(ChartView& view, const ChartHit& hit)
+void announceFocus(ChartView& view, const std::optional<ChartHit>& hit)
 {
     // Qt passes events on only while a platform bridge (AT-SPI) is active; a bridge of our own,
     // or a test, that installed an update handler hears them all the same.
@@ -288,7 +230,7 @@ void announceFocus(ChartView& view, const ChartHit& hit)
     if (!QAccessible::isActive() && !handler) return;  // nobody listens: no interfaces to make
     auto* top = static_cast<ViewAccessible*>(QAccessible::queryAccessibleInterface(&view));
     if (!top) return;
-    QAccessibleEvent event(top->item(keyOf(hit)), QAccessible::Focus);
+    QAccessibleEvent event(hit ? top->item(keyOf(*hit)) : static_cast<QAccessibleInterface*>(top), QAccessible::Focus);
     if (QAccessible::isActive())
         QAccessible::updateAccessibility(&event);
     else

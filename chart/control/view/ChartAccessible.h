@@ -8,6 +8,7 @@
 //   installChartAccessibility();                     // once, before the first view is asked
 //   QAccessible::queryAccessibleInterface(view)->text(QAccessible::Description);
 #include <QString>
+#include <optional>
 
 #include "chart/control/view/ChartHitTest.h"
 
@@ -17,10 +18,7 @@ class ChartView;
 
 void installChartAccessibility();
 
-// "Bar chart, 2 series, 12 points; Y axis Quantity, 0 to 60; X axis Month".
-QString chartDescription(const ChartControl& chart, const ChartLayout& layout);
-
-// Sends the Focus event of the value `hit` of `view`.
-void announceFocus(ChartView& view, const ChartHit& hit);
+// Sends the Focus event of the value `hit` of `view`, or of the view itself when there is none.
+void announceFocus(ChartView& view, const std::optional<ChartHit>& hit);
 
 }  // namespace kg::control

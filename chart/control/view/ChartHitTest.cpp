@@ -115,21 +115,4 @@ std::optional<ChartHit> hitTest(const ChartControl& chart, const ChartLayout& la
     }
 }
 
-QString hitText(const ChartControl& chart, const ChartHit& hit)
-{
-    const QString value = QString::fromStdString(numberText(hit.value));
-    const ChartGroup& g = chart.group1();
-    if (chartKindOf(g.chartType) == ChartKind::Pie && pieCount(chart) == 1) {
-        // Named as the legend names the slice: from whichever label list covers more slices.
-        const size_t count = size_t(std::max(0, chart.data().seriesCount()));
-        const bool byPointLabels = std::min(g.pointLabels.size(), count) > std::min(g.seriesLabels.size(), count);
-        const QString slice = labelOrNumbered(byPointLabels ? g.pointLabels : g.seriesLabels, hit.series, "Point");
-        const QString series = byPointLabels ? labelAt(g.seriesLabels, 1) : QString();
-        return (series.isEmpty() ? slice : series + QStringLiteral(", ") + slice) + QStringLiteral(": ") + value;
-    }
-    const QString series = labelOrNumbered(g.seriesLabels, hit.series, "Series");
-    const QString point = labelOrNumbered(g.pointLabels, hit.point, "Point");
-    return series + QStringLiteral(", ") + point + QStringLiteral(": ") + value;
-}
-
 }  // namespace kg::control

@@ -1,5 +1,6 @@
 #include "chart/control/view/ChartView.h"
 
+#include <QAccessible>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -61,7 +62,16 @@ void ChartView::paintEvent(QPaintEvent*)
     const ChartLayout layout = computeLayout(*chart_, QRectF(rect()), fonts);
     paintChart(*chart_, painter, layout, fonts);
     // Over the picture and only here: print and export show the chart without it.
-    if (!focus_.isSet()) return;
+    if (!focus_.isSet()) {
+        // Focused but on no value yet: a frame round the chart area says where the keys act.
+        if (hasFocus()) {
+            QPen pen(palette().color(QPalette::Highlight), 2, Qt::DashLine);
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(layout.chartArea.adjusted(3, 3, -3, -3));
+        }
+        return;
+    }
     if (const std::optional<ChartHit> at = focus_.current(layout))
         paintFocusMark(painter, layout, focusOutline(*chart_, layout, *at));
 }
@@ -81,7 +91,9 @@ bool ChartView::stepHighlight(int key)
     const ChartHit at = *focus_.current(layout);
     update();
     const QRectF mark = focusOutline(*chart_, layout, at).boundingRect();
-    QToolTip::showText(mapToGlobal(QPointF(mark.center().x(), mark.bottom()).toPoint()), hitText(*chart_, at), this);
+    // A screen reader hears the value from its focus event; the tip would be a second voice.
+    if (!QAccessible::isActive())
+        QToolTip::showText(mapToGlobal(QPointF(mark.center().x(), mark.bottom()).toPoint()), hitText(*chart_, at), this);
     announceFocus(*this, at);
     return true;
 }
@@ -174,6 +186,20 @@ void ChartView::keyPressEvent(QKeyEvent* event)
         focus_.clear();
         QToolTip::hideText();
         update();
+        announceFocus(*this, std::nullopt);  // the reader's focus back on the chart
+        used = true;
+    }
+    const bool toggle = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!used && toggle && event->modifiers() == Qt::NoModifier && !chart_->failure()) {
+        // As a click on its legend entry: the highlighted value's series off; with nothing
+        // highlighted, every series back on.
+        if (const std::optional<ChartHit> at = highlight()) {
+            chart_->data().setSeriesShown(at->series, false);
+            focus_.clear();
+            announceFocus(*this, std::nullopt);
+        } else {
+            chart_->data().showAllSeries();
+        }
         used = true;
     }
     showSelection();
@@ -181,6 +207,18 @@ void ChartView::keyPressEvent(QKeyEvent* event)
         event->accept();
     else
         QWidget::keyPressEvent(event);
+}
+
+void ChartView::focusInEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void ChartView::focusOutEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void ChartView::showSelection()

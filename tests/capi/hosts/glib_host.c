@@ -1,7 +1,7 @@
 /* A host that runs GLib's main loop, as GTK programs do.
- *   glib_host window FORM DIR      the chart window's work is served by the host's loop, and the
- *                                  host's sources by the component's KGRunWindows: one main context
- *   glib_host nodisplay FORM DIR   with no display the request fails and says so */
+ *   glib_host window FORM DIR   the chart window's work is served by the host's loop, and the host's
+ *                               sources by the component's KGRunWindows: one main context
+ * (A request with no display fails before any loop runs: plain_host checks it.) */
 #include <glib.h>
 #include <unistd.h>
 
@@ -29,24 +29,20 @@ int main(int argc, char** argv)
     KGErrorInfo err;
     GMainLoop* loop = g_main_loop_new(NULL, FALSE);
     int32_t hr;
-    if (argc != 4) return 2;
+    if (argc != 4 || strcmp(argv[1], "window") != 0) return 2;
     dir = argv[3];
     alarm(30);  /* a loop that is never served must not hang the test */
     hr = chart(argv[2], dir, &graph, &err);
-    if (strcmp(argv[1], "nodisplay") == 0) {
-        expectNoDisplay(hr, &err);
-    } else {
-        EXPECT(hr == KG_S_OK, "error %d: %s", (int)err.number, err.description);
-        /* Showing the window left Qt work in GLib's default context: the host's loop serves it. */
-        EXPECT(g_main_context_pending(NULL), "the chart window has nothing pending in the default main context");
-        g_timeout_add(50, exportFromLoop, loop);
-        g_main_loop_run(loop);
+    EXPECT(hr == KG_S_OK, "error %d: %s", (int)err.number, err.description);
+    /* Showing the window left Qt work in GLib's default context: the host's loop serves it. */
+    EXPECT(g_main_context_pending(NULL), "the chart window has nothing pending in the default main context");
+    g_timeout_add(50, exportFromLoop, loop);
+    g_main_loop_run(loop);
 
-        /* The other way round: the component's loop runs the host's timeout, which closes the window. */
-        g_timeout_add(50, closeFromLoop, NULL);
-        EXPECT(KGRunWindows() == KG_S_OK, "KGRunWindows returns once the window is closed");
-        EXPECT(KGProcessEvents(0) == KG_S_FALSE, "no window left open");
-    }
+    /* The other way round: the component's loop runs the host's timeout, which closes the window. */
+    g_timeout_add(50, closeFromLoop, NULL);
+    EXPECT(KGRunWindows() == KG_S_OK, "KGRunWindows returns once the window is closed");
+    EXPECT(KGProcessEvents(0) == KG_S_FALSE, "no window left open");
     KGRelease(graph);
     g_main_loop_unref(loop);
     return failures ? 1 : 0;

@@ -65,7 +65,8 @@ static size_t readFile(const char* path, char* buffer, size_t size)
     return n;
 }
 
-/* The window's chart as PNG at the size it is shown, and as SVG with its header: what it paints. */
+/* The window's chart as PNG at the size it is shown (the format by the extension is the exporter's,
+ * tested with it). */
 static void expectExports(const char* dir)
 {
     static char data[1 << 20];
@@ -78,9 +79,4 @@ static void expectExports(const char* dir)
     width = (unsigned char)data[18] << 8 | (unsigned char)data[19];
     height = (unsigned char)data[22] << 8 | (unsigned char)data[23];
     EXPECT(width > 100 && height > 50, "the shown chart exported at %ux%u", width, height);
-
-    snprintf(path, sizeof path, "%s/shown.svg", dir);
-    EXPECT(KGExportChart(path, 400, 300, &err) == KG_S_OK, "%s", err.description);
-    readFile(path, data, sizeof data);
-    EXPECT(strstr(data, "Qty of Bookings") != NULL, "%s has no chart header", path);
 }
