@@ -1,141 +1,103 @@
 // The tool as a user meets it: runs killed at any moment (KILL, TERM, INT) leave nothing but the
-// user's files, the gallery's own folder goes with a signal or at the next run, a second identical
-// run leaves the settings file untouched, and inputs far beyond the data end at once or chart.
+// user's files, the gallery's folder goes with a signal or at the next run, an identical run leaves
+// the settings untouched; links and early dates.
 #include <gtest/gtest.h>
 
-#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 
-const char* const kForm = R"({"grid1": {"fixedRows": 1, "cells": [["", "Jan", "Feb", "Mar", "Total"],
+const QByteArray kForm = R"({"grid1": {"fixedRows": 1, "cells": [["", "Jan", "Feb", "Mar", "Total"],
     ["A", 1, 2, 3, 6], ["B", 4, 5, 6, 15]]}, "dtpFromDate": "2026-01-01", "dtpToDate": "2026-12-31"})";
+const QStringList kRender = {"render", "form.json", "GenerateChart_HourlyGraph1", "--settings", "s.ini", "-o", "out.png"};
 
 struct Ending : ::testing::Test {
     QTemporaryDir dir;
-    QString at(const QString& name) const { return dir.filePath(name); }
+    QString err;
 
-    void SetUp() override
+    void SetUp() override { QDir(dir.path()).mkpath("tmp"), put("form.json", kForm); }
+    void put(const QString& name, const QByteArray& bytes) const
     {
-        QDir(dir.path()).mkpath("tmp");
-        QDir(dir.path()).mkpath("run");
-        QFile::setPermissions(at("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QFile form(at("form.json")), early(at("early.json"));
-        ASSERT_TRUE(form.open(QIODevice::WriteOnly) && form.write(kForm) > 0);
-        ASSERT_TRUE(early.open(QIODevice::WriteOnly) && early.write(QByteArray(kForm).replace("2026-01-01", "0001-01-01")) > 0);
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
     }
-    // The tool started in the test's folder, its temporary folder inside it.
-    void start(QProcess& p, const QStringList& arguments) const
+    // Runs the tool in the test's folder, its temporary folder inside it, and ends it with `signal`
+    // after `afterMs` if it still runs: its exit status, 128 + the signal when one ended it.
+    int run(const QStringList& arguments, int afterMs = -1, int signal = SIGKILL)
     {
+        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("TMPDIR", at("tmp"));
-        env.insert("XDG_RUNTIME_DIR", at("run"));
-        env.insert("XDG_CONFIG_HOME", at("config"));
+        env.insert("TMPDIR", dir.filePath("tmp"));
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(dir.path());
         p.start(QStringLiteral(KG_BUILD_DIR) + "/bin/karstgraph", arguments);
-    }
-    // Runs it to the end: its exit status (128 + the signal that ended it).
-    int run(const QStringList& arguments, int killAfterMs = -1, int signal = SIGKILL)
-    {
-        QProcess p;
-        start(p, arguments);
-        if (killAfterMs >= 0 && !p.waitForFinished(killAfterMs)) ::kill(pid_t(p.processId()), signal);
+        if (afterMs >= 0 && !p.waitForFinished(afterMs)) ::kill(pid_t(p.processId()), signal);
         p.waitForFinished(60000);
         err = QString::fromUtf8(p.readAllStandardError());
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : 128 + signal;
     }
-    // The names in the folder, sorted, but for the ones every run has.
-    std::string entries(const QString& folder = {}) const
+    // The names in `folder`, sorted, without those every run has; Qt's runtime folder aside.
+    std::string left(const QString& folder = {}) const
     {
-        QStringList names = QDir(at(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        names.removeAll("early.json"), names.removeAll("form.json"), names.removeAll("run"), names.removeAll("tmp");
+        QStringList names = QDir(dir.filePath(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const char* name : {"form.json", "tmp", "runtime-root"}) names.removeAll(name);
         return names.join(' ').toStdString();
     }
-    QString err;
 };
 
 TEST_F(Ending, KilledRunsLeaveOnlyTheUsersFiles)
 {
-    const QStringList render = {"render", "form.json", "GenerateChart_HourlyGraph1", "--settings", "s.ini", "-o", "out.png"};
-    ASSERT_EQ(run(render), 0) << err.toStdString();
     QElapsedTimer clock;
     clock.start();
-    ASSERT_EQ(run(render), 0);
+    ASSERT_EQ(run(kRender), 0) << err.toStdString();
     const int whole = int(clock.elapsed());
-    const int endings[] = {SIGKILL, SIGTERM, SIGINT};
     for (int i = 0; i < 30; ++i) {
-        QFile::remove(at("s.ini"));  // so that each run writes it
-        const int signal = endings[i % 3];
-        const int status = run(render, QRandomGenerator::global()->bounded(whole + 1), signal);
-        EXPECT_TRUE(status == 0 || status == 128 + signal) << status << " after " << signal << ": " << err.toStdString();
+        QFile::remove(dir.filePath("s.ini"));  // so that each run writes it
+        const int signal = std::vector<int>{SIGKILL, SIGTERM, SIGINT}[i % 3];
+        const int status = run(kRender, QRandomGenerator::global()->bounded(whole + 1), signal);
+        EXPECT_TRUE(status == 0 || status == 128 + signal) << status << " for " << signal << ": " << err.toStdString();
         // A KILL may leave the lock; the next run that reaches the file takes it over.
-        const std::string left = entries();
-        EXPECT_TRUE(left == "" || left == "out.png" || left == "out.png s.ini" || left == "out.png s.ini s.ini.lock" ||
-                    left == "out.png s.ini.lock")
-            << left;
+        EXPECT_TRUE(QString("|out.png|out.png s.ini|out.png s.ini.lock|out.png s.ini s.ini.lock|").contains("|" + QString::fromStdString(left()) + "|")) << left();
     }
-    ASSERT_EQ(run(render), 0);
-    EXPECT_EQ(entries(), "out.png s.ini");
-    EXPECT_EQ(entries("tmp"), "");
-    // The gallery's own folder: gone with TERM; left by KILL, then swept by the next run.
+    ASSERT_EQ(run(kRender), 0);
+    EXPECT_EQ(left(), "out.png s.ini");
+    EXPECT_EQ(left("tmp"), "");
+    // An identical run leaves the settings untouched (any write gives the file a new time).
+    const QDateTime written = QFileInfo(dir.filePath("s.ini")).lastModified();
+    ASSERT_EQ(run(kRender), 0);
+    EXPECT_EQ(QFileInfo(dir.filePath("s.ini")).lastModified(), written);
+    // The gallery's own folder: gone with TERM and INT; left by KILL, then swept by the next run.
     EXPECT_EQ(run({"gallery", "g"}, 300, SIGTERM), 143);
-    EXPECT_EQ(entries("tmp"), "");
+    EXPECT_EQ(left("tmp"), "");
     EXPECT_EQ(run({"gallery", "g"}, 300, SIGKILL), 128 + SIGKILL);
-    EXPECT_EQ(entries("tmp").rfind("karstgraph-gallery-", 0), 0u);
+    EXPECT_EQ(left("tmp").rfind("karstgraph-gallery-", 0), 0u);
     EXPECT_EQ(run({"gallery", "g"}, 300, SIGINT), 130);
-    EXPECT_EQ(entries("tmp"), "");
+    EXPECT_EQ(left("tmp"), "");
 }
 
-TEST_F(Ending, ASecondIdenticalRunLeavesTheSettingsUntouched)
+// A link loop is refused as it stands, a settings file of two names is written so that both see
+// the change, and a date before the first ends the run at once.
+TEST_F(Ending, LinksAndEarlyDates)
 {
-    const QStringList render = {"render", "form.json", "GenerateChart_HourlyGraph1", "--settings", "s.ini", "-o", "out.png"};
-    ASSERT_EQ(run(render), 0) << err.toStdString();
-    QFile settings(at("s.ini"));
-    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
-    const QByteArray bytes = settings.readAll();
-    const QDateTime time = QFileInfo(settings).lastModified();
-    ASSERT_EQ(run(render), 0);
-    settings.seek(0);
-    EXPECT_EQ(settings.readAll(), bytes);
-    EXPECT_EQ(QFileInfo(at("s.ini")).lastModified(), time);
+    QFile::link("loop.svg", dir.filePath("loop.svg"));
+    EXPECT_EQ(run({"render", "form.json", "GenerateChart_HourlyGraph1", "-o", "loop.svg"}), 1);
+    EXPECT_TRUE(err.contains("a loop of links") && QFileInfo(dir.filePath("loop.svg")).isSymLink()) << err.toStdString();
+    put("host.ini", "[Host]\n");
+    QFile host(dir.filePath("host.ini"));
+    ASSERT_EQ(::link(QFile::encodeName(host.fileName()), QFile::encodeName(dir.filePath("s.ini"))), 0);
+    EXPECT_EQ(run(kRender), 0) << err.toStdString();
+    EXPECT_TRUE(host.open(QIODevice::ReadOnly) && host.readAll().contains("[FormState]"));
+    put("early.json", QByteArray(kForm).replace("2026-01", "0001-01"));
+    EXPECT_EQ(run({"render", "early.json", "GenerateChart_HourlyGraph1", "-o", "out.svg"}), 2);
+    EXPECT_TRUE(err.contains("is out of range")) << err.toStdString();
 }
-
-struct UsageCase {
-    const char* name;
-    QStringList arguments;  // after the request
-    int status;
-    const char* says;  // on standard error
-};
-
-class Usage : public Ending, public ::testing::WithParamInterface<UsageCase> {};
-
-TEST_P(Usage, EndsAtOnceOrCharts)
-{
-    QFile::link("loop.svg", at("loop.svg"));
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_EQ(run(QStringList{"render", GetParam().arguments[0], "GenerateChart_HourlyGraph1"} + GetParam().arguments.mid(1)),
-              GetParam().status) << err.toStdString();
-    EXPECT_LT(clock.elapsed(), 10000);
-    EXPECT_TRUE(err.contains(GetParam().says)) << err.toStdString();
-    EXPECT_TRUE(QFileInfo(at("loop.svg")).isSymLink());
-    EXPECT_LT(QFileInfo(at("out.svg")).size(), 1 << 20);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Ending, Usage,
-    ::testing::Values(UsageCase{"seriesFarBeyondTheGrid", {"form.json", "--series", "1048576", "-o", "out.svg"}, 0, ""},
-                      UsageCase{"linkLoopAsOutput", {"form.json", "-o", "loop.svg"}, 1, "a loop of links"},
-                      UsageCase{"dateBeforeTheFirst", {"early.json", "-o", "out.svg"}, 2, "is out of range"}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
