@@ -1,5 +1,6 @@
 #include "capi/Boundary.h"
 
+#include <cstdio>
 #include <cstring>
 #include <exception>
 
@@ -66,6 +67,29 @@ void rememberLastError(const KGErrorInfo& error) noexcept
 }
 
 void forgetLastError() noexcept { t_hasLastError = false; }
+
+int32_t settle(int32_t status, KGErrorInfo why) noexcept
+{
+    if (KG_SUCCEEDED(status)) {
+        forgetLastError();
+        return status;
+    }
+    if (why.description[0] == '\0') {
+        char text[64];
+        std::snprintf(text, sizeof text, "The call failed with status 0x%08X", static_cast<unsigned>(status));
+        fillError(&why, status, text);
+    }
+    rememberLastError(why);
+    return status;
+}
+
+int32_t throwIfFailed(int32_t status)
+{
+    if (KG_SUCCEEDED(status)) return status;
+    KGErrorInfo why;
+    takeLastError(&why);
+    throw Failure(status, Error(why.number, why.description, why.source));
+}
 
 bool takeLastError(KGErrorInfo* out) noexcept
 {

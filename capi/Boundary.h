@@ -22,7 +22,15 @@ private:
     int32_t status_;
 };
 
+// A required pointer that was NULL fails as KG_E_POINTER: "<entry> was given no <what>".
+inline void requirePointer(const void* pointer, const char* entry, const char* what)
+{
+    if (!pointer) throw Failure(KG_E_POINTER, std::string(entry) + " was given no " + what);
+}
+
 void clearError(KGErrorInfo* error) noexcept;
+// A status of a nested entry point passed on as a failure, with the error it kept.
+int32_t throwIfFailed(int32_t status);
 void fillError(KGErrorInfo* error, int32_t number, const std::string& description,
                const std::string& source = "KarstGraph") noexcept;
 inline void fillError(KGErrorInfo* error, const Error& e) noexcept
@@ -36,34 +44,37 @@ void copyText(char* buffer, size_t capacity, const std::string& text) noexcept;
 // any other kg::Error KG_E_EXCEPTION, everything else KG_E_OUTOFMEMORY or KG_E_FAIL.
 int32_t statusOfCurrentException(KGErrorInfo* error) noexcept;
 
-// Runs the body of an entry point that has an error parameter.
-template <class Body>
-int32_t guarded(KGErrorInfo* error, Body&& body) noexcept
-{
-    clearError(error);
-    try {
-        return body();
-    } catch (...) {
-        return statusOfCurrentException(error);
-    }
-}
-
-// The thread's last error, for entry points without an error parameter.
+// The thread's last error: every entry point that returns a status keeps its failure (error info
+// and all) for KGGetLastError, and forgets the last one when it succeeds.
 void rememberLastError(const KGErrorInfo& error) noexcept;
 void forgetLastError() noexcept;
 bool takeLastError(KGErrorInfo* out) noexcept;
+// Keeps `status` as the outcome of an entry point: a failure with `why` (filled with the status
+// alone when the failure came without a description), a success as none. Returns `status`.
+int32_t settle(int32_t status, KGErrorInfo why) noexcept;
 
-// Runs the body of an entry point without an error parameter; a failure is kept for KGGetLastError.
+// Runs the body of an entry point; `error` (may be null) is initialised first and filled on failure.
+template <class Body>
+int32_t guarded(KGErrorInfo* error, Body&& body) noexcept
+{
+    KGErrorInfo why;
+    clearError(&why);
+    clearError(error);
+    int32_t status;
+    try {
+        status = body();
+    } catch (...) {
+        status = statusOfCurrentException(&why);
+        if (error) *error = why;
+    }
+    return settle(status, why);
+}
+
+// The same for an entry point without an error parameter: KGGetLastError tells why it failed.
 template <class Body>
 int32_t guardedKeepingError(Body&& body) noexcept
 {
-    KGErrorInfo error;
-    const int32_t status = guarded(&error, std::forward<Body>(body));
-    if (KG_FAILED(status))
-        rememberLastError(error);
-    else
-        forgetLastError();
-    return status;
+    return guarded(nullptr, std::forward<Body>(body));
 }
 
 }  // namespace kg::capi

@@ -28,9 +28,9 @@ uint32_t factoryRelease(KGClassFactory* f) { return releaseHandle(self(f)); }
 
 int32_t factoryCreateInstance(KGClassFactory*, KGObject** out)
 {
-    if (!out) return KG_E_POINTER;
-    *out = nullptr;
+    if (out) *out = nullptr;
     return guardedKeepingError([&] {
+        requirePointer(out, "CreateInstance", "place for the object");
         checkWindowThread();
         useSystemRegionalFormat();
         // Where the windows live is decided when the first one is needed.
@@ -44,15 +44,18 @@ int32_t factoryCreateInstance(KGClassFactory*, KGObject** out)
 
 int32_t factoryLockServer(KGClassFactory*, int lock)
 {
-    if (lock) {
-        ++g_locks;
+    return guardedKeepingError([&] {
+        if (lock) {
+            ++g_locks;
+            return KG_S_OK;
+        }
+        // An unlock without a lock would let the library go while a host still relies on it.
+        long held = g_locks;
+        while (held > 0 && !g_locks.compare_exchange_weak(held, held - 1)) {
+        }
+        if (held == 0) throw Failure(KG_E_INVALIDARG, "LockServer(0) was called without a lock held");
         return KG_S_OK;
-    }
-    // An unlock without a lock would let the library go while a host still relies on it.
-    long held = g_locks;
-    while (held > 0 && !g_locks.compare_exchange_weak(held, held - 1)) {
-    }
-    return held > 0 ? KG_S_OK : KG_E_INVALIDARG;
+    });
 }
 
 const KGClassFactoryVtbl kFactoryVtbl = {factoryAddRef, factoryRelease, factoryCreateInstance, factoryLockServer};
@@ -67,10 +70,10 @@ extern "C" {
 
 KG_API int32_t DllGetClassObject(const KGGuid* clsid, const KGGuid* iid, void** out)
 {
-    if (!out) return KG_E_POINTER;
-    *out = nullptr;
+    if (out) *out = nullptr;
     return guardedKeepingError([&] {
-        if (!clsid) throw Failure(KG_E_POINTER, "DllGetClassObject was given no class id");
+        requirePointer(out, "DllGetClassObject", "place for the class object");
+        requirePointer(clsid, "DllGetClassObject", "class id");
         if (!(kg::guidOf(*clsid) == kg::kClsidTavixGraph))
             throw Failure(KG_E_CLASSNOTAVAILABLE, "Class not available: this library serves only cTavixGraph " +
                                                       kg::guidText(kg::kClsidTavixGraph) + ", not " +
@@ -87,6 +90,9 @@ KG_API int32_t DllGetClassObject(const KGGuid* clsid, const KGGuid* iid, void** 
     });
 }
 
-KG_API int32_t DllCanUnloadNow(void) { return liveHandles() == 0 && g_locks == 0 ? KG_S_OK : KG_S_FALSE; }
+KG_API int32_t DllCanUnloadNow(void)
+{
+    return settle(liveHandles() == 0 && g_locks == 0 ? KG_S_OK : KG_S_FALSE, {});
+}
 
 }  // extern "C"

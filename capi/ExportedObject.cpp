@@ -3,6 +3,7 @@
 
 #include "capi/Boundary.h"
 #include "capi/HostApplication.h"
+#include "capi/HostPrompter.h"
 #include "capi/ImportedObject.h"
 #include "capi/Objects.h"
 #include "capi/TypeInfo.h"
@@ -26,8 +27,9 @@ uint32_t exportedRelease(KGObject* obj) { return releaseHandle(self(obj)); }
 
 int32_t exportedGetIDOfName(KGObject* obj, const char* name, int32_t* dispid)
 {
-    if (!name || !dispid) return KG_E_POINTER;
     return guardedKeepingError([&] {
+        requirePointer(name, "GetIDOfName", "name");
+        requirePointer(dispid, "GetIDOfName", "place for the dispatch id");
         checkWindowThread();
         try {
             *dispid = self(obj).inner->idOfName(name);
@@ -54,6 +56,7 @@ int32_t exportedInvoke(KGObject* obj, int32_t dispid, uint16_t flags, KGVariant*
         const Args passed = kgArgs;
 
         Variant returned;
+        const CallScope running;
         try {
             returned = target.invoke(dispid, flags, kgArgs);
         } catch (const Error& e) {

@@ -7,6 +7,7 @@
 
 #include "capi/Boundary.h"
 #include "capi/Display.h"
+#include "ui/PlatformNotes.h"
 
 namespace kg::capi {
 
@@ -46,6 +47,8 @@ void makeOwnApplication(const std::string& platform)
     static int argc = 3;
     platformArg = platform;
     argv[2] = platformArg.data();
+    // Our application object, so ours to keep quiet; a Qt host's own keeps its messages.
+    ui::quietPlatformChatter();
     auto* app = new QApplication(argc, argv);
     // The host ends the process, not the last chart window closing.
     app->setQuitOnLastWindowClosed(false);
@@ -68,6 +71,12 @@ void checkWindowThread()
     throw Failure(KG_E_WRONGTHREAD,
                   "KarstGraph was called from another thread than the one its windows live on; call it from the "
                   "thread of the first chart request (in a Qt host, the application's thread)");
+}
+
+bool windowsNobodySees()
+{
+    if (ownPlatform().rfind("offscreen", 0) == 0) return true;
+    return QCoreApplication::instance() && !hasWidgetApplication();
 }
 
 bool hasWidgetApplication() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }

@@ -23,6 +23,11 @@ WindowKind prepareWindowApplication();
 // thread may call while no application object exists).
 void checkWindowThread();
 
+// Whether no one sees the windows: the component made their application object on "offscreen",
+// or a Qt host without widgets has them held only. A Qt host's own offscreen application may
+// answer its dialogs itself (as its tests do), so it is not counted.
+bool windowsNobodySees();
+
 // Whether the process has a widget application object, ours or the host's.
 bool hasWidgetApplication();
 

@@ -4,9 +4,11 @@
 
 #include "capi/Boundary.h"
 #include "capi/HostApplication.h"
+#include "capi/HostPrompter.h"
 #include "capi/HostStand.h"
 #include "capi/Objects.h"
 #include "capi/RegionalFormats.h"
+#include "requests/ComponentState.h"
 #include "requests/Services.h"
 #include "teststand/TestStand.h"
 
@@ -34,16 +36,39 @@ teststand::Config standDefaults()
     return c;
 }
 
+// The test stand with one thing a form file adds: the job data reads the source form's
+// "jobsDatabase" (relative to its file) unless the host option names a database.
+class FormFileStand final : public host::HostObjectFactory {
+public:
+    explicit FormFileStand(teststand::Config cfg) : stand(teststand::makeFactory(std::move(cfg))) {}
+    Ref<Object> create(host::HostClass cls) override
+    {
+        if (cls != host::HostClass::JobData || !jobsDatabase.empty()) {
+            stand->config.jobsDatabase = jobsDatabase;
+            return stand->create(cls);
+        }
+        const Variant& form = componentState().gvSourceForm;
+        teststand::Config cfg = stand->config;
+        cfg.jobsDatabase = form.isObject() ? teststand::jobsDatabaseOf(Ref<Object>(form.object())) : std::string();
+        return teststand::makeFactory(std::move(cfg))->create(cls);
+    }
+    Ref<teststand::StandFactory> stand;
+    std::string jobsDatabase;  // the host option; empty: the source form's
+};
+
 void setOption(const std::string& key, const std::string& value)
 {
     using teststand::Config;
-    if (key == "platform") return setPlatformOption(value);  // the windows' option, not the test stand's
+    // The windows' and the prompts' options, not the test stand's.
+    if (key == "platform") return setPlatformOption(value);
+    if (key == "unattended") return setUnattendedOption(flagValue(key, value));
+    if (key == "choice") return setChoiceOption(value);
     installStandUnlessHostHasOne();
     // Host objects created from now on read the new options; a host's own factory stays as it is,
     // and its options are only checked.
-    auto* stand = dynamic_cast<teststand::StandFactory*>(services().hostObjects.get());
+    auto* stand = dynamic_cast<FormFileStand*>(services().hostObjects.get());
     Config unused;
-    Config& cfg = stand ? stand->config : unused;
+    Config& cfg = stand ? stand->stand->config : unused;
     const Config defaults;
     if (key == "settingsFile")
         cfg.settingsFile = value;
@@ -56,11 +81,11 @@ void setOption(const std::string& key, const std::string& value)
     else if (key == "eventLogToStderr")
         cfg.eventLogToStderr = flagValue(key, value);
     else if (key == "jobsDatabase")
-        cfg.jobsDatabase = value;
+        (stand ? stand->jobsDatabase : cfg.jobsDatabase) = value;
     else
         throw Failure(KG_E_INVALIDARG,
                       Error::invalidCall("there is no host option \"" + key + "\" (settingsFile, settingsOwner, "
-                                         "appFolder, eventLogFile, eventLogToStderr, jobsDatabase, platform)"));
+                                         "appFolder, eventLogFile, eventLogToStderr, jobsDatabase, platform, unattended, choice)"));
 }
 
 }  // namespace
@@ -68,7 +93,7 @@ void setOption(const std::string& key, const std::string& value)
 void installStandUnlessHostHasOne()
 {
     Services& in = services();
-    if (!in.hostObjects) in.hostObjects = teststand::makeFactory(standDefaults());
+    if (!in.hostObjects) in.hostObjects = makeRef<FormFileStand>(standDefaults());
 }
 
 }  // namespace kg::capi
@@ -79,8 +104,8 @@ extern "C" {
 
 KG_API int32_t KGSetHostOption(const char* key, const char* value)
 {
-    if (!key) return KG_E_POINTER;
     return guardedKeepingError([&] {
+        requirePointer(key, "KGSetHostOption", "option name");
         checkWindowThread();
         setOption(key, value ? value : "");
         return KG_S_OK;
@@ -89,11 +114,11 @@ KG_API int32_t KGSetHostOption(const char* key, const char* value)
 
 KG_API int32_t KGLoadFormFile(const char* path, KGObject** form, KGErrorInfo* error)
 {
-    if (!form) return KG_E_POINTER;
-    *form = nullptr;
+    if (form) *form = nullptr;
     return guarded(error, [&] {
+        requirePointer(form, "KGLoadFormFile", "place for the form");
+        requirePointer(path, "KGLoadFormFile", "file");
         checkWindowThread();
-        if (!path) throw Failure(KG_E_POINTER, "KGLoadFormFile was given no file");
         useSystemRegionalFormat();  // the grid texts show numbers as the user's host would
         *form = exportObject(kg::teststand::loadFormFile(path));
         return KG_S_OK;

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "capi/HostApplication.h"
+#include "capi/HostPrompter.h"
 #include "requests/HeadlessUi.h"
 #include "ui/Prompter.h"
 #include "ui/QtUi.h"
@@ -17,12 +18,11 @@ public:
     Ref<ChartWindowPort> loadChartWindow() override
     {
         if (!chosen_) {
-            if (prepareWindowApplication() == WindowKind::Screen) {
+            if (prepareWindowApplication() == WindowKind::Screen)
                 chosen_ = std::make_shared<ui::QtUi>();
-                services().prompter = std::make_shared<ui::QtPrompter>();
-            } else {
+            else
                 chosen_ = std::make_shared<HeadlessUi>();
-            }
+            services().prompter = makeHostPrompter();
             chosen_->setMousePointer(pointer_);
         }
         return chosen_->loadChartWindow();

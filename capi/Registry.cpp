@@ -36,6 +36,12 @@ using GetClassObject = int32_t (*)(const KGGuid*, const KGGuid*, void**);
 // library is loaded and stays loaded (nothing unloads it behind the host's back).
 GetClassObject classObjectEntry(const std::string& library)
 {
+    // A relative path would be found from whatever folder the host runs in, where anyone may have
+    // put a library of that name.
+    if (library.front() != '/')
+        throw Failure(KG_E_MODNOTFOUND, "The registered library \"" + library +
+                                            "\" is not an absolute path; only an absolute one is loaded "
+                                            "(register again with \"karstgraph register\")");
     if (sameFile(library, thisLibraryPath())) return &DllGetClassObject;
     void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
@@ -84,10 +90,10 @@ KG_API int32_t DllUnregisterServer(void)
 
 KG_API int32_t KGCreateInstanceByProgID(const char* progId, KGObject** out)
 {
-    if (!out) return KG_E_POINTER;
-    *out = nullptr;
+    if (out) *out = nullptr;
     return guardedKeepingError([&] {
-        if (!progId) throw Failure(KG_E_POINTER, "KGCreateInstanceByProgID was given no programmatic name");
+        requirePointer(out, "KGCreateInstanceByProgID", "place for the object");
+        requirePointer(progId, "KGCreateInstanceByProgID", "programmatic name");
         const std::string file = kg::registration::registryFilePath();
         std::optional<kg::registration::ClassRegistration> reg;
         try {

@@ -225,7 +225,24 @@ VariantList::~VariantList()
 
 }  // namespace kg::capi
 
+namespace {
+
+// Cell (i, j), or a KG_E_BADINDEX failure naming the bounds.
+template <class Array>
+auto& cellOf(Array& a, int32_t i, int32_t j)
+{
+    auto* cell = a.cell(i, j);
+    if (!cell)
+        throw kg::capi::Failure(KG_E_BADINDEX, "Array index (" + std::to_string(i) + ", " + std::to_string(j) +
+                                                   ") is outside the array's bounds");
+    return *cell;
+}
+
+}  // namespace
+
 using kg::capi::guarded;
+using kg::capi::requirePointer;
+using kg::capi::settle;
 
 extern "C" {
 
@@ -250,8 +267,8 @@ KG_API void KGVariantClear(KGVariant* v)
 
 KG_API int32_t KGVariantSetString(KGVariant* v, const char* utf8)
 {
-    if (!v) return KG_E_POINTER;
     return guarded(nullptr, [&] {
+        requirePointer(v, "KGVariantSetString", "variant");
         char* copy = duplicate(utf8 ? utf8 : "");
         KGVariantClear(v);
         v->strVal = copy;
@@ -262,19 +279,22 @@ KG_API int32_t KGVariantSetString(KGVariant* v, const char* utf8)
 
 KG_API int32_t KGVariantSetObject(KGVariant* v, KGObject* obj)
 {
-    if (!v) return KG_E_POINTER;
-    KGAddRef(obj);  // first: obj may be what v holds now
-    KGVariantClear(v);
-    v->objVal = obj;
-    v->vt = KG_VT_OBJECT;
-    return KG_S_OK;
+    return guarded(nullptr, [&] {
+        requirePointer(v, "KGVariantSetObject", "variant");
+        KGAddRef(obj);  // first: obj may be what v holds now
+        KGVariantClear(v);
+        v->objVal = obj;
+        v->vt = KG_VT_OBJECT;
+        return KG_S_OK;
+    });
 }
 
 KG_API int32_t KGVariantCopy(KGVariant* dest, const KGVariant* src)
 {
-    if (!dest || !src) return KG_E_POINTER;
-    if (dest == src) return KG_S_OK;
     return guarded(nullptr, [&] {
+        requirePointer(dest, "KGVariantCopy", "destination");
+        requirePointer(src, "KGVariantCopy", "source");
+        if (dest == src) return KG_S_OK;
         try {
             copyInto(*dest, *src);
         } catch (...) {
@@ -287,44 +307,54 @@ KG_API int32_t KGVariantCopy(KGVariant* dest, const KGVariant* src)
 
 KG_API KGArray* KGArrayCreate(int32_t lo0, int32_t hi0, int32_t lo1, int32_t hi1)
 {
-    try {
-        return newArray(lo0, hi0, lo1, hi1);
-    } catch (...) {
-        return nullptr;
-    }
+    KGArray* made = nullptr;
+    guarded(nullptr, [&] {
+        made = newArray(lo0, hi0, lo1, hi1);
+        if (!made)
+            throw kg::capi::Failure(KG_E_INVALIDARG, "KGArrayCreate: a bound below its lower bound, or too many cells");
+        return KG_S_OK;
+    });
+    return made;
 }
 
 KG_API void KGArrayDestroy(KGArray* a) { delete a; }
 
 KG_API int32_t KGArrayBounds(const KGArray* a, int dim, int32_t* lower, int32_t* upper)
 {
-    if (!a || !lower || !upper) return KG_E_POINTER;
-    if (dim != 0 && dim != 1) return KG_E_INVALIDARG;
-    *lower = dim == 0 ? a->lo0 : a->lo1;
-    *upper = dim == 0 ? a->lo0 + a->n0 - 1 : a->lo1 + a->n1 - 1;
-    return KG_S_OK;
+    return guarded(nullptr, [&] {
+        requirePointer(a, "KGArrayBounds", "array");
+        requirePointer(lower, "KGArrayBounds", "place for the lower bound");
+        requirePointer(upper, "KGArrayBounds", "place for the upper bound");
+        if (dim != 0 && dim != 1)
+            throw kg::capi::Failure(KG_E_INVALIDARG, "KGArrayBounds takes dimension 0 or 1, not " + std::to_string(dim));
+        *lower = dim == 0 ? a->lo0 : a->lo1;
+        *upper = dim == 0 ? a->lo0 + a->n0 - 1 : a->lo1 + a->n1 - 1;
+        return KG_S_OK;
+    });
 }
 
 KG_API int32_t KGArrayGet(const KGArray* a, int32_t i, int32_t j, KGVariant* out)
 {
-    if (!a || !out) return KG_E_POINTER;
-    const KGVariant* cell = a->cell(i, j);
-    if (!cell) return KG_E_BADINDEX;
-    return KGVariantCopy(out, cell);
+    return guarded(nullptr, [&] {
+        requirePointer(a, "KGArrayGet", "array");
+        requirePointer(out, "KGArrayGet", "place for the value");
+        return kg::capi::throwIfFailed(KGVariantCopy(out, &cellOf(*a, i, j)));
+    });
 }
 
 KG_API int32_t KGArrayPut(KGArray* a, int32_t i, int32_t j, const KGVariant* value)
 {
-    if (!a || !value) return KG_E_POINTER;
-    KGVariant* cell = a->cell(i, j);
-    if (!cell) return KG_E_BADINDEX;
-    KGVariant copy;
-    KGVariantInit(&copy);
-    const int32_t status = KGVariantCopy(&copy, value);  // first: value may be this very cell
-    if (KG_FAILED(status)) return status;
-    KGVariantClear(cell);
-    *cell = copy;
-    return KG_S_OK;
+    return guarded(nullptr, [&] {
+        requirePointer(a, "KGArrayPut", "array");
+        requirePointer(value, "KGArrayPut", "value");
+        KGVariant& cell = cellOf(*a, i, j);
+        KGVariant copy;
+        KGVariantInit(&copy);
+        kg::capi::throwIfFailed(KGVariantCopy(&copy, value));  // first: value may be this very cell
+        KGVariantClear(&cell);
+        cell = copy;
+        return KG_S_OK;
+    });
 }
 
 }  // extern "C"

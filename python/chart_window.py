@@ -3,7 +3,9 @@
 
     python3 chart_window.py FORM.json GenerateChart_HourlyGraph1 --series 2 --total 57
 
---export OUT.png|.svg|.pdf writes the chart instead of waiting; --offscreen draws it without a screen.
+--export OUT.png|.svg|.pdf writes the chart instead of waiting; --offscreen draws it without a screen,
+where no one answers a dialog: --choice N (0 to 6, -99 to cancel) answers the data choice of the
+measure-choice requests, and a message box ends the request with its text.
 """
 import argparse
 import sys
@@ -17,6 +19,7 @@ def main():
     parser.add_argument("request", help="e.g. GenerateChart_HourlyGraph1 or GenerateChart_JobStatusReport")
     parser.add_argument("--series", type=int, help="lNumSeries of a grid request")
     parser.add_argument("--total", type=float, help="vTotal of a grid request")
+    parser.add_argument("--choice", type=int, help="the measure of a measure-choice request (0 to 6, -99 cancels)")
     parser.add_argument("--export", help="write the chart to this file and close the window")
     parser.add_argument("--offscreen", action="store_true", help="windows no display shows")
     args = parser.parse_args()
@@ -25,6 +28,8 @@ def main():
         try:
             if args.offscreen:
                 graph.set_host_option("platform", "offscreen")
+            if args.choice is not None:
+                graph.set_host_option("choice", args.choice)
             graph.set_source_form(graph.load_form(args.form))
             grid = [] if args.series is None and args.total is None else [args.series or 0, args.total]
             graph.request(args.request, *grid)

@@ -17,17 +17,35 @@ import os
 _INSTALLED_LIBRARY = "@KG_PYTHON_TO_LIBRARY@"
 
 S_OK, S_FALSE = 0, 1
+# The requests whose second argument is vTotal, a Variant.
+_GRID_REQUESTS = {f"generatechart_{family}{n}" for family in ("hourlygraph", "propgraph", "yearlyrpt") for n in (1, 2, 3)}
 _VT_EMPTY, _VT_I4, _VT_R8, _VT_STRING, _VT_OBJECT, _VT_BOOL = 0, 3, 5, 8, 9, 11
 _METHOD, _PROPERTYPUT = 1, 4
 
 
+# The header's failure codes without their KG_E_ prefix, by signed value; a request's error number
+# may be one of them too.
+_NAMES = {code - 2**32: name for name, code in {
+    "FAIL": 0x80004005, "POINTER": 0x80004003, "NOINTERFACE": 0x80004002, "OUTOFMEMORY": 0x8007000E,
+    "INVALIDARG": 0x80070057, "MODNOTFOUND": 0x8007007E, "MEMBERNOTFOUND": 0x80020003, "TYPEMISMATCH": 0x80020005,
+    "UNKNOWNNAME": 0x80020006, "BADVARTYPE": 0x80020008, "EXCEPTION": 0x80020009, "BADINDEX": 0x8002000B,
+    "BADPARAMCOUNT": 0x8002000E, "CLASSNOTAVAILABLE": 0x80040111, "CLASSNOTREG": 0x80040154,
+    "SELFREG_CLASS": 0x80040201, "WRONGTHREAD": 0x8001010E, "NODISPLAY": 0x80040A01,
+    "UNANSWERED": 0x80040A02}.items()}
+
+
 class KarstGraphError(Exception):
-    """A failed call: the status, and the error number and description the component gave."""
+    """A failed call: the status, the error number and description the component gave, and `name`,
+    the header's name of the number when it has one (NODISPLAY, UNANSWERED), else of the status
+    (WRONGTHREAD, POINTER, EXCEPTION for a request's own error such as 91)."""
 
     def __init__(self, status, number, description):
         # Numbers from a status (KG_E_NODISPLAY and the like) read best in hex, as the header has them.
         shown = f"0x{number & 0xFFFFFFFF:08X}" if number < 0 else str(number)
-        super().__init__(f"error {shown}: {description}" if description else f"status 0x{status & 0xFFFFFFFF:08X}")
+        self.status_name = _NAMES.get(status, f"0x{status & 0xFFFFFFFF:08X}")
+        self.name = _NAMES.get(number, self.status_name)
+        super().__init__(f"{self.name}: error {shown}: {description}" if description
+                         else f"{self.name}: status 0x{status & 0xFFFFFFFF:08X}")
         self.status, self.number, self.description = status, number, description
 
 
@@ -64,6 +82,14 @@ def _library_path():
         if os.path.exists(installed):
             return installed
     return ctypes.util.find_library("karstgraph") or "libkarstgraph.so.0"
+
+
+def _text(value, what):
+    """UTF-8 bytes for the C surface, which ends a text at its first NUL: one inside is refused."""
+    data = os.fsencode(value) if what == "path" else str(value).encode()
+    if b"\0" in data:
+        raise ValueError(f"a KarstGraph {what} cannot hold a NUL character: {value!r}")
+    return data
 
 
 def _load():
@@ -120,12 +146,12 @@ class KarstGraph:
 
     def set_host_option(self, key, value):
         """KGSetHostOption: "settingsFile", "appFolder", "jobsDatabase", "platform" and the rest."""
-        self._check_last(self._lib.KGSetHostOption(key.encode(), None if value is None else str(value).encode()))
+        self._check_last(self._lib.KGSetHostOption(_text(key, "option"), None if value is None else _text(value, "option")))
 
     def load_form(self, path):
         """The test stand's source form from a JSON form file."""
         form, error = ctypes.c_void_p(), _ErrorInfo()
-        self._check(self._lib.KGLoadFormFile(os.fsencode(path), ctypes.byref(form), ctypes.byref(error)), error)
+        self._check(self._lib.KGLoadFormFile(_text(path, "path"), ctypes.byref(form), ctypes.byref(error)), error)
         self._forms.append(form)
         return form
 
@@ -134,8 +160,11 @@ class KarstGraph:
 
     def request(self, name, *args):
         """Runs any member by name: the grid requests take lNumSeries and vTotal, the others nothing.
-        Arguments: int, float, str, bool, None (Empty) or a form."""
-        self._invoke(name, _METHOD, list(args))
+        Arguments: int, float, str, bool, None (Empty) or a form. An int goes over as a 32-bit whole
+        number, and one outside that raises OverflowError; only a grid request's vTotal, a Variant,
+        takes a larger int, as a double (exact up to 2**53). A str with a NUL raises ValueError."""
+        totals = {1} if name.lower() in _GRID_REQUESTS else set()
+        self._invoke(name, _METHOD, list(args), totals)
 
     def process_events(self, milliseconds=0):
         """Serves the windows for up to `milliseconds`; True while one is open."""
@@ -151,31 +180,35 @@ class KarstGraph:
     def export_chart(self, path, width=0, height=0):
         """Writes the chart on show to a .png, .svg or .pdf file (0 x 0: the window's size)."""
         error = _ErrorInfo()
-        self._check(self._lib.KGExportChart(os.fsencode(path), width, height, ctypes.byref(error)), error)
+        self._check(self._lib.KGExportChart(_text(path, "path"), width, height, ctypes.byref(error)), error)
 
-    def _invoke(self, name, flags, values):
+    def _invoke(self, name, flags, values, totals=frozenset()):
         args = (_Variant * max(len(values), 1))()
         try:
-            for slot, value in zip(args, values):
-                self._set(slot, value)
+            for i, (slot, value) in enumerate(zip(args, values)):
+                self._set(slot, value, i in totals)
             error = _ErrorInfo()
-            self._check(self._lib.KGInvokeByName(self._graph, name.encode(), flags, args, len(values), None,
+            self._check(self._lib.KGInvokeByName(self._graph, _text(name, "name"), flags, args, len(values), None,
                                                  ctypes.byref(error)), error)
         finally:
             for slot in args:
                 self._lib.KGVariantClear(ctypes.byref(slot))
 
-    def _set(self, slot, value):
+    def _set(self, slot, value, total=False):
         if value is None:
             slot.vt = _VT_EMPTY
         elif isinstance(value, bool):
             slot.vt, slot.boolVal = _VT_BOOL, -1 if value else 0
-        elif isinstance(value, int):
+        elif isinstance(value, int) and -2**31 <= value < 2**31:
             slot.vt, slot.lVal = _VT_I4, value
+        elif isinstance(value, int) and total:
+            slot.vt, slot.dblVal = _VT_R8, float(value)  # float() raises OverflowError past the double range
+        elif isinstance(value, int):
+            raise OverflowError(f"{value} does not fit in a 32-bit KarstGraph argument")
         elif isinstance(value, float):
             slot.vt, slot.dblVal = _VT_R8, value
         elif isinstance(value, str):
-            self._lib.KGVariantSetString(ctypes.byref(slot), value.encode())
+            self._lib.KGVariantSetString(ctypes.byref(slot), _text(value, "text"))
         elif isinstance(value, ctypes.c_void_p):
             self._lib.KGVariantSetObject(ctypes.byref(slot), value)
         else:

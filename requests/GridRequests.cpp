@@ -3,6 +3,8 @@
 #include "requests/Services.h"
 #include "requests/modMain.h"
 #include "core/Convert.h"
+#include "core/Error.h"
+#include "core/Regional.h"
 
 namespace kg::requests {
 
@@ -10,8 +12,23 @@ using namespace modMain;
 
 namespace {
 
-std::string writeTotal(const Variant& total, TotalForm form)
+// A text total is read as the user's desktop reads a number text: with the locale's decimal
+// separator and digit grouping ("1234,5" is 1234.5 in German). A text that is no number there
+// fails the plain form (Type mismatch) and is written as it stands by a pattern.
+Variant totalAsNumber(const Variant& total, TotalForm form)
 {
+    if (total.type() != VarType::String) return total;
+    try {
+        return Variant(regionalNumber(total));
+    } catch (const Error& e) {
+        if (e.number() != errc::TypeMismatch || form == TotalForm::Plain) throw;
+        return total;
+    }
+}
+
+std::string writeTotal(const Variant& given, TotalForm form)
+{
+    const Variant total = totalAsNumber(given, form);
     switch (form) {
     case TotalForm::Plain: return numberText(total);
     case TotalForm::Dollars: return formatPattern(total, "$0.00");

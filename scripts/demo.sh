@@ -4,7 +4,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/deps.sh"
-bash "$here/scripts/build.sh" "$here/build"
+# Only what the main job runs: the tests and benchmarks are the test script's.
+KG_TARGET=kg_main_job bash "$here/scripts/build.sh" "$here/build"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$here/build/bin/karstgraph-demo" "$@"
 fi

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/Convert.h"
+#include "core/Error.h"
 #include "requests/HeadlessUi.h"
 #include "ui/WindowFrames.h"
 #include "ui/frmChoose.h"
@@ -42,6 +44,25 @@ std::string QtPrompter::askSaveFile(const std::string& caption, const std::strin
     return QFileDialog::getSaveFileName(nullptr, QString::fromStdString(caption), QString(),
                                         QString::fromStdString(filter))
         .toStdString();
+}
+
+void UnattendedPrompter::showMessage(const std::string& text)
+{
+    throw Error(kUnanswered, "No one can answer a message box here, so the request ends with it: " + kg::quoted(text));
+}
+
+int16_t UnattendedPrompter::chooseData(ChoiceDialog dialog)
+{
+    if (choice) return *choice;
+    throw Error(kUnanswered, std::string("No one can answer the data choice dialog ") +
+                                 (dialog == ChoiceDialog::QuoteType ? "frmChoose1" : "frmChoose2") +
+                                 " here: give the measure as the host option \"choice\" (0 to 6, or -99 to cancel)");
+}
+
+void UnattendedPrompter::execModal(QDialog& dialog)
+{
+    // Cancelled unseen, as the dialog's Cancel would.
+    dialog.reject();
 }
 
 int16_t ScriptedPrompter::chooseData(ChoiceDialog dialog)

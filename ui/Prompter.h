@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,21 @@ public:
     void execModal(QDialog& dialog) override;
     std::string askSaveFile(const std::string& caption, const std::string& filter) override;
 };
+
+// Where no one can answer (windows no display shows, a host that said so), nothing waits: a
+// message box fails the request with its text quoted (error kUnanswered), the data choice is
+// `choice` when the host gave one and fails likewise when not, any other dialog is cancelled.
+class UnattendedPrompter : public WindowPrompter {
+public:
+    void showMessage(const std::string& text) override;
+    int16_t chooseData(ChoiceDialog dialog) override;
+    void execModal(QDialog& dialog) override;
+    std::string askSaveFile(const std::string&, const std::string&) override { return {}; }
+
+    std::optional<int16_t> choice;
+};
+// The error number of a prompt no one can answer (KG_E_UNANSWERED of the C surface).
+constexpr int32_t kUnanswered = static_cast<int32_t>(0x80040A02u);
 
 // Answers from queues and records what was asked. Each modal dialog is handed to the next answer,
 // which works its controls (clicks an option, presses OK or Cancel); a dialog with no answer left

@@ -1,26 +1,10 @@
 #include "apps/cli/QuietPlatform.h"
 
-#include <QString>
-#include <QtGlobal>
+#include "ui/PlatformNotes.h"
 
 namespace kg::cli {
 
-namespace {
-
-QtMessageHandler g_next = nullptr;
-
-void filter(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support"))) return;
-    g_next(type, context, message);
-}
-
-}  // namespace
-
-void quietPlatformChatter()
-{
-    if (g_next) return;
-    g_next = qInstallMessageHandler(filter);
-}
+// The component's own filter, which the application object it makes for a host uses too.
+void quietPlatformChatter() { ui::quietPlatformChatter(); }
 
 }  // namespace kg::cli

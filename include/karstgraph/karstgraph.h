@@ -96,6 +96,9 @@ extern "C" {
 /* The error number (KGErrorInfo.number, with KG_E_EXCEPTION) of a request that needed a window
  * where there is no display to show it on (section 7). */
 #define KG_E_NODISPLAY           ((int32_t)0x80040A01)
+/* The error number of a request that showed a message box or a data choice dialog where no one can
+ * answer it (section 7); the description quotes the message. */
+#define KG_E_UNANSWERED          ((int32_t)0x80040A02)
 
 #define KG_SUCCEEDED(status) ((int32_t)(status) >= 0)
 #define KG_FAILED(status) ((int32_t)(status) < 0)
@@ -261,7 +264,8 @@ KG_API int32_t KGGetIDOfName(KGObject* obj, const char* name, int32_t* dispid);
  *   KG_E_BADVARTYPE       an argument with a vt this header does not define (Error 458) */
 KG_API int32_t KGInvoke(KGObject* obj, int32_t dispid, uint16_t flags, KGVariant* args, uint32_t argc,
                         KGVariant* result, KGErrorInfo* error);
-/* GetIDOfName, then Invoke; an unknown name fills error with number 438. */
+/* GetIDOfName, then Invoke; an unknown name fills error with number 438, any other failure of the
+ * lookup (KG_E_WRONGTHREAD, KG_E_OUTOFMEMORY, a host object's own) returns its status with its error. */
 KG_API int32_t KGInvokeByName(KGObject* obj, const char* name, uint16_t flags, KGVariant* args, uint32_t argc,
                               KGVariant* result, KGErrorInfo* error);
 
@@ -304,7 +308,8 @@ KG_API int32_t DllUnregisterServer(void);
 /* A new object of the class registered under progId (matched without regard to case): the
  * registration file gives the class id and the library; the library is loaded when it is not this
  * one, and stays loaded. KG_E_CLASSNOTREG when the file does not name progId, KG_E_MODNOTFOUND when
- * the registered library cannot be loaded. */
+ * the registered library cannot be loaded or is not an absolute path (a relative one would be
+ * found from the host's working folder). */
 KG_API int32_t KGCreateInstanceByProgID(const char* progId, KGObject** out);
 
 /* Options of the test stand, the host objects that this platform's build supplies; they apply to
@@ -314,23 +319,28 @@ KG_API int32_t KGCreateInstanceByProgID(const char* progId, KGObject** out);
  *   "appFolder"         the application folder that holds Help/
  *   "eventLogFile"      file that window events are appended to (default: none)
  *   "eventLogToStderr"  "1"/"true"/"yes" or "0"/"false"/"no"
- *   "jobsDatabase"      the job data's database file
+ *   "jobsDatabase"      the job data's database file (default: the source form's, when it came from
+ *                       KGLoadFormFile with a "jobsDatabase")
  *   "platform"          the Qt platform of the windows when the component makes their application
  *                       object (section 7), e.g. "offscreen" for windows no display shows, "xcb";
  *                       default $QT_QPA_PLATFORM, else the desktop's display. Fixed once windows exist.
+ *   "unattended"        "1": no one answers the windows' prompts, as on "offscreen" (section 7)
+ *   "choice"            the data choice of the measure-choice requests, 0 to 6 or -99 (cancel), given
+ *                       without showing the dialog; "" asks the user again
  * KG_E_INVALIDARG for an unknown key or an unreadable value. */
 KG_API int32_t KGSetHostOption(const char* key, const char* value);
 
-/* The test stand's source form from a JSON form file (grids, date pickers, field lists). *form
- * receives the form with one reference; a missing or malformed file fails with KG_E_EXCEPTION and
- * error names the file and the bad member. */
+/* The test stand's source form from a JSON form file (grids, date pickers, field lists, and the jobs
+ * database that "jobsDatabase" names relative to the file). *form receives the form with one
+ * reference; a missing or malformed file fails with KG_E_EXCEPTION and error names the file and
+ * the bad member. */
 KG_API int32_t KGLoadFormFile(const char* path, KGObject** form, KGErrorInfo* error);
 
-/* Why the last failing call of this thread that has no KGErrorInfo parameter (DllRegisterServer,
- * DllUnregisterServer, KGCreateInstanceByProgID, KGSetHostOption, DllGetClassObject, CreateInstance,
- * GetIDOfName of the component's objects, KGProcessEvents, KGRunWindows, KGCloseWindows) failed.
- * KG_S_OK and *out filled when there is one, KG_S_FALSE (and *out cleared) when there is none;
- * reading it forgets it. */
+/* Why the last call of this thread failed. Every entry point that returns a status (and
+ * KGArrayCreate) keeps its failure here, with the error it filled where it has a KGErrorInfo, and
+ * forgets the last one when it succeeds; a required NULL pointer fails as KG_E_POINTER and says
+ * which, and a KGErrorInfo given is always initialised. KG_S_OK and *out filled when the last call
+ * failed, KG_S_FALSE (and *out cleared) when it did not; reading it forgets it. */
 KG_API int32_t KGGetLastError(KGErrorInfo* out);
 
 /* ---------------------------------------------------------------------------------------------
@@ -348,6 +358,16 @@ KG_API int32_t KGGetLastError(KGErrorInfo* out);
  * shows, for charts drawn and exported without a screen. A Qt host whose application object has
  * no widgets (QCoreApplication) gets KG_E_NODISPLAY too, unless it asked for "offscreen": then the
  * chart is drawn into a window that only holds it.
+ *
+ * Prompts where no one can answer them. Where the component made the application object on
+ * "offscreen", a Qt host without widgets has the charts held only, or the host option "unattended"
+ * says so, nothing waits on a dialog: the measure-choice requests take the host option "choice" and
+ * fail without it, and a request that would show a message box ("There is no data to work with")
+ * fails with KG_E_EXCEPTION, error number KG_E_UNANSWERED and the message quoted in the description.
+ * A message the chart window shows outside any request goes to stderr as a warning. A Qt host's
+ * own application object on "offscreen" keeps the real dialogs: the host may answer them itself.
+ * The component's application object also leaves out the platform's notes ("This plugin does not
+ * support ...", "XDG_RUNTIME_DIR not set"); a Qt host's own keeps every message.
  *
  * Every call that reaches the component's objects or windows (Invoke, GetIDOfName, CreateInstance,
  * KGSetHostOption, KGLoadFormFile and the calls below) must come from the windows' thread; from

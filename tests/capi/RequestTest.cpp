@@ -95,7 +95,7 @@ TEST_F(CapiTest, HostOptionsOfKnownKeysOnly)
     for (const auto& c : options) {
         EXPECT_EQ(KGSetHostOption(c.key, c.value), c.status) << (c.key ? c.key : "no key") << " " << c.value;
         KGErrorInfo info;
-        EXPECT_EQ(KGGetLastError(&info), KG_FAILED(c.status) && c.key ? KG_S_OK : KG_S_FALSE) << info.description;
+        EXPECT_EQ(KGGetLastError(&info), KG_FAILED(c.status) ? KG_S_OK : KG_S_FALSE) << info.description;
         if (c.status == KG_S_OK) KGSetHostOption(c.key, nullptr);  // back to the default
     }
 }

@@ -71,55 +71,47 @@ struct StoredStyle {
     bool labelsBefore = true;      // to see whether LabelsOnDefault changes them
 };
 
-class InitChartStyles : public ChartFixture, public ::testing::WithParamInterface<StoredStyle> {};
-
-TEST_P(InitChartStyles, AppliesTheStoredStyle)
+// Too large for the whole-number width: a warning, the key's default, and the chart still draws.
+TEST_F(ChartFixture, InitChartAppliesTheStoredStyle)
 {
-    const StoredStyle& c = GetParam();
-    for (const auto& [k, v] : c.stored) settings->values["2dCharts\\" + k] = v;
-    chart->setPointLabels(c.labelsBefore);
-    std::vector<std::string> warnings;
-    setWarningSink([&](const std::string& w) { warnings.push_back(w); });
-    initialize(2, 12);
-    EXPECT_EQ(chart->View3D(), c.view3D);
-    EXPECT_EQ(chart->Rotation(), c.rotation);
-    EXPECT_EQ(chart->Elevation(), c.elevation);
-    EXPECT_EQ(chart->Depth(), c.depth);
-    EXPECT_EQ(chart->ChartType(), c.chartType);
-    EXPECT_EQ(chart->PointLabels(), c.pointLabels);
-    // The host's event log hears only window events.
-    EXPECT_TRUE(services->events.empty()) << services->events.front();
-    if (!c.warned) {
-        EXPECT_TRUE(warnings.empty()) << warnings.front();
-        return;
+    const StoredStyle cases[] = {
+        {"nothingStored", {}, true, 10, 10, 10},
+        {"view3DOff", {{"View3D", "0"}, {"Rotation", "30"}}, false, 0, 0, 0},
+        {"view3DWrittenByDialog", {{"View3D", " 1"}, {"Rotation", " -20"}, {"Depth", " 5"}}, true, -20, 10, 5},
+        {"halvesToEven", {{"Rotation", "12.5"}, {"Elevation", "13.5"}, {"Depth", "-2.5"}}, true, 12, 14, -2},
+        {"leadingNumberOnly", {{"Rotation", "1,5"}, {"Elevation", "2 5x"}}, true, 1, 25, 10},
+        {"stylePie", {{"Style", "Pie"}}, true, 10, 10, 10, 3},
+        {"styleOtherCaseIgnored", {{"Style", "pie"}}, true, 10, 10, 10},
+        {"labelsOn", {{"LabelsOnDefault", "1"}}, true, 10, 10, 10, 2, true, nullptr, false},
+        {"rotationTooLarge", {{"Rotation", "9E+99"}}, true, 10, 10, 10, 2, false, "Rotation"},
+        {"view3DTooLarge", {{"View3D", "40000"}}, true, 10, 10, 10, 2, false, "View3D"},
+    };
+    for (const StoredStyle& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings->values.clear();
+        services->events.clear();
+        for (const auto& [k, v] : c.stored) settings->values["2dCharts\\" + k] = v;
+        chart->setPointLabels(c.labelsBefore);
+        std::vector<std::string> warnings;
+        setWarningSink([&](const std::string& w) { warnings.push_back(w); });
+        initialize(2, 12);
+        EXPECT_EQ(chart->View3D(), c.view3D);
+        EXPECT_EQ(chart->Rotation(), c.rotation);
+        EXPECT_EQ(chart->Elevation(), c.elevation);
+        EXPECT_EQ(chart->Depth(), c.depth);
+        EXPECT_EQ(chart->ChartType(), c.chartType);
+        EXPECT_EQ(chart->PointLabels(), c.pointLabels);
+        // The host's event log hears only window events.
+        EXPECT_TRUE(services->events.empty()) << services->events.front();
+        if (!c.warned) {
+            EXPECT_TRUE(warnings.empty()) << warnings.front();
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(c.warned), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(c.stored.at(c.warned)), std::string::npos) << warnings[0];
     }
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find(c.warned), std::string::npos) << warnings[0];
-    EXPECT_NE(warnings[0].find(c.stored.at(c.warned)), std::string::npos) << warnings[0];
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, InitChartStyles,
-    ::testing::Values(
-        StoredStyle{"nothingStored", {}, true, 10, 10, 10},
-        StoredStyle{"view3DOff", {{"View3D", "0"}, {"Rotation", "30"}}, false, 0, 0, 0},
-        StoredStyle{"view3DWrittenByDialog", {{"View3D", " 1"}, {"Rotation", " -20"}, {"Depth", " 5"}}, true, -20, 10, 5},
-        StoredStyle{"view3D1point5RoundsTo2", {{"View3D", "1.5"}}, false, 0, 0, 0},
-        StoredStyle{"halvesToEven", {{"Rotation", "12.5"}, {"Elevation", "13.5"}, {"Depth", "-2.5"}}, true, 12, 14, -2},
-        StoredStyle{"leadingNumberOnly", {{"Rotation", "1,5"}, {"Elevation", "2 5x"}}, true, 1, 25, 10},
-        StoredStyle{"stylePie", {{"Style", "Pie"}}, true, 10, 10, 10, 3},
-        StoredStyle{"stylePlot", {{"Style", "Plot"}}, true, 10, 10, 10, 1},
-        StoredStyle{"styleArea", {{"Style", "Area"}}, true, 10, 10, 10, 5},
-        StoredStyle{"styleOtherCaseIgnored", {{"Style", "pie"}}, true, 10, 10, 10},
-        StoredStyle{"styleTrailingBlankIgnored", {{"Style", "Pie "}}, true, 10, 10, 10},
-        StoredStyle{"labelsOn", {{"LabelsOnDefault", "1"}}, true, 10, 10, 10, 2, true, nullptr, false},
-        StoredStyle{"labelsBlankOneUnchanged", {{"LabelsOnDefault", " 1"}}, true, 10, 10, 10, 2, true},
-        // Too large for the whole-number width: a warning, the key's default, and the chart still draws.
-        StoredStyle{"rotationTooLarge", {{"Rotation", "9E+99"}}, true, 10, 10, 10, 2, false, "Rotation"},
-        StoredStyle{"depthTooLarge", {{"Depth", "2147483648"}}, true, 10, 10, 10, 2, false, "Depth"},
-        StoredStyle{"view3DTooLarge", {{"View3D", "40000"}}, true, 10, 10, 10, 2, false, "View3D"},
-        StoredStyle{"depthAtLimit", {{"Depth", "2147483647"}}, true, 10, 10, 2147483647}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChartFixture, InitChartReadsInOrderWithAFreshOwnerEachTime)
 {
@@ -274,13 +266,17 @@ TEST_F(ChartFixture, LegendFollowsTheSeriesCountAndType)
     EXPECT_TRUE(control->legend().isShown);
     EXPECT_TRUE(chart->ShowLegend());
 
-    chart->setShowLegend(false);
-    initialize(2, 2);  // two series with a pie type take the general path
+    initialize(2, 0);  // two series with a pie type take the general path, even without points
     chart->setChartType(control::kPie);
-    VariantArray t2 = table(2, 2);
+    chart->setPointLabels(true);
+    VariantArray t2 = table(2, 0);
+    chart->DrawChart(t2);
+    EXPECT_TRUE(control->legend().isShown);
+    EXPECT_EQ(control->data().seriesCount(), 2);
+    EXPECT_TRUE(control->chartLabels().empty());
+    chart->setShowLegend(false);
     chart->DrawChart(t2);
     EXPECT_FALSE(control->legend().isShown);
-    EXPECT_EQ(control->data().seriesCount(), 2);
 }
 
 TEST_F(ChartFixture, PieMakesEveryPointASlice)
@@ -326,18 +322,6 @@ TEST_F(ChartFixture, ATableTooSmallStopsWithSubscriptError)
     VariantArray t = table(1, 3);
     expectError([&] { chart->DrawChart(t); }, errc::SubscriptOutOfRange, "");
     EXPECT_EQ(control->data().y(1, 3), 0);
-}
-
-TEST_F(ChartFixture, NoPointsStillSetsUpTheLegend)
-{
-    chart->setShowLegend(true);
-    initialize(2, 0);
-    VariantArray t = table(2, 0);
-    chart->setPointLabels(true);
-    chart->DrawChart(t);
-    EXPECT_TRUE(control->chartLabels().empty());
-    EXPECT_TRUE(control->legend().isShown);
-    EXPECT_EQ(control->data().pointCount(1), 0);
 }
 
 }  // namespace

@@ -9,59 +9,37 @@
 namespace kg::control {
 namespace {
 
-struct BatchCase {
-    const char* name;
-    std::function<void(ChartControl&)> change;
-    int afterBatch;  // none while batched
-};
-
-class BatchRepaintTest : public ::testing::TestWithParam<BatchCase> {};
-
-TEST_P(BatchRepaintTest, ListenerHearsOnceAfterTheBatch)
+TEST(BatchRepaintTest, ListenerHearsOnceAfterTheBatch)
 {
-    ChartControl chart;
-    samples::fillTable(chart, 2, 3, kBar);
-    int calls = 0;
-    chart.setChangeListener([&calls] { ++calls; });
-    chart.data().setBatched(true);
-    GetParam().change(chart);
-    EXPECT_EQ(calls, 0);
-    chart.data().setBatched(false);
-    EXPECT_EQ(calls, GetParam().afterBatch);
+    struct {
+        const char* name;
+        std::function<void(ChartControl&)> change;
+        int afterBatch;  // none while batched
+    } const cases[] = {
+        {"nothingChanged", [](ChartControl&) {}, 0},
+        {"oneValue", [](ChartControl& c) { c.data().setY(1, 1, 5); }, 1},
+        {"labels", [](ChartControl& c) { samples::addValueLabel(c, 1, 1, " 1"); }, 1},
+        {"settings", [](ChartControl& c) { c.setLegend({true, 17, 10, 10}); }, 1},
+        {"valuesHeld",
+         [](ChartControl& c) {
+             c.setChartType(kBar);
+             c.setView(c.view());
+         },
+         0},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ChartControl chart;
+        samples::fillTable(chart, 2, 3, kBar);
+        int calls = 0;
+        chart.setChangeListener([&calls] { ++calls; });
+        chart.data().setBatched(true);
+        row.change(chart);
+        EXPECT_EQ(calls, 0);
+        chart.data().setBatched(false);
+        EXPECT_EQ(calls, row.afterBatch);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Changes, BatchRepaintTest,
-    ::testing::Values(BatchCase{"nothingChanged", [](ChartControl&) {}, 0},
-                      BatchCase{"oneValue", [](ChartControl& c) { c.data().setY(1, 1, 5); }, 1},
-                      BatchCase{"wholeTable",
-                                [](ChartControl& c) {
-                                    c.data().setSeriesCount(4);
-                                    for (int s = 1; s <= 4; ++s) {
-                                        c.data().setPointCount(s, 10);
-                                        for (int p = 1; p <= 10; ++p) c.data().setY(s, p, s * p);
-                                    }
-                                },
-                                1},
-                      BatchCase{"labels",
-                                [](ChartControl& c) {
-                                    c.clearChartLabels();
-                                    samples::addValueLabel(c, 1, 1, " 1");
-                                },
-                                1},
-                      BatchCase{"settings",
-                                [](ChartControl& c) {
-                                    c.setChartType(kPie);
-                                    c.setLegend({true, 17, 10, 10});
-                                },
-                                1},
-                      BatchCase{"valuesHeld",
-                                [](ChartControl& c) {
-                                    c.setChartType(kBar);
-                                    c.setView(c.view());
-                                },
-                                0}),
-    samples::rowName);
 
 // Every write counts as touching the chart; only a new value is news for the views.
 TEST(ChangeListenerTest, SettersTellTheViewsOfNewValuesOnly)

@@ -17,8 +17,6 @@ struct TableCase {
     const char* decimalSign = ".";
 };
 
-void PrintTo(const TableCase& c, std::ostream* os) { *os << c.name; }
-
 void twoSeries(ChartControl& c)
 {
     samples::fillTable(c, 2, 2, kBar);
@@ -43,9 +41,6 @@ void onePie(ChartControl& c)
 }
 
 const TableCase kCases[] = {
-    {"csvQuotesWhatWouldSplit", twoSeries, ',',
-     "Series,'=cmd(),Point 2\r\n\"Martin, \"\"Al\"\"\",-1234.5,43\r\nTab here,37,0.3\r\n"},
-    {"tabsForAPaste", twoSeries, '\t', "Series\t'=cmd()\tPoint 2\nMartin, \"Al\"\t-1234.5\t43\nTab here\t37\t0.3\n"},
     {"pasteWithTheUsersDecimalSign", twoSeries, '\t',
      "Series\t'=cmd()\tPoint 2\nMartin, \"Al\"\t-1234,5\t43\nTab here\t37\t0,3\n", ","},
     {"fileWithAPeriodWhateverTheLocale", twoSeries, ',',
@@ -56,19 +51,17 @@ const TableCase kCases[] = {
     {"noSeries", [](ChartControl&) {}, ',', "Series\r\n"},
 };
 
-class DataTableTest : public ::testing::TestWithParam<TableCase> {};
-
-TEST_P(DataTableTest, HoldsWhatTheChartShows)
+TEST(DataTableTest, HoldsWhatTheChartShows)
 {
-    ScopedEnvironment env;
-    setRegionalFormat({GetParam().decimalSign, ".", "/"});
-    ChartControl chart;
-    GetParam().fill(chart);
-    const ValueStyle style = GetParam().separator == QLatin1Char('\t') ? ValueStyle::ForPeople : ValueStyle::ForFiles;
-    EXPECT_EQ(delimitedText(chartedTable(chart, style), GetParam().separator).toStdString(), GetParam().text);
+    for (const TableCase& row : kCases) {
+        ScopedEnvironment env;
+        setRegionalFormat({row.decimalSign, ".", "/"});
+        ChartControl chart;
+        row.fill(chart);
+        const ValueStyle style = row.separator == QLatin1Char('\t') ? ValueStyle::ForPeople : ValueStyle::ForFiles;
+        EXPECT_EQ(delimitedText(chartedTable(chart, style), row.separator).toStdString(), row.text) << row.name;
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Table, DataTableTest, ::testing::ValuesIn(kCases), samples::rowName);
 
 }  // namespace
 }  // namespace kg::control

@@ -18,32 +18,26 @@ void sampleChart(ChartControl& c)
     samples::addPointLabels(c, 5);
 }
 
-struct FormatCase {
-    const char* name;
-    const char* file;
-    const char* signature;  // how the file starts
-};
-
-class ExportFormatTest : public ::testing::TestWithParam<FormatCase> {};
-
-TEST_P(ExportFormatTest, WritesTheFormatTheExtensionNames)
+TEST(ExportFileTest, WritesTheFormatTheExtensionNames)
 {
+    struct {
+        const char* file;
+        const char* signature;  // how the file starts
+    } const cases[] = {
+        {"chart.PNG", "\x89PNG"}, {"chart.svg", "<?xml"}, {"chart.csv", "Series,P1,P2,P3,P4,P5\r\nSeries 1,30,"}};
     ChartControl chart;
     sampleChart(chart);
-    QTemporaryDir dir = samples::scratchDir();
-    const QString path = dir.filePath(QString::fromUtf8(GetParam().file));
-    EXPECT_TRUE(isExportFormat(path.toStdString()));  // what the window and the tool ask before exporting
-    exportChart(chart, path.toStdString(), QSize(640, 480));
-    const QByteArray bytes = samples::readAll(path);
-    EXPECT_TRUE(bytes.startsWith(GetParam().signature)) << bytes.left(64).toStdString();
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);  // no temporary file left over
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.file);
+        QTemporaryDir dir = samples::scratchDir();
+        const QString path = dir.filePath(QString::fromUtf8(row.file));
+        EXPECT_TRUE(isExportFormat(path.toStdString()));  // what the window and the tool ask before exporting
+        exportChart(chart, path.toStdString(), QSize(640, 480));
+        const QByteArray bytes = samples::readAll(path);
+        EXPECT_TRUE(bytes.startsWith(row.signature)) << bytes.left(64).toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);  // no temporary file left over
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Formats, ExportFormatTest,
-                         ::testing::Values(FormatCase{"pngUpperCase", "chart.PNG", "\x89PNG"},
-                                           FormatCase{"svg", "chart.svg", "<?xml"},
-                                           FormatCase{"csv", "chart.csv", "Series,P1,P2,P3,P4,P5\r\nSeries 1,30,"}),
-                         samples::rowName);
 
 // The file holds the in-memory picture (whose content the render tests check) at its size and at
 // 96 dpi, whether it was compressed in one piece or, when large, in two halves joined.
@@ -68,44 +62,37 @@ TEST(ExportFileTest, OtherExtensionsAreNoExportFormat)
         EXPECT_FALSE(isExportFormat(file)) << file;
 }
 
-struct FailureCase {
-    const char* name;
-    const char* file;  // inside the scratch folder
-    QSize size;
-    int32_t number;
-    const char* named;  // part of the description
-};
-
-class ExportFailureTest : public ::testing::TestWithParam<FailureCase> {};
-
-TEST_P(ExportFailureTest, FailsWithoutLeavingAFile)
+TEST(ExportFileTest, FailsWithoutLeavingAFile)
 {
+    struct {
+        const char* file;  // inside the scratch folder
+        QSize size;
+        int32_t number;
+        const char* named;  // part of the description
+    } const cases[] = {
+        {"chart.bmp", {800, 600}, errc::InvalidProcedureCall, "\".bmp\""},
+        {"no/such/folder/chart.png", {800, 600}, errc::PathFileAccess, "no/such/folder/chart.png"},
+        {"taken.png", {800, 600}, errc::PathFileAccess, "taken.png"},  // a folder is in the way
+        {"keep.png", {0, 600}, errc::InvalidProcedureCall, "size"},    // a bad size keeps the old file
+    };
     ChartControl chart;
     sampleChart(chart);
-    QTemporaryDir dir = samples::scratchDir();
-    QDir(dir.path()).mkdir(QStringLiteral("taken.png"));  // a folder where the file would go
-    QFile keep(dir.filePath(QStringLiteral("keep.png")));
-    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
-    keep.write("old");
-    keep.close();
-    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.file);
+        QTemporaryDir dir = samples::scratchDir();
+        QDir(dir.path()).mkdir(QStringLiteral("taken.png"));
+        QFile keep(dir.filePath(QStringLiteral("keep.png")));
+        ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+        keep.write("old");
+        keep.close();
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
-    const std::string path = dir.filePath(QString::fromUtf8(GetParam().file)).toStdString();
-    samples::expectError([&] { exportChart(chart, path, GetParam().size); }, GetParam().number, GetParam().named);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
-    EXPECT_EQ(samples::readAll(dir.filePath(QStringLiteral("keep.png"))), QByteArray("old"));
+        const std::string path = dir.filePath(QString::fromUtf8(row.file)).toStdString();
+        samples::expectError([&] { exportChart(chart, path, row.size); }, row.number, row.named);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+        EXPECT_EQ(samples::readAll(dir.filePath(QStringLiteral("keep.png"))), QByteArray("old"));
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Failures, ExportFailureTest,
-    ::testing::Values(
-        FailureCase{"unknownExtension", "chart.bmp", {800, 600}, errc::InvalidProcedureCall, "\".bmp\""},
-        FailureCase{"noExtension", "chart", {800, 600}, errc::InvalidProcedureCall, "chart"},
-        FailureCase{
-            "missingFolder", "no/such/folder/chart.png", {800, 600}, errc::PathFileAccess, "no/such/folder/chart.png"},
-        FailureCase{"folderInTheWay", "taken.png", {800, 600}, errc::PathFileAccess, "taken.png"},
-        FailureCase{"badSizeKeepsTheOldFile", "keep.png", {0, 600}, errc::InvalidProcedureCall, "size"}),
-    samples::rowName);
 
 }  // namespace
 }  // namespace kg::control

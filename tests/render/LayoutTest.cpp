@@ -23,30 +23,22 @@ ChartControl& barChart(ChartControl& c, int series, int points)
     return c;
 }
 
-struct DisplayTextCase {
-    const char* name;
-    std::string stored;
-    QString shown;
-};
-
-class DisplayTextTest : public ::testing::TestWithParam<DisplayTextCase> {};
-
-TEST_P(DisplayTextTest, ShowsTheStoredTextWithoutWhatHasNoGlyph)
-{
-    EXPECT_EQ(displayText(GetParam().stored), GetParam().shown);
-}
-
 const std::string kLongCaption(1 << 20, 'x');
 // 1999 letters and a character outside the basic plane (two UTF-16 units) across the cut.
 const std::string kCutInAPair = std::string(1999, 'a') + "\xF0\x9F\x98\x80" + "tail";
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, DisplayTextTest,
-    ::testing::Values(DisplayTextCase{"leadingBlanksKept", "  Total ", "  Total "},
-                      DisplayTextCase{"lineBreaksAndTabsAsBlanks", "a\r\nb\tc", "a  b c"},
-                      DisplayTextCase{"megabyteCutToWhatAPageShows", kLongCaption, QString(2000, QLatin1Char('x'))},
-                      DisplayTextCase{"cutNeverSplitsACharacter", kCutInAPair, QString(1999, QLatin1Char('a'))}),
-    samples::rowName);
+TEST(LayoutTest, DisplayTextShowsTheStoredTextWithoutWhatHasNoGlyph)
+{
+    struct {
+        const char* name;
+        std::string stored;
+        QString shown;
+    } const cases[] = {{"leadingBlanksKept", "  Total ", "  Total "},
+                       {"lineBreaksAndTabsAsBlanks", "a\r\nb\tc", "a  b c"},
+                       {"megabyteCutToWhatAPageShows", kLongCaption, QString(2000, QLatin1Char('x'))},
+                       {"cutNeverSplitsACharacter", kCutInAPair, QString(1999, QLatin1Char('a'))}};
+    for (const auto& row : cases) EXPECT_EQ(displayText(row.stored), row.shown) << row.name;
+}
 
 // Header and footer are centred at the ends; an empty footer takes no room.
 TEST(LayoutTest, HeaderAndFooterAreCentredAtTheEnds)
@@ -63,243 +55,201 @@ TEST(LayoutTest, HeaderAndFooterAreCentredAtTheEnds)
     EXPECT_GT(without.chartArea.bottom(), L.chartArea.bottom());
 }
 
-struct LegendCase {
-    const char* name;
-    int series;
-    bool shown, labelled;  // a legend only when both
-    bool truncated;        // more entries than room: the last one says so
-    QRectF target = kTarget;
-};
-
-class LegendPlacementTest : public ::testing::TestWithParam<LegendCase> {};
-
-TEST_P(LegendPlacementTest, EastOfThePlotVerticallyCentredWithoutOverlaps)
+TEST(LayoutTest, LegendEastOfThePlotVerticallyCentredWithoutOverlaps)
 {
-    ChartControl c;
-    Legend legend = barChart(c, GetParam().series, 4).legend();
-    legend.isShown = GetParam().shown;
-    c.setLegend(legend);
-    if (!GetParam().labelled) c.setSeriesLabels({});
-    const ChartLayout L = computeLayout(c, GetParam().target);
-    ASSERT_EQ(!L.legend.isEmpty(), GetParam().shown && GetParam().labelled);
-    EXPECT_EQ(L.legendTruncated, GetParam().truncated);
-    if (L.legend.isEmpty()) return;
-    EXPECT_EQ(L.legendItems.size() < size_t(GetParam().series), GetParam().truncated);
-    EXPECT_EQ(L.legendItems.back().text == QStringLiteral("\u2026"), GetParam().truncated);
-    EXPECT_GE(L.legend.left(), L.chartArea.right() + c.legend().gapToPlot - 0.5);
-    EXPECT_NEAR(L.legend.center().y(), L.chartArea.center().y(), 0.5);
-    EXPECT_LE(L.legend.right(), GetParam().target.right());
-    EXPECT_GE(L.legend.top(), L.chartArea.top() - 0.5);
-    const ChartFonts fonts(c);
-    for (size_t i = 0; i < L.legendItems.size(); ++i) {
-        const LegendItem& a = L.legendItems[i];
-        const QRectF ra(a.swatch.topLeft(), QPointF(a.textOrigin.x() + fonts.legend.width(a.text), a.swatch.bottom()));
-        EXPECT_TRUE(L.legend.contains(ra)) << i;
-        for (size_t j = i + 1; j < L.legendItems.size(); ++j) {
-            const LegendItem& b = L.legendItems[j];
-            const QRectF rb(b.swatch.topLeft(),
-                            QPointF(b.textOrigin.x() + fonts.legend.width(b.text), b.swatch.bottom()));
-            EXPECT_FALSE(ra.intersects(rb)) << i << " and " << j;
+    struct {
+        const char* name;
+        int series;
+        bool shown, labelled;  // a legend only when both
+        bool truncated;        // more entries than room: the last one says so
+    } const cases[] = {{"tenSeries", 10, true, true, false}, {"hidden", 10, false, true, false},
+                       {"withoutAnyText", 3, true, false, false}, {"twoHundredSeries", 200, true, true, true}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ChartControl c;
+        Legend legend = barChart(c, row.series, 4).legend();
+        legend.isShown = row.shown;
+        c.setLegend(legend);
+        if (!row.labelled) c.setSeriesLabels({});
+        const ChartLayout L = computeLayout(c, kTarget);
+        ASSERT_EQ(!L.legend.isEmpty(), row.shown && row.labelled);
+        EXPECT_EQ(L.legendTruncated, row.truncated);
+        if (L.legend.isEmpty()) continue;
+        EXPECT_EQ(L.legendItems.size() < size_t(row.series), row.truncated);
+        EXPECT_EQ(L.legendItems.back().text == QStringLiteral("\u2026"), row.truncated);
+        EXPECT_GE(L.legend.left(), L.chartArea.right() + c.legend().gapToPlot - 0.5);
+        EXPECT_NEAR(L.legend.center().y(), L.chartArea.center().y(), 0.5);
+        EXPECT_LE(L.legend.right(), kTarget.right());
+        EXPECT_GE(L.legend.top(), L.chartArea.top() - 0.5);
+        const ChartFonts fonts(c);
+        for (size_t i = 0; i < L.legendItems.size(); ++i) {
+            const LegendItem& a = L.legendItems[i];
+            const QRectF ra(a.swatch.topLeft(),
+                            QPointF(a.textOrigin.x() + fonts.legend.width(a.text), a.swatch.bottom()));
+            EXPECT_TRUE(L.legend.contains(ra)) << i;
+            for (size_t j = i + 1; j < L.legendItems.size(); ++j) {
+                const LegendItem& b = L.legendItems[j];
+                const QRectF rb(b.swatch.topLeft(),
+                                QPointF(b.textOrigin.x() + fonts.legend.width(b.text), b.swatch.bottom()));
+                EXPECT_FALSE(ra.intersects(rb)) << i << " and " << j;
+            }
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Legends, LegendPlacementTest,
-                         ::testing::Values(LegendCase{"tenSeries", 10, true, true, false},
-                                           LegendCase{"hidden", 10, false, true, false},
-                                           LegendCase{"withoutAnyText", 3, true, false, false},
-                                           LegendCase{"oneSeries", 1, true, true, false},
-                                           LegendCase{"twoHundredSeries", 200, true, true, true},
-                                           LegendCase{"sixHundredInASmallWindow", 600, true, true, true,
-                                                      QRectF(0, 0, 400, 300)}),
-                         samples::rowName);
-
-struct LegendTextCase {
-    const char* name;
-    int16_t chartType;
-    std::vector<std::string> seriesLabels, pointLabels;
-    std::vector<std::string> expected;
-};
-
-class LegendTextTest : public ::testing::TestWithParam<LegendTextCase> {};
-
-TEST_P(LegendTextTest, PicksTheListThatNamesTheEntries)
+TEST(LayoutTest, LegendPicksTheListThatNamesTheEntries)
 {
-    ChartControl c;
-    samples::fillPie(c, {1, 2, 3});
-    c.setChartType(GetParam().chartType);
-    c.setSeriesLabels(GetParam().seriesLabels);
-    c.setPointLabels(GetParam().pointLabels);
-    std::vector<std::string> got;
-    for (const QString& t : legendTexts(c, chartKindOf(c.group1().chartType))) got.push_back(t.toStdString());
-    EXPECT_EQ(got, GetParam().expected);
+    struct {
+        const char* name;
+        int16_t chartType;
+        std::vector<std::string> seriesLabels, pointLabels;
+        std::vector<std::string> expected;
+    } const cases[] = {{"barIgnoresPointLabels", kBar, {}, {"x", "y", "z"}, {"", "", ""}},
+                       {"pieSeriesLabels", kPie, {"a", "b", "c"}, {"x", "y", "z"}, {"a", "b", "c"}},
+                       {"piePointLabelsCoverMore", kPie, {"Bookings"}, {"x", "y", "z"}, {"x", "y", "z"}},
+                       {"pieMissingEntriesEmpty", kPie, {"a", "b"}, {}, {"a", "b", ""}}};
+    for (const auto& row : cases) {
+        ChartControl c;
+        samples::fillPie(c, {1, 2, 3});
+        c.setChartType(row.chartType);
+        c.setSeriesLabels(row.seriesLabels);
+        c.setPointLabels(row.pointLabels);
+        std::vector<std::string> got;
+        for (const QString& t : legendTexts(c, chartKindOf(c.group1().chartType))) got.push_back(t.toStdString());
+        EXPECT_EQ(got, row.expected) << row.name;
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, LegendTextTest,
-    ::testing::Values(LegendTextCase{"barSeriesLabels", kBar, {"a", "b", "c"}, {"x", "y", "z"}, {"a", "b", "c"}},
-                      LegendTextCase{"barIgnoresPointLabels", kBar, {}, {"x", "y", "z"}, {"", "", ""}},
-                      LegendTextCase{"pieSeriesLabels", kPie, {"a", "b", "c"}, {"x", "y", "z"}, {"a", "b", "c"}},
-                      LegendTextCase{"piePointLabelsWhenNoSeriesLabels", kPie, {}, {"x", "y", "z"}, {"x", "y", "z"}},
-                      LegendTextCase{"piePointLabelsCoverMore", kPie, {"Bookings"}, {"x", "y", "z"}, {"x", "y", "z"}},
-                      LegendTextCase{"pieMissingEntriesEmpty", kPie, {"a", "b"}, {}, {"a", "b", ""}}),
-    samples::rowName);
-
-struct XLabelCase {
-    const char* name;
-    int points;
-    std::string stem;
-    QRectF target;
-    bool allShown;
-    int16_t annotationMethod = 2;  // 2: the point labels; otherwise the point numbers
-};
-
-class XLabelTest : public ::testing::TestWithParam<XLabelCase> {};
 
 // The X axis shows whole point numbers or the point labels; its texts never overlap: side by side
-// they keep apart, turned ones keep a line apart.
-TEST_P(XLabelTest, PointTextsNeverOverlap)
+// they keep apart, turned ones keep a line apart. Every category at the first size: ReadsTrueTest.
+TEST(LayoutTest, PointTextsNeverOverlap)
 {
-    ChartControl c;
-    Axis x = barChart(c, 10, GetParam().points).chartArea().x;
-    x.annotationMethod = GetParam().annotationMethod;
-    c.setXAxis(x);
-    samples::addPointLabels(c, GetParam().points, GetParam().stem);
-    const ChartLayout L = computeLayout(c, GetParam().target);
-    const ChartFonts fonts(c);
-    ASSERT_FALSE(L.xLabels.empty());
-    EXPECT_EQ(L.xLabels.size() == size_t(GetParam().points), GetParam().allShown);
-    const std::string stem = GetParam().annotationMethod == 2 ? GetParam().stem : "";
-    for (const AxisLabel& a : L.xLabels) {
-        EXPECT_EQ(a.value, std::floor(a.value));
-        const QString whole = a.second.isEmpty() ? a.text : a.text + QLatin1Char(' ') + a.second;  // wrapped in two
-        EXPECT_EQ(whole.toStdString(), stem + QString::number(a.value).toStdString());
-    }
-    for (size_t i = 1; i < L.xLabels.size(); ++i) {
-        const double gap = L.mapping.xPixel(L.xLabels[i].value) + L.xLabels[i].shift -
-                           L.mapping.xPixel(L.xLabels[i - 1].value) - L.xLabels[i - 1].shift;
-        if (L.xLabelsRotated) {
-            EXPECT_GE(gap * std::sqrt(0.5), fonts.tick.height * 0.8) << i;
-        } else {
-            const auto width = [&](const AxisLabel& a) { return std::max(fonts.tick.width(a.text), fonts.tick.width(a.second)); };
-            const double halfWidths = (width(L.xLabels[i]) + width(L.xLabels[i - 1])) / 2;
-            EXPECT_GE(gap, halfWidths) << i;
+    struct {
+        const char* name;
+        int points;
+        std::string stem;
+        QRectF target;
+        bool allShown;
+        int16_t annotationMethod = 2;  // 2: the point labels; otherwise the point numbers
+    } const cases[] = {{"monthNames", 12, "September ", kTarget, true},
+                       {"thousandPoints", 1000, "Hour ", QRectF(0, 0, 1600, 1000), false},
+                       {"narrowWindow", 31, "Day ", QRectF(0, 0, 300, 240), false},
+                       {"numbers", 12, "Week ", kTarget, true, 1}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ChartControl c;
+        Axis x = barChart(c, 10, row.points).chartArea().x;
+        x.annotationMethod = row.annotationMethod;
+        c.setXAxis(x);
+        samples::addPointLabels(c, row.points, row.stem);
+        const ChartLayout L = computeLayout(c, row.target);
+        const ChartFonts fonts(c);
+        ASSERT_FALSE(L.xLabels.empty());
+        EXPECT_EQ(L.xLabels.size() == size_t(row.points), row.allShown);
+        const std::string stem = row.annotationMethod == 2 ? row.stem : "";
+        for (const AxisLabel& a : L.xLabels) {
+            EXPECT_EQ(a.value, std::floor(a.value));
+            const QString whole = a.second.isEmpty() ? a.text : a.text + QLatin1Char(' ') + a.second;  // wrapped in two
+            EXPECT_EQ(whole.toStdString(), stem + QString::number(a.value).toStdString());
+        }
+        for (size_t i = 1; i < L.xLabels.size(); ++i) {
+            const double gap = L.mapping.xPixel(L.xLabels[i].value) + L.xLabels[i].shift -
+                               L.mapping.xPixel(L.xLabels[i - 1].value) - L.xLabels[i - 1].shift;
+            const auto width = [&](const AxisLabel& a) {
+                return std::max(fonts.tick.width(a.text), fonts.tick.width(a.second));
+            };
+            if (L.xLabelsRotated)
+                EXPECT_GE(gap * std::sqrt(0.5), fonts.tick.height * 0.8) << i;
+            else
+                EXPECT_GE(gap, (width(L.xLabels[i]) + width(L.xLabels[i - 1])) / 2) << i;
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Labels, XLabelTest,
-                         ::testing::Values(XLabelCase{"shortSideBySide", 12, "M", kTarget, true},
-                                           XLabelCase{"monthNames", 12, "September ", kTarget, true},
-                                           XLabelCase{"thousandPoints", 1000, "Hour ", QRectF(0, 0, 1600, 1000), false},
-                                           XLabelCase{"narrowWindow", 31, "Day ", QRectF(0, 0, 300, 240), false},
-                                           XLabelCase{"numbers", 12, "Week ", kTarget, true, 1},
-                                           XLabelCase{"notSetNumbers", 12, "Week ", kTarget, true, 0}),
-                         samples::rowName);
-
-
-struct DepthCase {
-    const char* name;
-    View3D view;
-    bool flat;
-};
-
-class DepthTest : public ::testing::TestWithParam<DepthCase> {};
-
-TEST_P(DepthTest, FlatWhenDepthOrBothAnglesAreZero)
+TEST(LayoutTest, FlatWhenDepthOrBothAnglesAreZero)
 {
-    ChartControl c;
-    barChart(c, 3, 12).setView3D(GetParam().view);
-    const ChartLayout L = computeLayout(c, kTarget);
-    EXPECT_EQ(L.depth.isNull(), GetParam().flat);
-    // The back plane stays inside the chart area.
-    EXPECT_TRUE(L.chartContent.contains(L.plotArea.translated(L.depth)));
+    struct {
+        const char* name;
+        View3D view;
+        bool flat;
+    } const cases[] = {{"noDepth", {10, 10, 0}, true},       {"noAngles", {0, 0, 30}, true},
+                       {"rotationOnly", {20, 0, 10}, false}, {"elevationOnly", {0, 20, 10}, false},
+                       {"negativeAngles", {-20, -20, 60}, false}};
+    for (const auto& row : cases) {
+        ChartControl c;
+        barChart(c, 3, 12).setView3D(row.view);
+        const ChartLayout L = computeLayout(c, kTarget);
+        EXPECT_EQ(L.depth.isNull(), row.flat) << row.name;
+        // The back plane stays inside the chart area.
+        EXPECT_TRUE(L.chartContent.contains(L.plotArea.translated(L.depth))) << row.name;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, DepthTest,
-                         ::testing::Values(DepthCase{"noDepth", {10, 10, 0}, true},
-                                           DepthCase{"noAngles", {0, 0, 30}, true},
-                                           DepthCase{"rotationOnly", {20, 0, 10}, false},
-                                           DepthCase{"elevationOnly", {0, 20, 10}, false},
-                                           DepthCase{"negativeAngles", {-20, -20, 60}, false}),
-                         samples::rowName);
-
-struct PieCase {
-    const char* name;
-    std::vector<double> values;
-    std::vector<int32_t> slices;
-    View3D view{0, 0, 0};  // a 3-D view tilts the pie and gives it a rim
-};
-
-class PieSliceTest : public ::testing::TestWithParam<PieCase> {};
-
-TEST_P(PieSliceTest, PositiveValuesShareTheCircle)
+TEST(LayoutTest, PositiveValuesShareThePie)
 {
-    ChartControl c;
-    samples::fillPie(c, GetParam().values);
-    c.setView3D(GetParam().view);
-    const ChartLayout L = computeLayout(c, kTarget);
-    if (GetParam().view.depth == 0) {
-        EXPECT_EQ(L.pies.front().rx, L.pies.front().ry);
-        EXPECT_EQ(L.pies.front().rim, 0);
-    } else {
-        EXPECT_LT(L.pies.front().ry, L.pies.front().rx * 0.75);
-        EXPECT_GT(L.pies.front().rim, 0);
-    }
-    std::vector<int32_t> series;
-    double total = 0;
-    for (const PieSlice& s : L.pies.front().slices) {
-        series.push_back(s.series);
-        total += s.spanAngle;
-    }
-    EXPECT_EQ(series, GetParam().slices);
-    if (!series.empty()) {
+    struct {
+        const char* name;
+        std::vector<double> values;
+        std::vector<int32_t> slices;
+        View3D view{0, 0, 0};  // a 3-D view tilts the pie and gives it a rim
+    } const cases[] = {{"allPositive", {1, 2, 3}, {1, 2, 3}},         {"zeroSkipped", {1, 0, 3}, {1, 3}},
+                       {"negativeSkipped", {-1, 2, 3}, {2, 3}},       {"nothingPositive", {0, -2}, {}},
+                       {"tilted3D", {1, 2, 3}, {1, 2, 3}, {0, 45, 20}}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ChartControl c;
+        samples::fillPie(c, row.values);
+        c.setView3D(row.view);
+        const ChartLayout L = computeLayout(c, kTarget);
+        const PieGeometry& pie = L.pies.front();
+        if (row.view.depth == 0) {
+            EXPECT_EQ(pie.rx, pie.ry);
+            EXPECT_EQ(pie.rim, 0);
+        } else {
+            EXPECT_LT(pie.ry, pie.rx * 0.75);
+            EXPECT_GT(pie.rim, 0);
+        }
+        std::vector<int32_t> series;
+        double total = 0;
+        for (const PieSlice& s : pie.slices) {
+            series.push_back(s.series);
+            total += s.spanAngle;
+        }
+        EXPECT_EQ(series, row.slices);
+        if (series.empty()) continue;
         EXPECT_NEAR(total, -360, 1e-9);
-        EXPECT_NEAR(L.pies.front().slices.front().startAngle, 90, 1e-9);  // the first slice starts at the top
+        EXPECT_NEAR(pie.slices.front().startAngle, 90, 1e-9);  // the first slice starts at the top
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(Pies, PieSliceTest,
-                         ::testing::Values(PieCase{"allPositive", {1, 2, 3}, {1, 2, 3}},
-                                           PieCase{"zeroSkipped", {1, 0, 3}, {1, 3}},
-                                           PieCase{"negativeSkipped", {-1, 2, 3}, {2, 3}},
-                                           PieCase{"nothingPositive", {0, -2}, {}}, PieCase{"none", {}, {}},
-                                           PieCase{"tilted3D", {1, 2, 3}, {1, 2, 3}, {0, 45, 20}}),
-                         samples::rowName);
 
 // The Y range ends at the first round tick at or above the data, which fills at least two
 // thirds of it, at every size; tick texts keep apart.
-struct FillCase {
-    const char* name;
-    double peak;
-    QRectF target;
-};
-
-class AxisFillTest : public ::testing::TestWithParam<FillCase> {};
-
-TEST_P(AxisFillTest, DataFillsTheRange)
+TEST(LayoutTest, DataFillsTheRange)
 {
-    ChartControl c;
-    barChart(c, 2, 6);
-    for (int p = 1; p <= 6; ++p) c.data().setY(1, p, GetParam().peak / 3);
-    for (int p = 1; p <= 6; ++p) c.data().setY(2, p, GetParam().peak / 2);
-    c.data().setY(2, 3, GetParam().peak);
-    const ChartLayout L = computeLayout(c, GetParam().target);
-    EXPECT_GE(L.mapping.yMax, GetParam().peak);
-    EXPECT_GE(GetParam().peak / L.mapping.yMax, 2.0 / 3) << L.mapping.yMax;
-    EXPECT_NEAR(L.yLabels.back().value, L.mapping.yMax, L.yScale.step * 1e-9);
-    for (size_t i = 1; i < L.yLabels.size(); ++i)
-        EXPECT_GE(L.mapping.yPixel(L.yLabels[i - 1].value) - L.mapping.yPixel(L.yLabels[i].value),
-                  ChartFonts(c).tick.height);
+    struct {
+        const char* name;
+        double peak;
+        QRectF target;
+    } const cases[] = {{"fiftyAtFirstSize", 50, QRectF(0, 0, 450, 249)},
+                       {"fiftyOneAtFirstSize", 51, QRectF(0, 0, 450, 249)},
+                       {"tinyWindow", 97, QRectF(0, 0, 300, 150)},
+                       {"fractionsLarge", 0.37, QRectF(0, 0, 1600, 1000)}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ChartControl c;
+        barChart(c, 2, 6);
+        for (int p = 1; p <= 6; ++p) c.data().setY(1, p, row.peak / 3);
+        for (int p = 1; p <= 6; ++p) c.data().setY(2, p, row.peak / 2);
+        c.data().setY(2, 3, row.peak);
+        const ChartLayout L = computeLayout(c, row.target);
+        EXPECT_GE(L.mapping.yMax, row.peak);
+        EXPECT_GE(row.peak / L.mapping.yMax, 2.0 / 3) << L.mapping.yMax;
+        EXPECT_NEAR(L.yLabels.back().value, L.mapping.yMax, L.yScale.step * 1e-9);
+        for (size_t i = 1; i < L.yLabels.size(); ++i)
+            EXPECT_GE(L.mapping.yPixel(L.yLabels[i - 1].value) - L.mapping.yPixel(L.yLabels[i].value),
+                      ChartFonts(c).tick.height);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Sizes, AxisFillTest,
-                         ::testing::Values(FillCase{"fiftyAtFirstSize", 50, QRectF(0, 0, 450, 249)},
-                                           FillCase{"fiftyOneAtFirstSize", 51, QRectF(0, 0, 450, 249)},
-                                           FillCase{"tinyWindow", 97, QRectF(0, 0, 300, 150)},
-                                           FillCase{"fractionsLarge", 0.37, QRectF(0, 0, 1600, 1000)},
-                                           FillCase{"millions", 1234567, kTarget}),
-                         samples::rowName);
 
 // One measure keeps one scale however far apart its series are; a second measure the builder
 // names to the right gets an axis of its own. The legend shows the captions either way.

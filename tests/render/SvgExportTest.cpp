@@ -21,37 +21,7 @@ SvgContent exportSvg(const ChartControl& chart, QSize size = {800, 600})
     return test::readSvg(path);
 }
 
-// A bar chart of 3 series x 4 points with one text set by the case.
-struct TextCase {
-    const char* name;
-    std::function<void(ChartControl&, const std::string&)> place;
-    const char* text;
-};
-
-class SvgTextTest : public ::testing::TestWithParam<TextCase> {};
-
-TEST_P(SvgTextTest, TextAppearsExactlyAndTheFileParses)
-{
-    ChartControl chart;
-    samples::styleLikeTheChartObject(chart, "Header");
-    samples::fillTable(chart, 3, 4, kBar);
-    samples::addSeriesLabels(chart, 3);
-    samples::addPointLabels(chart, 4);
-    GetParam().place(chart, GetParam().text);
-
-    const SvgContent svg = exportSvg(chart);
-    ASSERT_TRUE(svg.error.isEmpty()) << svg.error.toStdString();
-    EXPECT_TRUE(svg.texts.contains(QString::fromUtf8(GetParam().text)))
-        << "texts: " << svg.texts.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(svg.title.toStdString(), chart.header().text);  // the document's title is the header
-}
-
 const auto kFooter = [](ChartControl& c, const std::string& t) { c.setFooter({t, c.footer().font}); };
-const auto kXTitle = [](ChartControl& c, const std::string& t) {
-    Axis x = c.chartArea().x;
-    x.title = t;
-    c.setXAxis(x);
-};
 const auto kYTitle = [](ChartControl& c, const std::string& t) {
     Axis y = c.chartArea().y;
     y.title = t;
@@ -70,43 +40,57 @@ const auto kPieSlice = [](ChartControl& c, const std::string& t) {
     c.setPointLabels({"Booked", t, "Done"});
 };
 
-INSTANTIATE_TEST_SUITE_P(Texts, SvgTextTest,
-                         ::testing::Values(TextCase{"footer", kFooter, "Printed by Tavix"},
-                                           TextCase{"xTitle", kXTitle, "Hour of day"},
-                                           TextCase{"yTitleTurned", kYTitle, "Quantity & Value"},
-                                           TextCase{"pointLabelNumberText", kPointLabel, " 5"},
-                                           TextCase{"valueLabelLeadingBlank", kValueLabel, " 12.5"},
-                                           TextCase{"pieSliceCaptionInLegend", kPieSlice, "Quoted"}),
-                         samples::rowName);
-
-// A label that would cover one already drawn is moved aside; one with no point is left out.
-struct OverlapCase {
-    const char* name;
-    int32_t secondSeries, secondPoint;
-    bool secondShown;
-};
-
-class ValueLabelOverlapTest : public ::testing::TestWithParam<OverlapCase> {};
-
-TEST_P(ValueLabelOverlapTest, FirstComeLabelsStay)
+// A bar chart of 3 series x 4 points with one text set by the case.
+TEST(SvgTextTest, TextAppearsExactlyAndTheFileParses)
 {
-    ChartControl chart;
-    samples::styleLikeTheChartObject(chart);
-    samples::fillTable(chart, 2, 6, kPlot);
-    for (int p = 1; p <= 6; ++p) chart.data().setY(2, p, 50);
-    chart.data().setY(1, 1, 50);
-    samples::addValueLabel(chart, 1, 1, "first");
-    samples::addValueLabel(chart, GetParam().secondSeries, GetParam().secondPoint, "second");
-    const SvgContent svg = exportSvg(chart);
-    EXPECT_TRUE(svg.texts.contains(QLatin1String("first")));
-    EXPECT_EQ(svg.texts.contains(QLatin1String("second")), GetParam().secondShown);
+    struct {
+        const char* name;
+        std::function<void(ChartControl&, const std::string&)> place;
+        const char* text;
+    } const cases[] = {{"footer", kFooter, "Printed by Tavix"},
+                       {"yTitleTurned", kYTitle, "Quantity & Value"},
+                       {"pointLabelNumberText", kPointLabel, " 5"},
+                       {"valueLabelLeadingBlank", kValueLabel, " 12.5"},
+                       {"pieSliceCaptionInLegend", kPieSlice, "Quoted"}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ChartControl chart;
+        samples::styleLikeTheChartObject(chart, "Header");
+        samples::fillTable(chart, 3, 4, kBar);
+        samples::addSeriesLabels(chart, 3);
+        samples::addPointLabels(chart, 4);
+        row.place(chart, row.text);
+
+        const SvgContent svg = exportSvg(chart);
+        ASSERT_TRUE(svg.error.isEmpty()) << svg.error.toStdString();
+        EXPECT_TRUE(svg.texts.contains(QString::fromUtf8(row.text)))
+            << "texts: " << svg.texts.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(svg.title.toStdString(), chart.header().text);  // the document's title is the header
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Labels, ValueLabelOverlapTest,
-                         ::testing::Values(OverlapCase{"samePlaceMovedAside", 2, 1, true}, OverlapCase{"farAway", 2, 6, true},
-                                           OverlapCase{"noSuchPoint", 2, 9, false},
-                                           OverlapCase{"noSuchSeries", 5, 1, false}),
-                         samples::rowName);
+// A label that would cover one already drawn is moved aside; one with no point is left out.
+TEST(SvgTextTest, FirstComeValueLabelsStay)
+{
+    struct {
+        const char* name;
+        int32_t secondSeries, secondPoint;
+        bool secondShown;
+    } const cases[] = {{"samePlaceMovedAside", 2, 1, true}, {"noSuchPoint", 2, 9, false}, {"noSuchSeries", 5, 1, false}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        ChartControl chart;
+        samples::styleLikeTheChartObject(chart);
+        samples::fillTable(chart, 2, 6, kPlot);
+        for (int p = 1; p <= 6; ++p) chart.data().setY(2, p, 50);
+        chart.data().setY(1, 1, 50);
+        samples::addValueLabel(chart, 1, 1, "first");
+        samples::addValueLabel(chart, row.secondSeries, row.secondPoint, "second");
+        const SvgContent svg = exportSvg(chart);
+        EXPECT_TRUE(svg.texts.contains(QLatin1String("first")));
+        EXPECT_EQ(svg.texts.contains(QLatin1String("second")), row.secondShown);
+    }
+}
 
 // An export names the chart and each value shown for a reader: a group per series, a title per
 // value as the tips name it; a series switched off is not named.

@@ -1,6 +1,7 @@
 /* A host that runs GLib's main loop, as GTK programs do.
  *   glib_host window FORM DIR   the chart window's work is served by the host's loop, and the host's
  *                               sources by the component's KGRunWindows: one main context
+ *   glib_host every FORM DIR    every request of a form offscreen, none waiting
  * (A request with no display fails before any loop runs: plain_host checks it.) */
 #include <glib.h>
 #include <unistd.h>
@@ -29,10 +30,16 @@ int main(int argc, char** argv)
     KGErrorInfo err;
     GMainLoop* loop = g_main_loop_new(NULL, FALSE);
     int32_t hr;
-    if (argc != 4 || strcmp(argv[1], "window") != 0) return 2;
+    if (argc != 4) return 2;
     dir = argv[3];
+    if (strcmp(argv[1], "every") == 0) {
+        expectEveryRequestReturns(argv[2], dir);
+        g_main_loop_unref(loop);
+        return failures ? 1 : 0;
+    }
+    if (strcmp(argv[1], "window") != 0) return 2;
     alarm(30);  /* a loop that is never served must not hang the test */
-    hr = chart(argv[2], dir, &graph, &err);
+    hr = chart(argv[2], dir, 2, &graph, &err);
     EXPECT(hr == KG_S_OK, "error %d: %s", (int)err.number, err.description);
     /* Showing the window left Qt work in GLib's default context: the host's loop serves it. */
     EXPECT(g_main_context_pending(NULL), "the chart window has nothing pending in the default main context");

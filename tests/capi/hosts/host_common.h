@@ -2,6 +2,7 @@
  * shown chart exports. Only the public header; no Qt in the hosts' own code. */
 #include <stdio.h>
 #include <string.h>
+#include <unistd.h>
 #include <karstgraph/karstgraph.h>
 
 static int failures = 0;
@@ -16,9 +17,9 @@ static int failures = 0;
         }                                                          \
     } while (0)
 
-/* A graph with the form's grid1 charted as GenerateChart_HourlyGraph1 (2 series, total 57); returns
- * the request's status. Settings and help go to `dir`. */
-static int32_t chart(const char* formFile, const char* dir, KGObject** graph, KGErrorInfo* err)
+/* A graph with the form's grid1 charted as GenerateChart_HourlyGraph1 (`series` series, total 57);
+ * returns the request's status. Settings and help go to `dir`. */
+static int32_t chart(const char* formFile, const char* dir, int32_t series, KGObject** graph, KGErrorInfo* err)
 {
     char settings[512];
     void* factory = NULL;
@@ -41,7 +42,7 @@ static int32_t chart(const char* formFile, const char* dir, KGObject** graph, KG
     KGVariantClear(&args[0]);
     KGRelease(form);
     args[0].vt = KG_VT_I4;
-    args[0].lVal = 2;
+    args[0].lVal = series;
     args[1].vt = KG_VT_R8;
     args[1].dblVal = 57;
     if (KG_SUCCEEDED(hr))
@@ -79,4 +80,40 @@ static void expectExports(const char* dir)
     width = (unsigned char)data[18] << 8 | (unsigned char)data[19];
     height = (unsigned char)data[22] << 8 | (unsigned char)data[23];
     EXPECT(width > 100 && height > 50, "the shown chart exported at %ux%u", width, height);
+}
+
+/* Every request of the sample form with the windows offscreen by the host option alone: none waits
+ * (the alarm ends a run that would), the measure choices are the host option "choice", and the
+ * prompts no one can answer end their request with their text. */
+static void expectEveryRequestReturns(const char* formFile, const char* dir)
+{
+    KGObject* graph = NULL;
+    KGErrorInfo err;
+    KGVariant args[2];
+    int32_t id, hr;
+    alarm(60);
+    KGSetHostOption("platform", "offscreen");
+    KGSetHostOption("choice", "1");
+    hr = chart(formFile, dir, 6, &graph, &err);
+    EXPECT(hr == KG_S_OK, "error %d: %s", (int)err.number, err.description);
+    /* The requests' ids run from YearlyRpt1 to HourlyGraph3; GraphInitialize stands among them. */
+    for (id = KG_DISPID_GENERATECHART_YEARLYRPT1; id <= KG_DISPID_GENERATECHART_HOURLYGRAPH3; ++id) {
+        const int grid = id < KG_DISPID_GENERATECHART_BOOKINGSREPORT || id > KG_DISPID_GENERATECHART_SERVCATSUMM;
+        args[0].vt = KG_VT_I4;
+        args[0].lVal = 6; /* the sample's rows */
+        args[1].vt = KG_VT_R8;
+        args[1].dblVal = 1763;
+        hr = KGInvoke(graph, id, KG_DISPATCH_METHOD, args, grid ? 2 : 0, NULL, &err);
+        EXPECT(hr == KG_S_OK, "request 0x%08X: error %d: %s", (unsigned)id, (int)err.number, err.description);
+    }
+    args[1].vt = KG_VT_EMPTY;
+    hr = KGInvoke(graph, KG_DISPID_GENERATECHART_HOURLYGRAPH1, KG_DISPATCH_METHOD, args, 2, NULL, &err);
+    EXPECT(hr == KG_E_EXCEPTION && err.number == KG_E_UNANSWERED &&
+               strstr(err.description, "\"There is no data to work with\"") != NULL,
+           "no data: 0x%08X %s", (unsigned)hr, err.description);
+    KGSetHostOption("choice", NULL);
+    hr = KGInvoke(graph, KG_DISPID_GENERATECHART_BOOKINGSREPORT, KG_DISPATCH_METHOD, NULL, 0, NULL, &err);
+    EXPECT(hr == KG_E_EXCEPTION && err.number == KG_E_UNANSWERED, "no choice: 0x%08X %s", (unsigned)hr, err.description);
+    KGCloseWindows();
+    KGRelease(graph);
 }

@@ -1,7 +1,8 @@
 /* A host in plain C without an event loop of its own.
  *   plain_host window FORM DIR      the request makes the window; it paints, the loop helpers return,
  *                                   and a second thread's calls fail with their own error
- *   plain_host nodisplay FORM DIR   with no display the request fails and says so */
+ *   plain_host nodisplay FORM DIR   with no display the request fails and says so
+ *   plain_host every FORM DIR       every request of a form offscreen, none waiting */
 #include <pthread.h>
 
 #include "host_common.h"
@@ -26,7 +27,11 @@ int main(int argc, char** argv)
     KGErrorInfo err;
     int32_t hr;
     if (argc != 4) return 2;
-    hr = chart(argv[2], argv[3], &graph, &err);
+    if (strcmp(argv[1], "every") == 0) {
+        expectEveryRequestReturns(argv[2], argv[3]);
+        return failures ? 1 : 0;
+    }
+    hr = chart(argv[2], argv[3], 2, &graph, &err);
     if (strcmp(argv[1], "nodisplay") == 0) {
         expectNoDisplay(hr, &err);
         EXPECT(KGExportChart("x.png", 0, 0, &err) == KG_E_EXCEPTION && err.number == 91, "%s", err.description);

@@ -1,0 +1,50 @@
+"""The Python module as a host uses it: every request of a form offscreen without waiting, Python's
+own errors for values the C surface cannot carry, and failures named as the header names them."""
+import os
+import sys
+import threading
+
+import karstgraph
+
+GRID = [f"GenerateChart_{f}{n}" for f in ("YearlyRpt", "PropGraph", "HourlyGraph") for n in (1, 2, 3)]
+OTHERS = ["GenerateChart_BookingsReport", "GenerateChart_SalesDeclaration", "GenerateChart_ServCatSumm",
+          "GenerateChart_JobStatusReport"]
+
+
+def raised(call, *args):
+    try:
+        call(*args)
+    except Exception as e:  # noqa: BLE001 - which one is the point
+        return e
+    return None
+
+
+def main(form, out):
+    graph = karstgraph.KarstGraph()
+    for key, value in [("platform", "offscreen"), ("settingsFile", os.path.join(out, "s.ini")), ("choice", 1)]:
+        graph.set_host_option(key, value)
+    graph.set_source_form(graph.load_form(form))
+    failures = [f"{name}: {e}" for name in GRID + OTHERS
+                if (e := raised(graph.request, name, *([6, 1763.0] if name in GRID else [])))]
+    for args, kind in [((2**32 + 6, 1.0), OverflowError), ((2**31, 1.0), OverflowError),
+                       ((2, 2**1100), OverflowError), ((2, "57\x00999"), ValueError)]:
+        if not isinstance(raised(graph.request, "GenerateChart_HourlyGraph1", *args), kind):
+            failures.append(f"{args!r} raised no {kind.__name__}")
+    graph.request("GenerateChart_HourlyGraph1", 6, 2**40)
+    graph.export_chart(os.path.join(out, "big.svg"))
+    with open(os.path.join(out, "big.svg"), encoding="utf-8") as svg:
+        failures += [] if "1099511627776" in svg.read() else ["a total of 2**40 is not charted as itself"]
+    other = []
+    (thread := threading.Thread(target=lambda: other.append(raised(graph.request, "GraphInitialize")))).start()
+    thread.join()
+    for e, name, says in [(raised(graph.request, "GenerateChart_HourlyGraph1", 2, None), "UNANSWERED", "no data"),
+                          (other[0], "WRONGTHREAD", "another thread")]:
+        if getattr(e, "name", None) != name or says not in str(e):
+            failures.append(f"expected {name} ({says}), got {e!r}")
+    graph.close_windows()
+    print(*failures, sep="\n", file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:3]))
