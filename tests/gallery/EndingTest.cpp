@@ -1,6 +1,6 @@
 // The tool as a user meets it: runs killed at any moment (KILL, TERM, INT) leave nothing but the
 // user's files, the gallery's folder goes with a signal or at the next run, an identical run leaves
-// the settings untouched; links and early dates.
+// the settings untouched and takes over a stale lock; links, early dates and a full disk.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,7 +9,10 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QSysInfo>
 #include <csignal>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -70,10 +73,16 @@ TEST_F(Ending, KilledRunsLeaveOnlyTheUsersFiles)
     ASSERT_EQ(run(kRender), 0);
     EXPECT_EQ(left(), "out.png s.ini");
     EXPECT_EQ(left("tmp"), "");
-    // An identical run leaves the settings untouched (any write gives the file a new time).
+    // An identical run leaves the settings untouched (any write gives the file a new time), and
+    // takes over a lock that a process left as it ended.
     const QDateTime written = QFileInfo(dir.filePath("s.ini")).lastModified();
+    const pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    waitpid(ended, nullptr, 0);
+    put("s.ini.lock", QByteArray::number(ended) + "\nkarstgraph\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     ASSERT_EQ(run(kRender), 0);
     EXPECT_EQ(QFileInfo(dir.filePath("s.ini")).lastModified(), written);
+    EXPECT_EQ(left(), "out.png s.ini");
     // The gallery's own folder: gone with TERM and INT; left by KILL, then swept by the next run.
     EXPECT_EQ(run({"gallery", "g"}, 300, SIGTERM), 143);
     EXPECT_EQ(left("tmp"), "");
@@ -84,8 +93,8 @@ TEST_F(Ending, KilledRunsLeaveOnlyTheUsersFiles)
 }
 
 // A link loop is refused as it stands, a settings file of two names is written so that both see
-// the change, and a date before the first ends the run at once.
-TEST_F(Ending, LinksAndEarlyDates)
+// the change, a date before the first ends the run at once, and a full disk is said to be one.
+TEST_F(Ending, LinksEarlyDatesAndAFullDisk)
 {
     QFile::link("loop.svg", dir.filePath("loop.svg"));
     EXPECT_EQ(run({"render", "form.json", "GenerateChart_HourlyGraph1", "-o", "loop.svg"}), 1);
@@ -98,6 +107,15 @@ TEST_F(Ending, LinksAndEarlyDates)
     put("early.json", QByteArray(kForm).replace("2026-01", "0001-01"));
     EXPECT_EQ(run({"render", "early.json", "GenerateChart_HourlyGraph1", "-o", "out.svg"}), 2);
     EXPECT_TRUE(err.contains("is out of range")) << err.toStdString();
+    // Settings on a full disk (a small memory file system, where the test may mount one).
+    QDir(dir.path()).mkpath("full");
+    if (::mount("tmpfs", QFile::encodeName(dir.filePath("full")).constData(), "tmpfs", 0, "size=64k") != 0) return;
+    QFile fill(dir.filePath("full/fill"));  // written as far as it goes
+    ASSERT_TRUE(fill.open(QIODevice::WriteOnly) && fill.write(QByteArray(64 << 10, 'x')) > 0);
+    fill.close();
+    EXPECT_EQ(run({"render", "form.json", "GenerateChart_HourlyGraph1", "--settings", "full/s.ini", "-o", "out.svg"}), 1);
+    EXPECT_TRUE(err.contains("the disk is full")) << err.toStdString();
+    ::umount2(QFile::encodeName(dir.filePath("full")).constData(), MNT_DETACH);
 }
 
 }  // namespace
