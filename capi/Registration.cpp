@@ -105,6 +105,28 @@ std::string registryFilePath()
     return (config + "/karstgraph/registry.ini").toStdString();
 }
 
+namespace {
+// karstgraph/registry.ini under each absolute folder of $XDG_CONFIG_DIRS, else under /etc/xdg.
+std::vector<std::string> systemRegistryFiles()
+{
+    std::vector<std::string> files;
+    for (const QByteArray& dir : qgetenv("XDG_CONFIG_DIRS").split(':'))
+        if (dir.startsWith('/')) files.push_back((dir + "/karstgraph/registry.ini").toStdString());
+    if (files.empty()) files.push_back("/etc/xdg/karstgraph/registry.ini");
+    return files;
+}
+}  // namespace
+
+std::string systemRegistryFilePath() { return systemRegistryFiles().front(); }
+
+std::vector<std::string> registryFilesToRead()
+{
+    std::vector<std::string> files{registryFilePath()};
+    if (!qgetenv("KARSTGRAPH_REGISTRY").isEmpty()) return files;
+    for (std::string& file : systemRegistryFiles()) files.push_back(std::move(file));
+    return files;
+}
+
 void registerServer(const std::string& libraryPath, const std::string& file)
 {
     if (libraryPath.empty() || libraryPath.front() != '/' || libraryPath.find_first_of("\r\n") != std::string::npos)

@@ -1,5 +1,6 @@
 #pragma once
-// The per-user registration file: where a host looks up cTavixGraph by its programmatic name.
+// The registration files, the user's and the system-wide ones: where a host looks up cTavixGraph by
+// its programmatic name.
 // An INI file with two entries of ours,
 //   [CLSID\{class id}]      ProgID=..., InprocServer=<library path>, Interface=_cTavixGraph {interface id}
 //   [ProgID\KarstGraph.cTavixGraph]  CLSID={class id}
@@ -7,6 +8,7 @@
 // Every write replaces the whole file atomically, so a failed write leaves the old file intact.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "requests/cTavixGraph.h"
 
@@ -14,6 +16,14 @@ namespace kg::registration {
 
 // $KARSTGRAPH_REGISTRY, else $XDG_CONFIG_HOME (or ~/.config) followed by /karstgraph/registry.ini.
 std::string registryFilePath();
+
+// The file kept for every user (`karstgraph register --system`, the packages): the first folder of
+// $XDG_CONFIG_DIRS (else /etc/xdg) followed by /karstgraph/registry.ini.
+std::string systemRegistryFilePath();
+
+// What a lookup reads, the first file naming the class winning: the user's, then the system-wide
+// one under each folder of $XDG_CONFIG_DIRS. $KARSTGRAPH_REGISTRY is the one file read.
+std::vector<std::string> registryFilesToRead();
 
 // Records cTavixGraph as served by `libraryPath` (absolute), replacing an older entry of ours.
 // Error 75 naming the file and the reason when it cannot be read or written.

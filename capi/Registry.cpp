@@ -1,4 +1,5 @@
-// Self-registration and creation by programmatic name, through the per-user registration file.
+// Self-registration and creation by programmatic name, through the user's and the system-wide
+// registration files.
 #include <dlfcn.h>
 #include <sys/stat.h>
 
@@ -94,16 +95,19 @@ KG_API int32_t KGCreateInstanceByProgID(const char* progId, KGObject** out)
     return guardedKeepingError([&] {
         requirePointer(out, "KGCreateInstanceByProgID", "place for the object");
         requirePointer(progId, "KGCreateInstanceByProgID", "programmatic name");
-        const std::string file = kg::registration::registryFilePath();
+        // The user's file first: what this user registered wins over what is registered for everyone.
+        const std::vector<std::string> files = kg::registration::registryFilesToRead();
         std::optional<kg::registration::ClassRegistration> reg;
         try {
-            reg = kg::registration::findProgId(progId, file);
+            for (size_t i = 0; i < files.size() && !reg; ++i) reg = kg::registration::findProgId(progId, files[i]);
         } catch (const kg::Error& e) {
             throw Failure(KG_E_CLASSNOTREG, e);
         }
+        std::string where = "the registration file \"" + files.front() + "\"";
+        for (size_t i = 1; i < files.size(); ++i) where += " or \"" + files[i] + "\"";
         if (!reg)
-            throw Failure(KG_E_CLASSNOTREG, "Class not registered: the registration file \"" + file +
-                                                "\" has no class with the programmatic name \"" + progId + "\"");
+            throw Failure(KG_E_CLASSNOTREG,
+                          "Class not registered: " + where + " has no class with the programmatic name \"" + progId + "\"");
 
         const KGGuid clsid = toKGGuid(reg->clsid);
         void* classObject = nullptr;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages KarstGraph builds and runs with; does nothing when they are there.
+# Installs the Debian packages KarstGraph builds and runs with, and those named as arguments (the
+# test script's); does nothing when they are there.
 set -euo pipefail
-packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libsqlite3-dev sqlite3
+packages=("$@" build-essential cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libsqlite3-dev sqlite3
           libgtest-dev libbenchmark-dev zlib1g-dev libfontconfig-dev fonts-dejavu-core python3 xdg-utils libglib2.0-dev
           clang libclang-rt-14-dev llvm)
 missing=()

@@ -5,7 +5,8 @@
 # tests (label "fuzz").
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-bash "$here/scripts/deps.sh"
+# lintian and help2man for the Debian packages the package test makes (label "package", as root).
+bash "$here/scripts/deps.sh" lintian help2man
 export QT_QPA_PLATFORM=offscreen
 
 # Line tables (-g1) are all a failure's trace needs; full debug information took a third of the

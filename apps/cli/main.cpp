@@ -26,8 +26,8 @@ struct Command {
 
 const Command kCommands[] = {
     {"describe", "", "print the class, its ids, programmatic name and operations", runDescribe},
-    {"register", "[--library PATH]", "record the component in this user's registration file", runRegister},
-    {"unregister", "", "remove the component's entries from this user's registration file", runUnregister},
+    {"register", "[--system] [--library PATH]", "record the component in this user's registration file", runRegister},
+    {"unregister", "[--system]", "remove the component's entries from this user's registration file", runUnregister},
     {"render", "FORM.json REQUEST ... -o OUT", "run one chart request and write the chart to an image",
      runRender},
     {"gallery", "OUTDIR", "draw every chart of the sample data, with an index page", runGallery},
@@ -48,25 +48,40 @@ void printUsage(std::FILE* to)
 
 bool isHelp(const char* arg) { return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0; }
 
-// Where the build and the installation put the library: lib/ next to the bin/ of this program.
+// Where the build puts the library, lib/ next to the bin/ of this program, else where the
+// installation does, by its soname (the unversioned link comes with the development files only).
 fs::path defaultLibrary()
 {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return (ec ? fs::current_path() : exe.parent_path()) / ".." / "lib" / "libkarstgraph.so";
+    const fs::path prefix = (ec ? fs::current_path() : exe.parent_path()) / "..";
+    const fs::path built = prefix / "lib" / "libkarstgraph.so";
+    return fs::exists(built, ec) ? built : prefix / KG_INSTALL_LIBDIR / "libkarstgraph.so.0";
+}
+
+// --system: the file kept for every user instead of this user's.
+std::string registryFile(bool system)
+{
+    return system ? kg::registration::systemRegistryFilePath() : kg::registration::registryFilePath();
 }
 
 }  // namespace
 
 int runRegister(int argc, char** argv)
 {
-    const char* usage = "usage: karstgraph register [--library PATH]\n"
+    const char* usage = "usage: karstgraph register [--system] [--library PATH]\n"
+                        "  --system   record it for every user (the first of $XDG_CONFIG_DIRS, else /etc/xdg)\n"
                         "  --library  the shared library to record (default: ../lib/libkarstgraph.so from this program)\n";
     fs::path library = defaultLibrary();
+    bool system = false;
     for (int i = 0; i < argc; ++i) {
         if (isHelp(argv[i])) {
             std::fputs(usage, stdout);
             return 0;
+        }
+        if (std::strcmp(argv[i], "--system") == 0) {
+            system = true;
+            continue;
         }
         if (std::strcmp(argv[i], "--library") == 0 && i + 1 < argc && *argv[i + 1]) {
             library = argv[++i];
@@ -82,7 +97,7 @@ int runRegister(int argc, char** argv)
                      library.c_str());
         return 1;
     }
-    const std::string file = kg::registration::registryFilePath();
+    const std::string file = registryFile(system);
     try {
         kg::registration::registerServer(library.string(), file);
     } catch (const kg::Error& e) {
@@ -96,12 +111,13 @@ int runRegister(int argc, char** argv)
 
 int runUnregister(int argc, char** argv)
 {
-    if (argc > 0) {
+    const bool system = argc == 1 && std::strcmp(argv[0], "--system") == 0;
+    if (argc > 0 && !system) {
         const bool help = isHelp(argv[0]);
-        std::fprintf(help ? stdout : stderr, "usage: karstgraph unregister\n");
+        std::fprintf(help ? stdout : stderr, "usage: karstgraph unregister [--system]\n");
         return help ? 0 : 2;
     }
-    const std::string file = kg::registration::registryFilePath();
+    const std::string file = registryFile(system);
     try {
         kg::registration::unregisterServer(file);
     } catch (const kg::Error& e) {

@@ -77,6 +77,28 @@ TEST_F(CliTest, WhatTheToolRegistersAHostCanCreate)
     EXPECT_EQ(KGCreateInstanceByProgID(KG_PROGID, graph.out()), KG_E_CLASSNOTREG);
 }
 
+// --system keeps the file of the first folder of $XDG_CONFIG_DIRS, which a user without a file of his
+// own reads; the user's file is left alone.
+TEST_F(CliTest, RegisterForEveryUserWithSystem)
+{
+    unsetenv("KARSTGRAPH_REGISTRY");
+    setenv("XDG_CONFIG_HOME", (dir / "home").c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", (dir / "sys1").string().append(":").append((dir / "sys2").string()).c_str(), 1);
+    const fs::path system = dir / "sys1" / "karstgraph" / "registry.ini";
+    const ToolRun reg = run("register --system");
+    EXPECT_EQ(reg.status, 0) << reg.output;
+    EXPECT_TRUE(fs::exists(system));
+    EXPECT_FALSE(fs::exists(dir / "home") || fs::exists(dir / "sys2"));
+    ObjectRef graph;
+    EXPECT_EQ(KGCreateInstanceByProgID(KG_PROGID, graph.out()), KG_S_OK) << readText(system);
+    graph.reset();
+    const ToolRun unreg = run("unregister --system");
+    EXPECT_EQ(unreg.status, 0) << unreg.output;
+    EXPECT_EQ(KGCreateInstanceByProgID(KG_PROGID, graph.out()), KG_E_CLASSNOTREG);
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_CONFIG_DIRS");
+}
+
 // The tool finds its libraries where the system keeps them, never in the folder it is run from,
 // where anyone may have left a file of the same name.
 TEST_F(CliTest, LoadsNoLibraryFromTheCurrentFolder)

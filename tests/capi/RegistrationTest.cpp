@@ -1,4 +1,5 @@
-// Self-registration in the per-user registration file, and creation by programmatic name from it.
+// Self-registration in the per-user registration file, and creation by programmatic name from it
+// and from the system-wide ones.
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -174,6 +175,47 @@ TEST_F(CapiTest, ProgIdCreatesTheRegisteredClass)
         ASSERT_EQ(KGGetIDOfName(graph.get(), "GraphInitialize", &id), KG_S_OK);
         EXPECT_EQ(id, KG_DISPID_GRAPHINITIALIZE);
     }
+}
+
+// The user's file, then the system-wide ones in the order of $XDG_CONFIG_DIRS: the first naming the
+// class wins; $KARSTGRAPH_REGISTRY is the one file read. A registration of a missing library shows
+// which file won.
+TEST_F(CapiTest, ProgIdIsLookedUpInTheUsersFileThenTheSystemWideOnes)
+{
+    const std::string good = oursText(loadedLibrary()), gone = oursText("/nonexistent/libkarstgraph.so");
+    struct Case {
+        const char* name;
+        std::string user, system1, system2;  // empty: no file
+        bool ownFile;                        // $KARSTGRAPH_REGISTRY names the user's file
+        int32_t status;
+    };
+    const Case cases[] = {{"SystemWideOnly", "", good, "", false, KG_S_OK},
+                          {"SecondSystemFolder", "", "", good, false, KG_S_OK},
+                          {"UserFileWins", gone, good, "", false, KG_E_MODNOTFOUND},
+                          {"FirstSystemFolderWins", "", gone, good, false, KG_E_MODNOTFOUND},
+                          {"NowhereRegistered", kOthers, "", "", false, KG_E_CLASSNOTREG},
+                          {"OwnFileIsTheOnlyOneRead", kOthers, good, "", true, KG_E_CLASSNOTREG}};
+    setenv("XDG_CONFIG_HOME", (dir / "home").c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", ("relative:" + (dir / "sys1").string() + ":" + (dir / "sys2").string()).c_str(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::pair<fs::path, std::string> files[] = {{dir / "home", c.user}, {dir / "sys1", c.system1},
+                                                          {dir / "sys2", c.system2}};
+        for (const auto& [folder, text] : files) {
+            fs::remove_all(folder);
+            if (text.empty()) continue;
+            fs::create_directories(folder / "karstgraph");
+            writeText(folder / "karstgraph" / "registry.ini", text);
+        }
+        if (c.ownFile)
+            setenv("KARSTGRAPH_REGISTRY", (dir / "home" / "karstgraph" / "registry.ini").c_str(), 1);
+        else
+            unsetenv("KARSTGRAPH_REGISTRY");
+        ObjectRef graph;
+        EXPECT_EQ(KGCreateInstanceByProgID(KG_PROGID, graph.out()), c.status) << lastErrorDescription();
+    }
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_CONFIG_DIRS");
 }
 
 // --- DllGetClassObject ---------------------------------------------------------------------------

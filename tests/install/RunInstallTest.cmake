@@ -2,7 +2,7 @@
 # tree, registers the installed library with the installed tool, then builds host.c against the
 # prefix by find_package and by pkg-config and runs each, then the installed Python example. Stops at
 # the first step that fails.
-foreach(var BUILD_DIR WORK_DIR HOST_SOURCE_DIR FORM_FILE VERSION LIBDIR BINDIR INCLUDEDIR DATADIR GENERATOR C_COMPILER)
+foreach(var BUILD_DIR WORK_DIR HOST_SOURCE_DIR FORM_FILE VERSION LIBDIR BINDIR INCLUDEDIR DATADIR PYTHONDIR GENERATOR C_COMPILER)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "install test: ${var} is not set")
   endif()
@@ -34,7 +34,7 @@ endfunction()
 step("cmake --install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 foreach(file ${LIBDIR}/libkarstgraph.so ${INCLUDEDIR}/karstgraph/karstgraph.h
              ${LIBDIR}/cmake/KarstGraph/KarstGraphConfigVersion.cmake ${LIBDIR}/pkgconfig/karstgraph.pc
-             ${BINDIR}/karstgraph ${DATADIR}/karstgraph/Help/chartctl.hlp ${DATADIR}/karstgraph/python/karstgraph.py)
+             ${BINDIR}/karstgraph ${DATADIR}/karstgraph/Help/chartctl.hlp ${PYTHONDIR}/karstgraph.py)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "install test: the installation has no ${file} (prefix ${prefix})")
   endif()
@@ -60,6 +60,9 @@ step("running the find_package host" ${sub}/host ${FORM_FILE})
 # (b) the C compiler and pkg-config alone
 set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
 step("pkg-config --cflags --libs" pkg-config --cflags --libs karstgraph)
+if(NOT step_output MATCHES "^-I${prefix}/${INCLUDEDIR} -L${prefix}/${LIBDIR} -lkarstgraph")
+  message(FATAL_ERROR "install test: pkg-config does not name the installed folders: ${step_output}")
+endif()
 separate_arguments(pc_flags UNIX_COMMAND "${step_output}")
 step("pkg-config --variable=libdir" pkg-config --variable=libdir karstgraph)
 string(STRIP "${step_output}" pc_libdir)
@@ -69,10 +72,11 @@ step("building the pkg-config host" ${C_COMPILER} -std=c11 ${host_flags} ${HOST_
      ${host_link_flags} -Wl,-rpath,${pc_libdir} -o ${WORK_DIR}/pkg-config/host)
 step("running the pkg-config host" ${WORK_DIR}/pkg-config/host ${FORM_FILE})
 
-# (c) the installed Python module and its example, finding the library from where they are
+# (c) the installed Python module and its example, the module finding the library from where it is
 if(NOT HOST_FLAGS)  # Python cannot load a sanitized library
   unset(ENV{KARSTGRAPH_LIBRARY})
-  step("running the installed Python example" python3 ${prefix}/${DATADIR}/karstgraph/python/chart_window.py
+  set(ENV{PYTHONPATH} ${prefix}/${PYTHONDIR})
+  step("running the installed Python example" python3 ${prefix}/${DATADIR}/doc/python3-karstgraph/examples/chart_window.py
        ${FORM_FILE} GenerateChart_HourlyGraph1 --series 2 --total 57 --export ${WORK_DIR}/python.svg)
 endif()
 
