@@ -29,7 +29,15 @@ std::string LateBoundGrid::textmatrix(int32_t row, int32_t col)
 {
     Args cell{Variant(row), Variant(col)};
     const DispId d = id("textmatrix", textmatrix_);
-    return toText(object("textmatrix").invoke(d, kMethod | kPropertyGet, cell));
+    std::string text = toText(object("textmatrix").invoke(d, kMethod | kPropertyGet, cell));
+    const auto at = [&] { return "the grid's cell (" + std::to_string(row) + ", " + std::to_string(col) + ")"; };
+    if (text.size() > kMostCellBytes)
+        throw Error::outOfMemory(at() + " holds " + std::to_string(text.size()) + " bytes; a cell may hold at most " +
+                                 std::to_string(kMostCellBytes));
+    textBytes_ += text.size();
+    if (textBytes_ > kMostTextBytes)
+        throw Error::outOfMemory("the grid's cell texts pass " + std::to_string(kMostTextBytes >> 20) + " MB at " + at());
+    return text;
 }
 
 Variant LateBoundGrid::GetValueFromCell(int32_t row, int32_t col)

@@ -9,6 +9,11 @@ namespace kg::builders {
 
 class LateBoundGrid {
 public:
+    // What the cell texts of one grid may take: a text longer than a cell may hold, or more text
+    // than a chart can use, fails at the cell that passes the limit (Error 7), read through any host.
+    static constexpr size_t kMostCellBytes = size_t(4) << 20;
+    static constexpr uint64_t kMostTextBytes = uint64_t(256) << 20;
+
     explicit LateBoundGrid(Variant grid) : grid_(std::move(grid)) {}
 
     int32_t Rows() { return wholeNumber("Rows", rows_); }
@@ -23,6 +28,7 @@ private:
     int32_t wholeNumber(const char* member, DispId& cache);
 
     Variant grid_;
+    uint64_t textBytes_ = 0;
     static constexpr DispId kUnresolved = INT32_MIN;
     DispId rows_ = kUnresolved, fixedRows_ = kUnresolved, cols_ = kUnresolved;
     DispId textmatrix_ = kUnresolved, valueFromCell_ = kUnresolved;

@@ -45,7 +45,9 @@ void splitLines(QByteArrayView all, bool loneReturn, Take take)
         qsizetype end = start, endLength = 0;
         while (end < all.size() && (endLength = lineEndAt(all, end, loneReturn)) == 0) ++end;
         IniDocument::Line line{all.sliced(start, end - start).toByteArray()};
-        line.end = all.sliced(end, endLength).toByteArray();
+        // The three line ends are shared, not made anew for every line.
+        static const QByteArray newline("\n"), returnNewline("\r\n"), lone("\r");
+        if (endLength) line.end = endLength == 2 ? returnNewline : all[end] == '\n' ? newline : lone;
         line.unended = endLength == 0;
         take(line);
         start = end + endLength;
@@ -58,7 +60,7 @@ void parseLines(QByteArrayView all, std::vector<IniDocument::Section>& sections)
         const std::optional<QByteArray> name = headerName(line.text);
         if (name) sections.push_back({*name, {}});
         line.equals = name ? -1 : line.text.indexOf('=');
-        sections.back().lines.push_back(line);
+        sections.back().lines.push_back(std::move(line));
     });
 }
 
@@ -102,7 +104,7 @@ void parseIniFormat(QByteArrayView data, std::vector<IniDocument::Section>& sect
         } else if (first < line.text.size() && line.text[first] != ';') {
             scanKeyLine(line);
         }
-        sections.back().lines.push_back(line);
+        sections.back().lines.push_back(std::move(line));
     });
 }
 

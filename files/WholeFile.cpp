@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 
 namespace kg::files {
 
@@ -17,7 +19,7 @@ namespace {
 
 QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-WriteFailure failure(WriteFailure::Step step, int error) { return {step, systemReason(error)}; }
+WriteFailure failure(WriteFailure::Step step, int error) { return {step, systemReason(error), error}; }
 
 bool writeAll(int fd, const char* data, size_t size)
 {
@@ -55,10 +57,11 @@ std::string temporaryName(const std::string& target)
 }
 
 // The file a link leads to, followed as far as it goes (not resolved to a canonical path, so a
-// link to a file not there yet still names it).
-std::string linkedFile(std::string path)
+// link to a file not there yet still names it); none for a loop or a chain longer than the
+// system follows, which is refused rather than replaced.
+std::optional<std::string> linkedFile(std::string path)
 {
-    for (int depth = 0; depth < 40; ++depth) {
+    for (int depth = 0; depth <= 40; ++depth) {
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
         char target[PATH_MAX];
@@ -67,7 +70,7 @@ std::string linkedFile(std::string path)
         const std::string to(target, size_t(n));
         path = to.front() == '/' ? to : folderOf(path) + "/" + to;
     }
-    return path;
+    return std::nullopt;
 }
 
 const char* kindOf(mode_t mode)
@@ -84,29 +87,144 @@ QString notRegular(mode_t mode) { return QStringLiteral("it is %1, not a regular
 
 }  // namespace
 
+std::recursive_mutex& endGuard()
+{
+    static std::recursive_mutex guard;
+    return guard;
+}
+
+namespace {
+
+// A file without a name in `folder`, when the file system makes one: a process that ends before
+// it is complete leaves nothing. -1 where it cannot (then a named temporary file is used).
+int unnamedFile(const std::string& folder)
+{
+    return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+}
+
+// Gives the unnamed file `fd` the name `to`, replacing what is there: linked under a fresh hidden
+// name, then renamed, both under the end guard, so no ending of the process falls between them.
+std::optional<WriteFailure> nameFile(int fd, const std::string& to)
+{
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    std::lock_guard<std::recursive_mutex> hold(endGuard());
+    std::string name;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        name = temporaryName(to);
+        if (::linkat(AT_FDCWD, self, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
+        if (errno != EEXIST) return failure(WriteFailure::Rename, errno);
+        name.clear();
+    }
+    if (name.empty()) return failure(WriteFailure::Rename, EEXIST);
+    if (std::rename(name.c_str(), to.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(name.c_str());
+        return failure(WriteFailure::Rename, error);
+    }
+    return std::nullopt;
+}
+
+// `size` bytes read from `fd` at 0 into `bytes`; false when fewer could be read.
+bool readAt0(int fd, QByteArray& bytes, qint64 size)
+{
+    bytes.resize(qsizetype(size));
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + got, size_t(bytes.size() - got), got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        got += n;
+    }
+    return true;
+}
+
+bool writeAt0(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += n;
+    }
+    return ::ftruncate(fd, bytes.size()) == 0;
+}
+
+// A file of several names (hard links) is written in place, so that every name sees the change,
+// as careful editors do: its old bytes are read and checked against its size first, the room for
+// the new ones is taken before any byte changes (a full disk fails then, the file untouched), and
+// the new bytes are read back. Any failure puts the old bytes back. The end guard is held
+// throughout, so a stopped process does not leave it half written.
+std::optional<WriteFailure> writeInPlace(const std::string& to, const QByteArray& bytes, Sync sync)
+{
+    const int fd = ::open(to.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return failure(WriteFailure::Open, errno);
+    const auto fail = [&](WriteFailure::Step step, int error) {
+        ::close(fd);
+        return failure(step, error);
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return fail(WriteFailure::Open, errno);
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return WriteFailure{WriteFailure::Refused, notRegular(st.st_mode)};
+    }
+    std::lock_guard<std::recursive_mutex> hold(endGuard());
+    QByteArray old, back;
+    if (!readAt0(fd, old, st.st_size)) return fail(WriteFailure::Open, errno ? errno : EIO);
+    const off_t most = std::max<off_t>(st.st_size, off_t(bytes.size()));
+    if (most > 0) {
+        const int error = ::posix_fallocate(fd, 0, most);
+        if (error != 0 && error != EOPNOTSUPP && error != EINVAL) return fail(WriteFailure::Write, error);
+    }
+    const bool written = writeAt0(fd, bytes) && (sync == Sync::None || ::fsync(fd) == 0) &&
+                         readAt0(fd, back, bytes.size()) && back == bytes;
+    if (written) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    const int error = errno ? errno : EIO;
+    writeAt0(fd, old);
+    ::fsync(fd);
+    return fail(WriteFailure::Write, error);
+}
+
+}  // namespace
+
 std::optional<WriteFailure> writeWholeFile(const std::string& path, const QByteArray& bytes, Sync sync)
 {
-    const std::string to = linkedFile(path);
+    const std::optional<std::string> linked = linkedFile(path);
+    if (!linked)
+        return WriteFailure{WriteFailure::Refused,
+                            QStringLiteral("it is a loop of links, or a chain of links too long to follow (%1)").arg(systemReason(ELOOP))};
+    const std::string& to = *linked;
     struct stat old {};
     const bool exists = ::stat(to.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT) return WriteFailure{WriteFailure::Refused, systemReason(errno)};
     if (exists && !S_ISREG(old.st_mode)) return WriteFailure{WriteFailure::Refused, notRegular(old.st_mode)};
     // Without a write bit even root leaves the file alone: its owner made it read-only.
     if (exists && (::access(to.c_str(), W_OK) != 0 || (old.st_mode & 0222) == 0))
         return WriteFailure{WriteFailure::Refused, QStringLiteral("it is read-only")};
+    if (exists && old.st_nlink > 1) return writeInPlace(to, bytes, sync);
 
-    std::string from;
-    int fd = -1;
-    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-        from = temporaryName(to);
-        // Created as a new file would be (the user's file mask applies), never over another one.
-        fd = ::open(from.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
+    int fd = unnamedFile(folderOf(to));
+    std::string from;  // the named temporary file, where the file system makes no unnamed one
+    std::unique_lock<std::recursive_mutex> hold(endGuard(), std::defer_lock);
+    if (fd < 0) {
+        hold.lock();
+        for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+            from = temporaryName(to);
+            // Created as a new file would be (the user's file mask applies), never over another one.
+            fd = ::open(from.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 && errno != EEXIST) break;
+        }
+        if (fd < 0) return failure(WriteFailure::Open, errno);
     }
-    if (fd < 0) return failure(WriteFailure::Open, errno);
     if (exists) ::fchmod(fd, old.st_mode & 07777);  // keeps its mode
     // The temporary file goes, whatever failed; errno is taken before anything can change it.
     const auto discard = [&](WriteFailure::Step step, int error) {
-        ::unlink(from.c_str());
+        if (!from.empty()) ::unlink(from.c_str());
         return failure(step, error);
     };
     const auto closeAndDiscard = [&](WriteFailure::Step step, int error) {
@@ -115,9 +233,25 @@ std::optional<WriteFailure> writeWholeFile(const std::string& path, const QByteA
     };
     if (!writeAll(fd, bytes.constData(), size_t(bytes.size()))) return closeAndDiscard(WriteFailure::Write, errno);
     if (sync == Sync::ToDisk && ::fsync(fd) != 0) return closeAndDiscard(WriteFailure::Sync, errno);
+    if (from.empty()) {
+        const std::optional<WriteFailure> named = nameFile(fd, to);
+        ::close(fd);
+        return named;
+    }
     if (::close(fd) != 0) return discard(WriteFailure::Write, errno);
     if (std::rename(from.c_str(), to.c_str()) != 0) return discard(WriteFailure::Rename, errno);
     return std::nullopt;
+}
+
+int folderWriteError(const std::string& folder)
+{
+    const int fd = unnamedFile(folder);
+    if (fd < 0) return errno;
+    static const char probe[4096] = {};
+    const bool written = writeAll(fd, probe, sizeof probe);
+    const int error = written ? 0 : errno;
+    ::close(fd);
+    return error;
 }
 
 std::optional<ReadFailure> readWholeFile(const std::string& path, qint64 limit, QByteArray& bytes)

@@ -4,7 +4,9 @@
 // Paths are bytes, as the file system names them (std::string, not QString): a name that is not
 // UTF-8 reaches the file system as given. QFile::encodeName gives them for a text.
 #include <QByteArray>
+#include <cerrno>
 #include <QString>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -24,14 +26,30 @@ enum class Sync {
 struct WriteFailure {
     enum Step { Open, Write, Sync, Rename, Refused } step;
     QString reason;
+    int error = 0;  // the system's error number, when the system failed the step
+    bool diskFull() const { return error == ENOSPC || error == EDQUOT; }
 };
 
 // Writes `bytes` to a temporary file beside `path`, every byte checked, and renames it over `path`
 // when complete, so a failure leaves no partial file and an older file stays as it was (with its
 // permissions; a new file gets those an ordinary new file would). Nothing when it worked.
-// A link is written through: its file gets the bytes and the link stays. Only a regular file is
-// replaced: a folder, device, FIFO or socket, or a file nobody may write, is Refused untouched.
+// The temporary file has no name until it is complete (O_TMPFILE, then linked and renamed under
+// endGuard()), so a process killed while writing leaves nothing behind.
+// A link is written through: its file gets the bytes and the link stays; a loop of links, or a
+// chain longer than the system follows, is Refused and left as it is. A file of several names
+// (hard links) is written in place after its old bytes are kept, so every name sees the change
+// (see writeInPlace). Only a regular file is replaced: a folder, device, FIFO or socket, or a
+// file nobody may write, is Refused untouched. A full disk fails at Write with the system's reason.
 std::optional<WriteFailure> writeWholeFile(const std::string& path, const QByteArray& bytes, Sync sync);
+
+// Held across the steps that a process must not end between (a name given before its rename, a
+// file written in place, a lock file taken and given back): a handler that ends the process on a
+// signal takes it first, so it ends between writes, never inside one.
+std::recursive_mutex& endGuard();
+
+// Why nothing can be written in `folder` now: a small file is written there without a name and
+// dropped; the system's error number (ENOSPC on a full disk), or 0 when it could be written.
+int folderWriteError(const std::string& folder);
 
 struct ReadFailure {
     enum Kind { Missing, NotRegular, TooLarge, System } kind;

@@ -142,12 +142,25 @@ private:
         return d;
     }
 
+    // A date written YYYY-MM-DD whose year is before 100, the first the dates hold.
+    static bool beforeTheFirstDate(const std::string& text)
+    {
+        if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+        const std::string digits = text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2);
+        if (digits.find_first_not_of("0123456789") != std::string::npos) return false;
+        const int year = std::stoi(text.substr(0, 4)), month = std::stoi(text.substr(5, 2)), day = std::stoi(text.substr(8, 2));
+        return year < 100 && month >= 1 && month <= 12 && day >= 1 && day <= 31;
+    }
+
     double date(const std::string& member, const QJsonValue& value) const
     {
         const std::optional<double> serial =
             value.isString() ? parseIsoDate(value.toString().toStdString()) : std::nullopt;
         if (!serial) {
-            const std::string shown = value.isString() ? kg::quoted(value.toString().toStdString()) : kindOf(value);
+            const std::string text = value.toString().toStdString();
+            const std::string shown = value.isString() ? kg::quoted(text) : kindOf(value);
+            if (value.isString() && beforeTheFirstDate(text))
+                fail(member, "is out of range: a date runs from 0100-01-01 to 9999-12-31, not " + shown);
             fail(member, "must be a date written YYYY-MM-DD, not " + shown);
         }
         return *serial;

@@ -83,19 +83,29 @@ public:
         std::fill(std::begin(oneByteTexts_), std::end(oneByteTexts_), noCode);
     }
 
-    void add(sqlite3_stmt* stmt, int col)
+    // Adds the cell; the bytes of text this keeps anew (a coded cell of a known value keeps none).
+    size_t add(sqlite3_stmt* stmt, int col)
     {
         sqlite3_value* cell = sqlite3_column_value(stmt, col);
         if (coded_) {
             if (codes_.size() == codes_.capacity()) growInHugePages(codes_);
+            const size_t before = values_.size();
             if (const std::optional<uint16_t> code = codeOf(cell)) {
                 codes_.push_back(*code);
-                return;
+                return values_.size() > before ? textBytes(cell) : 0;
             }
             layOut();
         }
         if (cells_.size() == cells_.capacity()) growInHugePages(cells_);
         cells_.push_back(valueOf(cell));
+        return textBytes(cell);
+    }
+
+    // The length of a text or blob cell; 0 for the others (asking a number's would convert it).
+    static size_t textBytes(sqlite3_value* cell)
+    {
+        const int type = sqlite3_value_type(cell);
+        return type == SQLITE_TEXT || type == SQLITE_BLOB ? size_t(sqlite3_value_bytes(cell)) : 0;
     }
 
     void storeInto(VariantArray& table, int32_t field)
@@ -319,6 +329,9 @@ private:
         Db db(raw);
         if (rc != SQLITE_OK) fail(std::string("cannot be opened: ") + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
         sqlite3_busy_timeout(db.get(), 2000);
+        // SQLite makes no text or blob much longer than a job cell may be (a view building a
+        // huge one fails at once); a whole row of cells at the limit still fits.
+        sqlite3_limit(db.get(), SQLITE_LIMIT_LENGTH, int(std::min<int64_t>(int64_t(budget_.cellBytes) * 16, INT32_MAX)));
         // Nothing written through this connection, and sorts kept in memory (under the budget)
         // rather than in files of the temporary folder.
         sqlite3_exec(db.get(), "PRAGMA query_only=1; PRAGMA temp_store=MEMORY;", nullptr, nullptr, nullptr);
@@ -357,6 +370,13 @@ private:
              (ranOut == Watch::Time ? std::to_string(budget_.milliseconds) + " ms"
                                     : std::to_string(budget_.memoryMegabytes) + " MB of working memory") +
              " (is \"jobs\" a view without end?)");
+    }
+
+    [[noreturn]] void failCellTooLong(int64_t row, int32_t field) const
+    {
+        fail("cannot be read: " + (field >= 0 ? "field f" + std::to_string(field) : std::string("a value")) +
+             " of row " + std::to_string(row) + " of the job query is longer than " +
+             std::to_string(budget_.cellBytes) + " bytes, the most a job cell may hold");
     }
 
     Variant fetch(const std::string& query, int32_t& count)
@@ -400,13 +420,24 @@ private:
         } unwatch{db};
 
         int64_t rows = 0;
+        uint64_t kept = 0;
+        const uint64_t mostKept = uint64_t(budget_.keptMegabytes) << 20;
         int rc;
         while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
             if (++rows > budget_.rows)
                 fail("cannot be read: the job query gives more than " + std::to_string(budget_.rows) +
                      " rows, the most a job query may give");
-            for (auto& [field, cells] : used) cells.add(stmt.get(), column[field]);
+            for (auto& [field, cells] : used) {
+                if (ColumnReader::textBytes(sqlite3_column_value(stmt.get(), column[field])) > size_t(budget_.cellBytes))
+                    failCellTooLong(rows, field);
+                kept += cells.add(stmt.get(), column[field]);
+            }
+            if (kept > mostKept)
+                fail("cannot be read: the job query's texts come to more than " +
+                     std::to_string(budget_.keptMegabytes) + " MB (at row " + std::to_string(rows) +
+                     "), the most the job rows may keep");
         }
+        if (rc == SQLITE_TOOBIG) failCellTooLong(rows + 1, -1);
         if (rc == SQLITE_INTERRUPT && watch.ranOut != Watch::None) failOverBudget(watch.ranOut);
         if (rc != SQLITE_DONE) fail(std::string("cannot be read: ") + sqlite3_errmsg(db));
 

@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <climits>
 #include <QLockFile>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <mutex>
 
 #include "core/Convert.h"
 #include "core/Error.h"
@@ -38,6 +41,13 @@ QByteArray readText(const std::string& path)
 // descriptor of it.
 class Lock {
 public:
+    // The lock file's path, bytes as the file system names it.
+    static std::string fileFor(const std::string& path)
+    {
+        const size_t slash = path.rfind('/') + 1;  // 0 without a folder
+        return path.substr(0, slash) + path.substr(slash, NAME_MAX - 16) + ".lock";
+    }
+
     explicit Lock(const std::string& path)
     {
         const size_t slash = path.rfind('/') + 1;  // 0 without a folder
@@ -63,7 +73,23 @@ private:
     std::optional<QLockFile> lock_;
 };
 
+QString diskFull(const QString& reason) { return QStringLiteral("the disk is full (%1)").arg(reason); }
+
 }  // namespace
+
+// Why the lock could not be taken, as the folder shows it: QLockFile tells a held lock and a
+// refused folder apart, but not a full disk from other failures.
+QString SettingsFile::lockProblem(int lockError) const
+{
+    if (lockError == QLockFile::LockFailedError) return QStringLiteral("another program holds its lock");
+    const size_t slash = path_.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
+    if (::access(folder.c_str(), W_OK) != 0) return QStringLiteral("its folder is not writable");
+    const int error = files::folderWriteError(folder);
+    const QString reason = QString::fromLocal8Bit(std::strerror(error));
+    if (error == ENOSPC || error == EDQUOT) return diskFull(reason);
+    return QStringLiteral("its lock file cannot be made") + (error ? ": " + reason : QString());
+}
 
 SettingsFile::SettingsFile(std::string path) : path_(std::move(path)) {}
 
@@ -89,14 +115,24 @@ void SettingsFile::write(const std::vector<std::pair<std::string, std::string>>&
     // A write that changes nothing leaves the file alone, so it can stay read-only and keep its time.
     {
         const QByteArray before = readText(path_);
-        if (rawini::withEntries(before, texts) == before) return;
+        if (rawini::withEntries(before, texts) == before) {
+            // A lock left by a process that ended while it held it is taken over and given back,
+            // which removes it, so it does not outlive the next run that reaches the file.
+            if (::access(Lock::fileFor(path_).c_str(), F_OK) == 0) {
+                std::lock_guard<std::recursive_mutex> hold(files::endGuard());
+                Lock stale(path_);
+                if (stale->tryLock(0)) stale->unlock();
+            }
+            return;
+        }
     }
 
     if (const auto why = files::makeFoldersFor(path_)) cannotWrite(QStringLiteral("its folder cannot be made: ") + *why);
+    // From taking the lock to giving it back, a signal waits: a lock left behind would hold up the
+    // next write until it is found stale.
+    std::lock_guard<std::recursive_mutex> hold(files::endGuard());
     Lock lock(path_);
-    if (!lock->tryLock(5000))
-        cannotWrite(lock->error() == QLockFile::LockFailedError ? QStringLiteral("another program holds its lock")
-                                                               : QStringLiteral("its folder is not writable"));
+    if (!lock->tryLock(5000)) cannotWrite(lockProblem(lock->error()));
 
     // Read under the lock, so a write of another program in between is kept. A file that cannot
     // be read is not written: the write would drop what it holds.
@@ -104,8 +140,9 @@ void SettingsFile::write(const std::vector<std::pair<std::string, std::string>>&
     const QByteArray after = rawini::withEntries(before, texts);
     if (after == before) return;
     if (const auto failed = files::writeWholeFile(path_, after, files::Sync::ToDisk))
-        cannotWrite(failed->step == files::WriteFailure::Write
-                        ? QStringLiteral("not all of it could be written; the disk may be full")
+        cannotWrite(failed->diskFull() ? diskFull(failed->reason)
+                    : failed->step == files::WriteFailure::Write
+                        ? QStringLiteral("not all of it could be written: ") + failed->reason
                         : failed->reason);
 }
 

@@ -10,6 +10,7 @@
 // every byte checked as written: a write that fails raises an error and leaves the previous file
 // exactly as it was. A write changes only the lines of its keys (teststand/RawIni.h), and a write
 // that changes no value does not touch the file. The path is bytes, as the file system names it.
+#include <QString>
 #include <QtGlobal>
 #include <initializer_list>
 #include <optional>
@@ -35,6 +36,8 @@ public:
     void write(const std::vector<std::pair<std::string, std::string>>& entries) const;
 
 private:
+    QString lockProblem(int lockError) const;
+
     std::string path_;
 };
 

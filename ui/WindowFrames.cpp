@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "ui/WindowObject.h"
+
 namespace kg::ui {
 
 void useDialogFrame(QWidget& dialog)
@@ -68,6 +70,8 @@ void keepOnScreen(QWidget& window)
     }
     const QRect placed(x, y, width, height);
     if (placed != inner) window.setGeometry(placed);
+    // Fitted to today's screen, not moved: the placement stored stays as it was.
+    notePlaced(window);
 }
 
 }  // namespace kg::ui

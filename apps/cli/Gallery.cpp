@@ -1,6 +1,7 @@
 // karstgraph gallery: every chart the demo offers, drawn from the bundled sample data through the
 // component exactly as the windows show them, written as PNG, SVG and PDF with an index.html.
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "apps/cli/Commands.h"
+#include "apps/cli/EndSignals.h"
 #include "apps/cli/QuietPlatform.h"
 #include "apps/cli/RequestRunner.h"
 #include "chart/control/render/ChartExport.h"
@@ -188,7 +190,14 @@ int runGallery(int argc, char** argv)
     // The run draws from sample data and style settings of its own, so that runs into one folder
     // at once never draw one chart in another's style; the sample data is then put beside the
     // charts file by whole file.
-    QTemporaryDir own;
+    // Its folder is named by the process, so that one a killed run left is known for stale and
+    // swept by the next run; a signal that ends this run removes it.
+    const QString temp = QDir::tempPath();
+    const std::string prefix = "karstgraph-gallery-";
+    kg::cli::sweepStaleFolders(QFile::encodeName(temp).toStdString(), prefix);
+    QTemporaryDir own(temp + "/" + QString::fromStdString(prefix) + QString::number(QCoreApplication::applicationPid()) +
+                      "-XXXXXX");
+    if (own.isValid()) kg::cli::removeOnEnd(QFile::encodeName(own.path()).toStdString());
     kg::teststand::SampleData sample;
     kg::Ref<kg::Object> form;
     kg::teststand::Config stand;

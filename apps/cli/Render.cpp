@@ -181,6 +181,13 @@ std::optional<int> parse(int argc, char** argv, Options& o)
     if (!o.page.empty() && !kg::cli::isPdfFile(o.output)) return usage("--page goes with -o OUT.pdf");
     if (!o.output.empty() && !kg::control::isExportFormat(o.output))
         return usage("the output must end in .png, .svg, .pdf or .csv: " + kg::quoted(o.output));
+    // A PNG has --scale times the pixels of --size: too large a picture is bad usage, found
+    // before the request runs.
+    const int most = kg::control::kMostExportSide;
+    if (QByteArray::fromStdString(o.output).toLower().endsWith(".png") &&
+        (int64_t(o.width) * o.scale > most || int64_t(o.height) * o.scale > most))
+        return usage("--size " + std::to_string(o.width) + "x" + std::to_string(o.height) + " at --scale " +
+                     std::to_string(o.scale) + " makes a PNG larger than " + std::to_string(most) + " pixels a side");
     if (!kg::cli::isRequestName(o.call.request)) return usage("unknown request " + kg::quoted(o.call.request));
     if (kg::cli::isMeasureRequest(o.call.request) && !o.call.choice)
         return usage(o.call.request + " needs --choice N for its data choice");

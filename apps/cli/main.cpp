@@ -6,6 +6,7 @@
 #include <string>
 
 #include "apps/cli/Commands.h"
+#include "apps/cli/EndSignals.h"
 #include "capi/RegionalFormats.h"
 #include "apps/cli/Phases.h"
 #include "capi/Registration.h"
@@ -129,6 +130,7 @@ int runUnregister(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    kg::cli::handleEndSignals();
     kg::cli::markPhase("load");
     // Totals, text cells and date ranges follow the user's regional formats, as in a host.
     kg::capi::useSystemRegionalFormat();

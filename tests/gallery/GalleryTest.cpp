@@ -107,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "Injected failure of AppServices.SaveFormState (call 1)", true},
         // Twice the pixels of the size asked for, with the same layout.
         RenderCase{"scaleTwo", {"--size", "450x249", "--scale", "2"}, 0, nullptr, false, {900, 498}},
-        RenderCase{"scaledPastTheLargestSide", {"--size", "9000x100", "--scale", "2"}, 1, "18000x200"}),
+        // Bad usage, found before the request runs.
+        RenderCase{"scaledPastTheLargestSide", {"--size", "9000x100", "--scale", "2"}, 2, "at --scale 2 makes a PNG larger"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

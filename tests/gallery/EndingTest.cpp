@@ -1,0 +1,121 @@
+// The tool as a user meets it: runs killed at any moment (KILL, TERM, INT) leave nothing but the
+// user's files, the gallery's folder goes with a signal or at the next run, an identical run leaves
+// the settings untouched and takes over a stale lock; links, early dates and a full disk.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QSysInfo>
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray kForm = R"({"grid1": {"fixedRows": 1, "cells": [["", "Jan", "Feb", "Mar", "Total"],
+    ["A", 1, 2, 3, 6], ["B", 4, 5, 6, 15]]}, "dtpFromDate": "2026-01-01", "dtpToDate": "2026-12-31"})";
+const QStringList kRender = {"render", "form.json", "GenerateChart_HourlyGraph1", "--settings", "s.ini", "-o", "out.png"};
+
+struct Ending : ::testing::Test {
+    QTemporaryDir dir;
+    QString err;
+
+    void SetUp() override { QDir(dir.path()).mkpath("tmp"), put("form.json", kForm); }
+    void put(const QString& name, const QByteArray& bytes) const
+    {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    }
+    // Runs the tool in the test's folder, its temporary folder inside it, and ends it with `signal`
+    // after `afterMs` if it still runs: its exit status, 128 + the signal when one ended it.
+    int run(const QStringList& arguments, int afterMs = -1, int signal = SIGKILL)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("TMPDIR", dir.filePath("tmp"));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir.path());
+        p.start(QStringLiteral(KG_BUILD_DIR) + "/bin/karstgraph", arguments);
+        if (afterMs >= 0 && !p.waitForFinished(afterMs)) ::kill(pid_t(p.processId()), signal);
+        p.waitForFinished(60000);
+        err = QString::fromUtf8(p.readAllStandardError());
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : 128 + signal;
+    }
+    // The names in `folder`, sorted, without those every run has; Qt's runtime folder aside.
+    std::string left(const QString& folder = {}) const
+    {
+        QStringList names = QDir(dir.filePath(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const char* name : {"form.json", "tmp", "runtime-root"}) names.removeAll(name);
+        return names.join(' ').toStdString();
+    }
+};
+
+TEST_F(Ending, KilledRunsLeaveOnlyTheUsersFiles)
+{
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(run(kRender), 0) << err.toStdString();
+    const int whole = int(clock.elapsed());
+    for (int i = 0; i < 30; ++i) {
+        QFile::remove(dir.filePath("s.ini"));  // so that each run writes it
+        const int signal = std::vector<int>{SIGKILL, SIGTERM, SIGINT}[i % 3];
+        const int status = run(kRender, QRandomGenerator::global()->bounded(whole + 1), signal);
+        EXPECT_TRUE(status == 0 || status == 128 + signal) << status << " for " << signal << ": " << err.toStdString();
+        // A KILL may leave the lock; the next run that reaches the file takes it over.
+        EXPECT_TRUE(QString("|out.png|out.png s.ini|out.png s.ini.lock|out.png s.ini s.ini.lock|").contains("|" + QString::fromStdString(left()) + "|")) << left();
+    }
+    ASSERT_EQ(run(kRender), 0);
+    EXPECT_EQ(left(), "out.png s.ini");
+    EXPECT_EQ(left("tmp"), "");
+    // An identical run leaves the settings untouched (any write gives the file a new time), and
+    // takes over a lock that a process left as it ended.
+    const QDateTime written = QFileInfo(dir.filePath("s.ini")).lastModified();
+    const pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    waitpid(ended, nullptr, 0);
+    put("s.ini.lock", QByteArray::number(ended) + "\nkarstgraph\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    ASSERT_EQ(run(kRender), 0);
+    EXPECT_EQ(QFileInfo(dir.filePath("s.ini")).lastModified(), written);
+    EXPECT_EQ(left(), "out.png s.ini");
+    // The gallery's own folder: gone with TERM and INT; left by KILL, then swept by the next run.
+    EXPECT_EQ(run({"gallery", "g"}, 300, SIGTERM), 143);
+    EXPECT_EQ(left("tmp"), "");
+    EXPECT_EQ(run({"gallery", "g"}, 300, SIGKILL), 128 + SIGKILL);
+    EXPECT_EQ(left("tmp").rfind("karstgraph-gallery-", 0), 0u);
+    EXPECT_EQ(run({"gallery", "g"}, 300, SIGINT), 130);
+    EXPECT_EQ(left("tmp"), "");
+}
+
+// A link loop is refused as it stands, a settings file of two names is written so that both see
+// the change, a date before the first ends the run at once, and a full disk is said to be one.
+TEST_F(Ending, LinksEarlyDatesAndAFullDisk)
+{
+    QFile::link("loop.svg", dir.filePath("loop.svg"));
+    EXPECT_EQ(run({"render", "form.json", "GenerateChart_HourlyGraph1", "-o", "loop.svg"}), 1);
+    EXPECT_TRUE(err.contains("a loop of links") && QFileInfo(dir.filePath("loop.svg")).isSymLink()) << err.toStdString();
+    put("host.ini", "[Host]\n");
+    QFile host(dir.filePath("host.ini"));
+    ASSERT_EQ(::link(QFile::encodeName(host.fileName()), QFile::encodeName(dir.filePath("s.ini"))), 0);
+    EXPECT_EQ(run(kRender), 0) << err.toStdString();
+    EXPECT_TRUE(host.open(QIODevice::ReadOnly) && host.readAll().contains("[FormState]"));
+    put("early.json", QByteArray(kForm).replace("2026-01", "0001-01"));
+    EXPECT_EQ(run({"render", "early.json", "GenerateChart_HourlyGraph1", "-o", "out.svg"}), 2);
+    EXPECT_TRUE(err.contains("is out of range")) << err.toStdString();
+    // Settings on a full disk (a small memory file system, where the test may mount one).
+    QDir(dir.path()).mkpath("full");
+    if (::mount("tmpfs", QFile::encodeName(dir.filePath("full")).constData(), "tmpfs", 0, "size=64k") != 0) return;
+    QFile fill(dir.filePath("full/fill"));  // written as far as it goes
+    ASSERT_TRUE(fill.open(QIODevice::WriteOnly) && fill.write(QByteArray(64 << 10, 'x')) > 0);
+    fill.close();
+    EXPECT_EQ(run({"render", "form.json", "GenerateChart_HourlyGraph1", "--settings", "full/s.ini", "-o", "out.svg"}), 1);
+    EXPECT_TRUE(err.contains("the disk is full")) << err.toStdString();
+    ::umount2(QFile::encodeName(dir.filePath("full")).constData(), MNT_DETACH);
+}
+
+}  // namespace
