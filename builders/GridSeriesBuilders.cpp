@@ -34,15 +34,15 @@ int32_t dataRows(int32_t fixedRows, int32_t rows)
     return int32_t(count);
 }
 
-// The series charted: lNumSeries, checked against the chart's range, but no more than the grid
-// has data rows. Series beyond the data would only be empty, and a host's count far beyond its
-// grid would cost time and memory by the series while showing nothing.
-int32_t chartedSeries(int32_t numSeries, int32_t rows)
+// The series charted: lNumSeries, checked against the chart's range. Series beyond the grid's data
+// rows stay empty, as the host asked; they cost no drawing (the painter and the export leave out
+// what has nothing to show).
+int32_t chartedSeries(int32_t numSeries)
 {
     if (numSeries < 0 || numSeries > control::ChartData::kMaxSeries)
         throw Error::invalidCall("series count " + std::to_string(numSeries) + " (the chart holds 0 to " +
                                  std::to_string(control::ChartData::kMaxSeries) + " series)");
-    return std::min(numSeries, rows);
+    return numSeries;
 }
 
 void drawGridSeries(BuildContext& context, const GridChart& request, Points points)
@@ -51,7 +51,8 @@ void drawGridSeries(BuildContext& context, const GridChart& request, Points poin
     context.hourglass(true);
     ChartWindowPort& window = context.window();
     const int32_t fixedRows = grid.FixedRows(), rows = grid.Rows();
-    const int32_t series = chartedSeries(request.numSeries, dataRows(fixedRows, rows));
+    dataRows(fixedRows, rows);  // a wild pair fails here, before any loop
+    const int32_t series = chartedSeries(request.numSeries);
     prepareChart(context, {request.header, "Month", request.yTitle, series, true},
                  [&] { return lastPoint(grid, points); });
 

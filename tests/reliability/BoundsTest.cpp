@@ -1,5 +1,5 @@
 // What a host hands over bounds what a request takes: a grid's Rows and FixedRows and its cell
-// texts, a series count beyond the grid, the job rows' cells and texts. Each case fails at once
+// texts, the job rows' cells and texts. Each case fails at once
 // naming the limit, or charts, within seconds (so without building what the limit keeps out).
 #include <sqlite3.h>
 
@@ -81,7 +81,6 @@ INSTANTIATE_TEST_SUITE_P(
                   errc::OutOfMemory, "a cell may hold at most 4194304"},
         BoundCase{"cellTextsPastTheBudget", [](WildGrid& g, auto&) { g.cellBytes = 4 << 20, g.rows = 8; }, nullptr, 7,
                   errc::OutOfMemory, "pass 256 MB"},
-        BoundCase{"seriesFarBeyondTheRows", asIs, nullptr, 1 << 20, 0, "2"},
         BoundCase{"jobViewOfHugeCells", asIs, "hex(zeroblob(150000000))", 0, kJobError, "longer than 1048576 bytes"},
         BoundCase{"jobCellJustTooLong", asIs, "printf('%.*c', 1048577, 'x')", 0, kJobError, "f26 of row 1 of the job query"},
         BoundCase{"jobTextsPastTheBudget", [](auto&, teststand::Config& c) { c.jobQueryBudget.keptMegabytes = 1; },

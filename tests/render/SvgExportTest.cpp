@@ -2,6 +2,7 @@
 // that the file stays well-formed XML; the header is also the document's title.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <functional>
 
 #include "chart/control/render/ChartExport.h"
@@ -111,6 +112,22 @@ TEST(SvgReaderTest, NamesEveryValueShown)
         EXPECT_TRUE(svg.contains(QStringLiteral("<title>%1</title>").arg(QLatin1String(title)))) << title;
     EXPECT_EQ(svg.count(QStringLiteral("<title>")), 1 + 2 + 4);  // the document, two series, four values
     EXPECT_TRUE(test::readSvg(path).error.isEmpty());
+}
+
+// Series beyond the host's data are empty: a thin bar of 0 is left out of the picture and the
+// values beyond a reader's reach go unnamed, so they cost the file nothing.
+TEST(SvgReaderTest, EmptySeriesCostTheFileNothing)
+{
+    ChartControl chart;
+    samples::fillTable(chart, 30000, 2, kBar);
+    chart.data().setBatched(true);
+    for (int32_t s = 2; s <= 30000; ++s)
+        for (int32_t p = 1; p <= 2; ++p) chart.data().setY(s, p, 0);
+    chart.data().setBatched(false);
+    QTemporaryDir dir = samples::scratchDir();
+    const QString path = dir.filePath(QStringLiteral("chart.svg"));
+    exportChart(chart, path.toStdString(), {800, 600});
+    EXPECT_LT(QFileInfo(path).size(), 100000);
 }
 
 }  // namespace

@@ -83,6 +83,8 @@ void paintBars(const PaintContext& ctx)
             const int32_t series = leftToRight ? j + 1 : seriesCount - j;
             const QRectF r = L.barRect(ctx.chart, series, point);
             if (r.isNull()) continue;
+            // A thin bar of 0 has neither area nor outline to show: an export need not carry it.
+            if (!outline && (flat || !faces) && r.height() <= 0) continue;
             if (!r.united(r.translated(L.barDepth)).adjusted(-edge, -edge, edge, edge).intersects(shown)) continue;
             const QColor color = seriesColor(series);
             if (!flat && faces) {

@@ -10,6 +10,9 @@ namespace kg::control {
 
 namespace {
 constexpr double kPointReach = 6;  // around a point of a line, as far as the mouse finds it
+// Beyond this many values no reader goes through them one by one; the description and the CSV
+// export say them, and the file stays the picture's size.
+constexpr int64_t kMostNamedValues = 20000;
 
 QString number(double v) { return QString::number(v, 'f', 2); }
 
@@ -57,6 +60,9 @@ QString svgValueTitles(const ChartControl& chart, const ChartLayout& layout)
 {
     if (chart.failure()) return {};
     const ChartData& data = chart.data();
+    int64_t values = 0;
+    for (int32_t s = 1; s <= data.seriesCount(); ++s) values += data.isSeriesShown(s) ? data.pointCount(s) : 0;
+    if (values > kMostNamedValues) return {};
     const std::vector<QString> captions = legendTexts(chart, layout.kind);
     QString out = QStringLiteral("<g id=\"values\" fill=\"none\" stroke=\"none\" pointer-events=\"all\">\n");
     for (int32_t s = 1; s <= data.seriesCount(); ++s) {
