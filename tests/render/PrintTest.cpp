@@ -39,45 +39,38 @@ protected:
     std::string pdfFile = dir.filePath(QStringLiteral("printed.pdf")).toStdString();
 };
 
-struct PageCase {
-    const char* name;
-    QSize shown;
-    const char* page;
-    int width, height;  // points
-};
-
-const PageCase kPages[] = {
-    {"UnshownIsTheFirstWindowShapeLandscape", {0, 0}, "", 842, 595},
-    {"WideOnLetter", {1200, 300}, "Letter", 792, 612},
-    {"TallIsPortrait", {300, 900}, "a4", 595, 842},
-};
-
-class Page : public PrintTest, public ::testing::WithParamInterface<PageCase> {};
-
 // One page of the paper asked for, text as text and no picture; the print codes choose nothing,
 // the view (scale and move) is printed as shown.
-TEST_P(Page, OnePageOfThePaperWithTextAsText)
+TEST_F(PrintTest, OnePageOfThePaperWithTextAsText)
 {
-    const PageCase& c = GetParam();
-    chart.setShownSize(c.shown.width(), c.shown.height());
-    const QByteArray pdf = printed({{}, {}, c.page, {}});
-    ASSERT_TRUE(pdf.startsWith("%PDF"));
-    EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page "), 1);
-    const QRegularExpressionMatch box =
-        QRegularExpression(QStringLiteral("/MediaBox \\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)"))
-            .match(QString::fromLatin1(pdf));
-    ASSERT_TRUE(box.hasMatch());
-    EXPECT_NEAR(box.captured(1).toDouble(), c.width, 1);
-    EXPECT_NEAR(box.captured(2).toDouble(), c.height, 1);
-    EXPECT_TRUE(pdf.contains("/FontFile2")) << "the texts are no text";
-    EXPECT_FALSE(pdf.contains("/Subtype /Image")) << "a picture was printed";
-    chart.setView({20, 0.3, -0.2});  // as a zoom with the mouse leaves it
-    EXPECT_NE(printed({{}, {}, c.page, {}}), pdf);
-    chart.resetView();
-    EXPECT_EQ(printed({{}, {}, c.page, {}}), pdf);
+    const struct {
+        const char* name;
+        QSize shown;
+        const char* page;
+        int width, height;  // points
+    } cases[] = {{"unshownIsTheFirstWindowShapeLandscape", {0, 0}, "", 842, 595},
+                 {"wideOnLetter", {1200, 300}, "Letter", 792, 612},
+                 {"tallIsPortrait", {300, 900}, "a4", 595, 842}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        chart.setShownSize(c.shown.width(), c.shown.height());
+        const QByteArray pdf = printed({{}, {}, c.page, {}});
+        ASSERT_TRUE(pdf.startsWith("%PDF"));
+        EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page "), 1);
+        const QRegularExpressionMatch box =
+            QRegularExpression(QStringLiteral("/MediaBox \\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)"))
+                .match(QString::fromLatin1(pdf));
+        ASSERT_TRUE(box.hasMatch());
+        EXPECT_NEAR(box.captured(1).toDouble(), c.width, 1);
+        EXPECT_NEAR(box.captured(2).toDouble(), c.height, 1);
+        EXPECT_TRUE(pdf.contains("/FontFile2")) << "the texts are no text";
+        EXPECT_FALSE(pdf.contains("/Subtype /Image")) << "a picture was printed";
+        chart.setView({20, 0.3, -0.2});  // as a zoom with the mouse leaves it
+        EXPECT_NE(printed({{}, {}, c.page, {}}), pdf);
+        chart.resetView();
+        EXPECT_EQ(printed({{}, {}, c.page, {}}), pdf);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Print, Page, ::testing::ValuesIn(kPages), samples::rowName);
 
 // On A4 the titles are about 14 pt and the ticks about 9 pt, and every month is named flat, where
 // the window's first size turns them.
@@ -93,48 +86,43 @@ TEST_F(PrintTest, PaperFontsNameEveryMonth)
     for (size_t i = 0; i < 12; ++i) EXPECT_EQ(page.layout.xLabels[i].text, kMonths[i]);
 }
 
-struct QueueCase {
-    const char* name;
-    std::string defaultPrinter, printer;
-    host::QueueState queue;
-    std::string refused;
-    host::JobReport job;
-    std::string error;  // empty: printed
-};
-
-const QueueCase kQueues[] = {
-    {"Taken", "Fake", "", {true, true, false, ""}, "", {host::JobState::Done, ""}, ""},
-    {"StillWaitingIsTaken", "Fake", "", {true, true, false, ""}, "", {host::JobState::Waiting, ""}, ""},
-    {"NoPrinter", "", "", {}, "", {}, "no printer is installed"},
-    {"Missing", "Fake", "Other", {}, "", {}, "there is no printer named \"Other\""},
-    {"Rejecting", "Fake", "", {true, false, false, "paper jam"}, "", {}, "the printer Fake is not accepting jobs (paper jam)"},
-    {"Stopped", "Fake", "", {true, true, true, "paused"}, "", {}, "the printer Fake is stopped (paused)"},
-    {"RefusedAtHandOver", "Fake", "", {true, true, false, ""}, "server-error-not-accepting-jobs", {},
-     "the printer Fake refused the job (server-error-not-accepting-jobs)"},
-    {"Aborted", "Fake", "", {true, true, false, ""}, "", {host::JobState::Failed, "the job was aborted"},
-     "the printer Fake did not print the job (the job was aborted)"},
-};
-
-class Queue : public PrintTest, public ::testing::WithParamInterface<QueueCase> {};
-
-TEST_P(Queue, ARefusedOrFailedJobIsAPrinterError)
+TEST_F(PrintTest, ARefusedOrFailedJobIsAPrinterError)
 {
-    const QueueCase& c = GetParam();
-    auto queue = std::make_shared<test::FakePrintQueue>();
-    queue->defaultName = c.defaultPrinter;
-    queue->queue = c.queue;
-    queue->refusedAtHandOver = c.refused;
-    queue->report = c.job;
-    queue->paper = pdfFile;
-    const PrintTarget target{pdfFile, c.printer.empty() ? c.defaultPrinter : c.printer, {}, queue};
-    if (c.error.empty())
-        EXPECT_NO_THROW(printChart(chart, {3, 4, 0, 0, 0, 0}, target));
-    else
-        samples::expectError([&] { printChart(chart, {3, 4, 0, 0, 0, 0}, target); }, errc::PrinterError,
-                             "Printer error: " + c.error);
+    const struct {
+        const char* name;
+        std::string defaultPrinter, printer;
+        host::QueueState queue;
+        std::string refused;
+        host::JobReport job;
+        std::string error;  // empty: printed
+    } cases[] = {
+        {"taken", "Fake", "", {true, true, false, ""}, "", {host::JobState::Done, ""}, ""},
+        {"stillWaitingIsTaken", "Fake", "", {true, true, false, ""}, "", {host::JobState::Waiting, ""}, ""},
+        {"noPrinter", "", "", {}, "", {}, "no printer is installed"},
+        {"missing", "Fake", "Other", {}, "", {}, "there is no printer named \"Other\""},
+        {"rejecting", "Fake", "", {true, false, false, "paper jam"}, "", {}, "the printer Fake is not accepting jobs (paper jam)"},
+        {"stopped", "Fake", "", {true, true, true, "paused"}, "", {}, "the printer Fake is stopped (paused)"},
+        {"refusedAtHandOver", "Fake", "", {true, true, false, ""}, "server-error-not-accepting-jobs", {},
+         "the printer Fake refused the job (server-error-not-accepting-jobs)"},
+        {"aborted", "Fake", "", {true, true, false, ""}, "", {host::JobState::Failed, "the job was aborted"},
+         "the printer Fake did not print the job (the job was aborted)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto queue = std::make_shared<test::FakePrintQueue>();
+        queue->defaultName = c.defaultPrinter;
+        queue->queue = c.queue;
+        queue->refusedAtHandOver = c.refused;
+        queue->report = c.job;
+        queue->paper = pdfFile;
+        QFile::remove(QString::fromStdString(pdfFile));
+        const PrintTarget target{pdfFile, c.printer.empty() ? c.defaultPrinter : c.printer, {}, queue};
+        if (c.error.empty())
+            EXPECT_NO_THROW(printChart(chart, {3, 4, 0, 0, 0, 0}, target));
+        else
+            samples::expectError([&] { printChart(chart, {3, 4, 0, 0, 0, 0}, target); }, errc::PrinterError,
+                                 "Printer error: " + c.error);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Print, Queue, ::testing::ValuesIn(kQueues), samples::rowName);
 
 // A real CUPS queue that the test may stop taking jobs: KG_TEST_PRINTER names it (the desktop
 // helper's cups-pdf queue, KGPDF, is one).

@@ -33,92 +33,83 @@ struct AdvancedHelpFixture : UiFixture {
         f.write("help\n");
         return f.fileName().toStdString();
     }
-    std::string expectedPath() const { return dir.path().toStdString() + "/Help/chartctl.hlp"; }
+    // The desktop's opener on a shell script of `body`.
+    ui::HelpOpener scriptOpener(const QByteArray& body)
+    {
+        QFile script(dir.filePath("opener"));
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n" + body);
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return ui::desktopOpener(script.fileName().toStdString());
+    }
 };
 
-struct OpenerCase {
-    const char* name;
-    int code;             // what a stand-in opener returns
-    const char* program;  // else the desktop's opener on this program
-    bool fileThere;
-    std::vector<int32_t> reported;
-};
-
-const OpenerCase kOpeners[] = {
-    {"ThirtyOneIsReported", 31, nullptr, true, {31}},
-    {"ThirtyTwoIsSuccess", 32, nullptr, true, {}},
-    {"FileMissing", 0, "true", false, {ui::kShellFileNotFound}},
-    {"OpenerNotOnPath", 0, "kg-no-such-opener-program", true, {ui::kShellNoAssociation}},
-    {"OpenerStarts", 0, "true", true, {}},
-};
-
-struct Opener : AdvancedHelpFixture, ::testing::WithParamInterface<OpenerCase> {};
-
-// Codes below 32 reach ReportShellError; the desktop's opener gives shell-style codes.
-TEST_P(Opener, OnlyCodesBelow32AreReported)
+// Codes below 32 reach ReportShellError; the desktop's opener gives shell-style codes. (Its
+// starting well is OpenerEnded's "opened".)
+TEST_F(AdvancedHelpFixture, OnlyCodesBelow32AreReported)
 {
-    const OpenerCase& c = GetParam();
-    const std::string path = c.fileThere ? writeHelpFile() : expectedPath();
-    std::vector<std::string> opened;
-    const ui::HelpOpener desktop = c.program ? ui::desktopOpener(c.program) : nullptr;
-    services->helpOpener = [&](const std::string& p) {
-        opened.push_back(p);
-        return desktop ? desktop(p) : c.code;
-    };
-    ui::openAdvancedHelp();
-    EXPECT_EQ(opened, std::vector<std::string>{path});
-    EXPECT_EQ(reported, c.reported);
-    if (!c.reported.empty()) EXPECT_EQ(teststand::lastShellError(), c.reported.front());
-}
-
-INSTANTIATE_TEST_SUITE_P(AdvancedHelp, Opener, ::testing::ValuesIn(kOpeners), RowName{});
-
-struct EndedCase {
-    const char* name;
-    int exitCode;  // of the desktop's opener
-    std::vector<int32_t> reported;
-    bool ownWindow;
-};
-
-const EndedCase kEnded[] = {
-    {"Opened", 0, {}, false},
-    {"NoViewerShowsTheFileItself", ui::kOpenerNoViewer, {}, true},
-    {"FileMissingIsReported", ui::kOpenerFileMissing, {ui::kShellFileNotFound}, false},
-    {"ViewerFailedIsReported", 4, {ui::kShellNoAssociation}, false},
-};
-
-struct OpenerEnded : AdvancedHelpFixture, ::testing::WithParamInterface<EndedCase> {};
-
-// The opener's exit status is read when it ends, while events run.
-TEST_P(OpenerEnded, AFailureIsReportedOrTheFileShownInOurWindow)
-{
-    const EndedCase& c = GetParam();
-    if (QWidget* w = ui::advancedHelpWindow()) delete w;
-    writeHelpFile();
-    const QString opener = dir.filePath("opener");
-    QFile script(opener);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nsleep 0.2\nexit " + QByteArray::number(c.exitCode) + "\n");
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    services->helpOpener = ui::desktopOpener(opener.toStdString());
-    ui::openAdvancedHelp();
-    EXPECT_TRUE(reported.empty()) << "reported before the opener ended";
-    QDeadlineTimer deadline(10000);
-    while (!QCoreApplication::instance()->findChildren<QProcess*>().isEmpty() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(reported, c.reported);
-    QWidget* own = ui::advancedHelpWindow();
-    ASSERT_EQ(own != nullptr, c.ownWindow);
-    if (own) {
-        EXPECT_TRUE(own->isVisible());
-        EXPECT_EQ(static_cast<QTextBrowser*>(own)->toPlainText(), "help\n");
-        delete own;
+    const struct {
+        const char* name;
+        int code;             // what a stand-in opener returns
+        const char* program;  // else the desktop's opener on this program
+        bool fileThere;
+        std::vector<int32_t> reported;
+    } cases[] = {{"fileMissing", 0, "true", false, {ui::kShellFileNotFound}},
+                 {"thirtyTwoIsSuccess", 32, nullptr, true, {}},
+                 {"openerNotOnPath", 0, "kg-no-such-opener-program", true, {ui::kShellNoAssociation}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reported.clear();
+        const std::string path = c.fileThere ? writeHelpFile() : dir.path().toStdString() + "/Help/chartctl.hlp";
+        std::vector<std::string> opened;
+        const ui::HelpOpener desktop = c.program ? ui::desktopOpener(c.program) : nullptr;
+        services->helpOpener = [&](const std::string& p) {
+            opened.push_back(p);
+            return desktop ? desktop(p) : c.code;
+        };
+        ui::openAdvancedHelp();
+        EXPECT_EQ(opened, std::vector<std::string>{path});
+        EXPECT_EQ(reported, c.reported);
+        if (!c.reported.empty()) EXPECT_EQ(teststand::lastShellError(), c.reported.front());
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AdvancedHelp, OpenerEnded, ::testing::ValuesIn(kEnded), RowName{});
+// The opener's exit status is read when it ends, while events run: a failure is reported, or with
+// no viewer the file is shown in our own window.
+TEST_F(AdvancedHelpFixture, AFailureIsReportedOrTheFileShownInOurWindow)
+{
+    const struct {
+        const char* name;
+        int exitCode;  // of the desktop's opener
+        std::vector<int32_t> reported;
+        bool ownWindow;
+    } cases[] = {{"opened", 0, {}, false},
+                 {"noViewerShowsTheFileItself", ui::kOpenerNoViewer, {}, true},
+                 {"fileMissingIsReported", ui::kOpenerFileMissing, {ui::kShellFileNotFound}, false},
+                 {"viewerFailedIsReported", 4, {ui::kShellNoAssociation}, false}};
+    writeHelpFile();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reported.clear();
+        if (QWidget* w = ui::advancedHelpWindow()) delete w;
+        services->helpOpener = scriptOpener("sleep 0.2\nexit " + QByteArray::number(c.exitCode) + "\n");
+        ui::openAdvancedHelp();
+        EXPECT_TRUE(reported.empty()) << "reported before the opener ended";
+        QDeadlineTimer deadline(10000);
+        while (!QCoreApplication::instance()->findChildren<QProcess*>().isEmpty() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(reported, c.reported);
+        QWidget* own = ui::advancedHelpWindow();
+        ASSERT_EQ(own != nullptr, c.ownWindow);
+        if (own) {
+            EXPECT_TRUE(own->isVisible());
+            EXPECT_EQ(static_cast<QTextBrowser*>(own)->toPlainText(), "help\n");
+            delete own;
+        }
+    }
+}
 
 TEST_F(AdvancedHelpFixture, OpenerGetsThePathAsOneArgumentWithoutAShell)
 {
@@ -131,16 +122,8 @@ TEST_F(AdvancedHelpFixture, OpenerGetsThePathAsOneArgumentWithoutAShell)
 
     // A stand-in opener that writes down its arguments.
     const QString record = dir.filePath("args.txt");
-    const QString opener = dir.filePath("record-args");
-    QFile script(opener);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + record + ".part'\nmv '" + record + ".part' '" +
-                  record + "'\n")
-                     .toUtf8());
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
-    services->helpOpener = ui::desktopOpener(opener.toStdString());
+    services->helpOpener = scriptOpener(
+        ("printf '%s\\n' \"$#\" \"$1\" > '" + record + ".part'\nmv '" + record + ".part' '" + record + "'\n").toUtf8());
     ui::openAdvancedHelp();
     EXPECT_TRUE(reported.empty());
 

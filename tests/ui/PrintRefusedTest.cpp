@@ -1,5 +1,6 @@
 // Print Chart (F8) on a queue that refuses the job: the printer error in a message box with the
-// warning icon, and the chart left as it was.
+// warning icon, and the chart left as it was. (A job taken shows nothing: the window fault walk
+// prints.)
 #include <QAction>
 #include <QCoreApplication>
 
@@ -9,37 +10,22 @@
 namespace kg::test {
 namespace {
 
-struct RefusedCase {
-    const char* name;
-    bool accepting;
-    std::vector<std::string> warnings;
-};
-
-const RefusedCase kRefused[] = {
-    {"Taken", true, {}},
-    {"Rejecting", false, {"Error 482: Printer error: the printer Fake is not accepting jobs (paper jam)"}},
-};
-
-struct PrintRefused : WindowFixture, ::testing::WithParamInterface<RefusedCase> {};
-
-TEST_P(PrintRefused, TheWindowWarnsOfAPrinterError)
+TEST_F(WindowFixture, PrintOnARejectingQueueWarnsOfAPrinterError)
 {
-    const RefusedCase& c = GetParam();
     drawHourly();
     auto queue = std::make_shared<FakePrintQueue>();
-    queue->queue = {true, c.accepting, false, "paper jam"};
+    queue->queue = {true, false, false, "paper jam"};
     queue->paper = dir.filePath("paper.pdf").toStdString();
     services->printQueue = queue;
     services->printToPdf = queue->paper;
     const uint64_t before = chart1().revision();
     window().findChild<QAction*>("mnuPrint")->trigger();
-    EXPECT_EQ(prompts.warnings, c.warnings);
-    EXPECT_EQ(prompts.messages, c.warnings);
+    const std::vector<std::string> warning{"Error 482: Printer error: the printer Fake is not accepting jobs (paper jam)"};
+    EXPECT_EQ(prompts.warnings, warning);
+    EXPECT_EQ(prompts.messages, warning);
     EXPECT_EQ(chart1().revision(), before);
     EXPECT_FALSE(chart1().failure());
 }
-
-INSTANTIATE_TEST_SUITE_P(Print, PrintRefused, ::testing::ValuesIn(kRefused), RowName{});
 
 }  // namespace
 }  // namespace kg::test
