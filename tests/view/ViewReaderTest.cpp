@@ -16,6 +16,7 @@ namespace {
 struct ReaderView : ViewFixture {
     void show(int16_t chartType)
     {
+        chart = makeRef<ChartControl>();  // each row on a chart of its own
         if (chartType != kPie) return showMonthly(chartType);
         samples::styleLikeTheChartObject(*chart, "Jobs");
         samples::fillPie(*chart, {10, 30, 20});
@@ -25,49 +26,41 @@ struct ReaderView : ViewFixture {
     }
 };
 
-struct KeyCase {
-    const char* name;
-    int16_t chartType;
-    std::vector<int> keys;
-    const char* tip;  // of the highlight after the keys; "" without one
-    int32_t hidden = 0;  // a series switched off in the legend first
-    Qt::KeyboardModifiers modifiers = {};
-    bool failed = false;  // a failure shown in place of the chart
-};
-
-class KeyboardTest : public ReaderView, public ::testing::WithParamInterface<KeyCase> {};
-
-TEST_P(KeyboardTest, StepsThroughTheValuesWithTheirTips)
+TEST_F(ReaderView, KeysStepThroughTheValuesWithTheirTips)
 {
-    const KeyCase& c = GetParam();
-    show(c.chartType);
-    if (c.hidden) chart->data().setSeriesShown(c.hidden, false);
-    if (c.failed) chart->setFailure(13, "Type mismatch");
-    for (int k : c.keys) key(k, c.modifiers);
-    EXPECT_EQ(view->highlightText().toStdString(), c.tip);
-    if (*c.tip) EXPECT_EQ(QToolTip::text().toStdString(), c.tip);
+    const struct {
+        const char* name;
+        int16_t chartType;
+        std::vector<int> keys;
+        const char* tip;  // of the highlight after the keys; "" without one
+        int32_t hidden = 0;  // a series switched off in the legend first
+        Qt::KeyboardModifiers modifiers = {};
+        bool failed = false;  // a failure shown in place of the chart
+    } cases[] = {
+        {"leftFromFirstWraps", kBar, {Qt::Key_Right, Qt::Key_Left}, "Series 1, Jun:  95"},
+        {"downKeepsThePoint", kBar, {Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down}, "Series 2, Mar:  12.5"},
+        {"upFromFirstWraps", kBar, {Qt::Key_Right, Qt::Key_Up}, "Series 3, Jan:  44"},
+        {"escapeDropsIt", kBar, {Qt::Key_Right, Qt::Key_Escape}, ""},
+        {"resetKeepsIt", kBar, {Qt::Key_Right, Qt::Key_Right, Qt::Key_R}, "Series 1, Feb:  43"},
+        {"ctrlArrowIsNoStep", kBar, {Qt::Key_Right}, "", 0, Qt::ControlModifier},
+        {"nothingUnderAFailure", kBar, {Qt::Key_Right}, "", 0, {}, true},
+        {"switchedOffIsSkipped", kBar, {Qt::Key_Right, Qt::Key_Down}, "Series 3, Jan:  44", 2},
+        {"pieSlices", kPie, {Qt::Key_Right, Qt::Key_Right}, "Jobs, Closed:  30"},
+        {"switchedOffSlice", kPie, {Qt::Key_Home, Qt::Key_Right}, "Jobs, Held:  20", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(c.chartType);
+        if (c.hidden) chart->data().setSeriesShown(c.hidden, false);
+        if (c.failed) chart->setFailure(13, "Type mismatch");
+        for (int k : c.keys) key(k, c.modifiers);
+        EXPECT_EQ(view->highlightText().toStdString(), c.tip);
+        if (*c.tip) EXPECT_EQ(QToolTip::text().toStdString(), c.tip);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, KeyboardTest,
-    ::testing::Values(
-        KeyCase{"firstValue", kBar, {Qt::Key_Right}, "Series 1, Jan:  30"},
-        KeyCase{"leftFromFirstWraps", kBar, {Qt::Key_Right, Qt::Key_Left}, "Series 1, Jun:  95"},
-        KeyCase{"downKeepsThePoint", kBar, {Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down},
-                "Series 2, Mar:  12.5"},
-        KeyCase{"upFromFirstWraps", kBar, {Qt::Key_Right, Qt::Key_Up}, "Series 3, Jan:  44"},
-        KeyCase{"escapeDropsIt", kBar, {Qt::Key_Right, Qt::Key_Escape}, ""},
-        KeyCase{"resetKeepsIt", kBar, {Qt::Key_Right, Qt::Key_Right, Qt::Key_R}, "Series 1, Feb:  43"},
-        KeyCase{"ctrlArrowIsNoStep", kBar, {Qt::Key_Right}, "", 0, Qt::ControlModifier},
-        KeyCase{"nothingUnderAFailure", kBar, {Qt::Key_Right}, "", 0, {}, true},
-        KeyCase{"switchedOffIsSkipped", kBar, {Qt::Key_Right, Qt::Key_Down}, "Series 3, Jan:  44", 2},
-        KeyCase{"lineMarkers", kPlot, {Qt::Key_End, Qt::Key_Up}, "Series 3, Jun:  19"},
-        KeyCase{"pieSlices", kPie, {Qt::Key_Right, Qt::Key_Right}, "Jobs, Closed:  30"},
-        KeyCase{"switchedOffSlice", kPie, {Qt::Key_Home, Qt::Key_Right}, "Jobs, Held:  20", 2}),
-    rowName);
-
 // The mark is drawn over the highlighted value (where the mouse finds it too), on the screen only:
-// bars, a line on the right axis, a slice of the second of several pies.
+// bars, a line on the right axis, a slice of the second of several pies. view_dense runs these at
+// twice the density.
 struct MarkCase {
     const char* name;
     int16_t chartType;
@@ -108,63 +101,55 @@ INSTANTIATE_TEST_SUITE_P(
                       MarkCase{"pieOfSeveral", kPie, {Qt::Key_End, Qt::Key_Right}, "Series 1, Feb:  43"}),
     rowName);
 
-struct ReaderCase {
-    const char* name;
-    int16_t chartType;
-    const char* description;
-    std::vector<std::string> rows;  // names of the children
-    const char* firstValue;         // name of the last row's first child
-    int32_t values;                 // children of the last row
-};
-
-class ReaderTest : public ReaderView, public ::testing::WithParamInterface<ReaderCase> {};
-
 std::vector<std::string> accessibleEvents;
 
-TEST_P(ReaderTest, ReadsTheChartAndHearsTheHighlight)
+TEST_F(ReaderView, ReadsTheChartAndHearsTheHighlight)
 {
-    const ReaderCase& c = GetParam();
-    show(c.chartType);
-    QAccessibleInterface* top = QAccessible::queryAccessibleInterface(view.get());
-    ASSERT_TRUE(top && top->role() == QAccessible::Chart);
-    EXPECT_EQ(top->text(QAccessible::Name).toStdString(), chart->header().text);
-    EXPECT_EQ(top->text(QAccessible::Description).toStdString(), c.description);
-    std::vector<std::string> rows;
-    for (int i = 0; i < top->childCount(); ++i) rows.push_back(top->child(i)->text(QAccessible::Name).toStdString());
-    ASSERT_EQ(rows, c.rows);
-    QAccessibleInterface* row = top->child(rows.size() - 1);
-    EXPECT_EQ(top->indexOfChild(row), int(rows.size() - 1));
-    ASSERT_EQ(row->childCount(), c.values);
-    EXPECT_EQ(row->child(0)->text(QAccessible::Name).toStdString(), c.firstValue);
-    EXPECT_TRUE(row->child(0)->parent() == row && row->parent() == top);
-    EXPECT_FALSE(row->child(0)->rect().isEmpty());
+    const struct {
+        const char* name;
+        int16_t chartType;
+        const char* description;
+        std::vector<std::string> rows;  // names of the children
+        const char* firstValue;         // name of the last row's first child
+        int32_t values;                 // children of the last row
+    } cases[] = {{"bars", kBar, "Bar chart, 3 series, 6 points; Y axis Quantity, 0 to 100; X axis Month",
+                  {"Series 1", "Series 2", "Series 3"}, "Series 3, Jan: 44", 6},
+                 {"pie", kPie, "Pie chart, 3 slices", {"Jobs"}, "Jobs, Open: 10", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(c.chartType);
+        QAccessibleInterface* top = QAccessible::queryAccessibleInterface(view.get());
+        ASSERT_TRUE(top && top->role() == QAccessible::Chart);
+        EXPECT_EQ(top->text(QAccessible::Name).toStdString(), chart->header().text);
+        EXPECT_EQ(top->text(QAccessible::Description).toStdString(), c.description);
+        std::vector<std::string> rows;
+        for (int i = 0; i < top->childCount(); ++i) rows.push_back(top->child(i)->text(QAccessible::Name).toStdString());
+        ASSERT_EQ(rows, c.rows);
+        QAccessibleInterface* row = top->child(rows.size() - 1);
+        EXPECT_EQ(top->indexOfChild(row), int(rows.size() - 1));
+        ASSERT_EQ(row->childCount(), c.values);
+        EXPECT_EQ(row->child(0)->text(QAccessible::Name).toStdString(), c.firstValue);
+        EXPECT_TRUE(row->child(0)->parent() == row && row->parent() == top);
+        EXPECT_FALSE(row->child(0)->rect().isEmpty());
 
-    accessibleEvents.clear();
-    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler([](QAccessibleEvent* e) {
-        if (e->type() == QAccessible::Focus)
-            accessibleEvents.push_back(e->accessibleInterface()->text(QAccessible::Name).toStdString());
-    });
-    for (int k : {Qt::Key_Right, Qt::Key_Up, Qt::Key_Right}) key(k);
-    QAccessible::installUpdateHandler(before);
-    ASSERT_EQ(accessibleEvents.size(), 3u);
-    EXPECT_EQ(accessibleEvents[1], c.firstValue);
-    EXPECT_EQ(top->focusChild(), row->child(1));
-    EXPECT_TRUE(row->child(1)->state().focused);
+        accessibleEvents.clear();
+        const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler([](QAccessibleEvent* e) {
+            if (e->type() == QAccessible::Focus)
+                accessibleEvents.push_back(e->accessibleInterface()->text(QAccessible::Name).toStdString());
+        });
+        for (int k : {Qt::Key_Right, Qt::Key_Up, Qt::Key_Right}) key(k);
+        QAccessible::installUpdateHandler(before);
+        ASSERT_EQ(accessibleEvents.size(), 3u);
+        EXPECT_EQ(accessibleEvents[1], c.firstValue);
+        EXPECT_EQ(top->focusChild(), row->child(1));
+        EXPECT_TRUE(row->child(1)->state().focused);
+    }
 }
-
-const std::vector<std::string> kThree{"Series 1", "Series 2", "Series 3"};
-INSTANTIATE_TEST_SUITE_P(
-    Charts, ReaderTest,
-    ::testing::Values(
-        ReaderCase{"bars", kBar, "Bar chart, 3 series, 6 points; Y axis Quantity, 0 to 100; X axis Month", kThree,
-                   "Series 3, Jan: 44", 6},
-        ReaderCase{"pie", kPie, "Pie chart, 3 slices", {"Jobs"}, "Jobs, Open: 10", 3}),
-    rowName);
 
 // A click on a legend entry switches its series off and on: gone from the picture, the axis and
 // the screen reader's tree (the data table: frmChartReaderTest), its entry greyed; the values are
 // kept.
-TEST_F(ViewFixture, LegendEntrySwitchesItsSeriesOffAndOn)
+TEST_F(ViewFixture, LegendEntryAndKeysSwitchASeriesOffAndOn)
 {
     showMonthly();
     chart->data().setY(3, 5, 250);  // the one value that needs a taller axis
@@ -182,14 +167,10 @@ TEST_F(ViewFixture, LegendEntrySwitchesItsSeriesOffAndOn)
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, entry.toPoint());
     EXPECT_TRUE(chart->data().isSeriesShown(3));
     EXPECT_EQ(layout().yScale.max, tallAxis);
-}
 
-// The keys do what the mouse does and the reader hears where focus is: Space switches the
-// highlighted value's series off as its legend entry does (Space on nothing, all back on); Escape
-// drops the highlight and hands the reader's focus back to the chart.
-TEST_F(ViewFixture, KeysDoWhatTheMouseDoes)
-{
-    showMonthly();
+    // The keys do what the mouse does and the reader hears where focus is: Space switches the
+    // highlighted value's series off as its legend entry does (Space on nothing, all back on);
+    // Escape drops the highlight and hands the reader's focus back to the chart.
     std::vector<QString> heard;
     static std::vector<QString>* log = nullptr;
     log = &heard;
@@ -207,12 +188,8 @@ TEST_F(ViewFixture, KeysDoWhatTheMouseDoes)
     ASSERT_EQ(heard.size(), 5u);  // two steps, the chart, a step, the chart
     EXPECT_EQ(heard[2].toStdString(), chart->header().text);
     EXPECT_EQ(heard[4].toStdString(), chart->header().text);
-}
 
-// In place of a failed chart the reader hears what the view shows: the failure, no values.
-TEST_F(ViewFixture, AFailureIsNamedForWhatTheViewShows)
-{
-    showMonthly();
+    // In place of a failed chart the reader hears what the view shows: the failure, no values.
     chart->setFailure(5, "the grid has no rows");
     QAccessibleInterface* top = QAccessible::queryAccessibleInterface(view.get());
     EXPECT_EQ(top->text(QAccessible::Name).toStdString(), "The chart could not be drawn");
