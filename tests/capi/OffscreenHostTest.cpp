@@ -1,5 +1,5 @@
 // What a host without a screen hears back: prompts no one can answer end the request with their
-// text, and every entry point keeps its own last error. (The hosts in hosts/ run every request
+// text, and every entry point keeps its own last error (one of each kind of status here). (The hosts in hosts/ run every request
 // offscreen, the job status from the form file alone, and look a name up from another thread.)
 #include <functional>
 
@@ -15,11 +15,8 @@ TEST_F(GraphTest, EveryEntryPointKeepsItsOwnLastError)
 {
     Var v;
     KGArray* array = KGArrayCreate(0, 1, 0, 1);
-    int32_t id = 0;
     const std::pair<std::function<int32_t()>, int32_t> cases[] = {
         {[] { return KGCreateInstanceByProgID(nullptr, nullptr); }, KG_E_POINTER},
-        {[&] { return KGGetIDOfName(graph.get(), nullptr, &id); }, KG_E_POINTER},
-        {[] { return KGVariantSetString(nullptr, "x"); }, KG_E_POINTER},
         {[&] { return KGArrayGet(array, 5, 0, &v.v); }, KG_E_BADINDEX},
         {[&] { return KGInvokeByName(graph.get(), "GraphInitialize", KG_DISPATCH_METHOD, nullptr, 0, nullptr, nullptr); },
          KG_S_OK},

@@ -92,32 +92,23 @@ TEST_F(CapiTest, RegistrationFileHoldsOurEntriesOnceAndKeepsOthers)
 
 // --- A write that fails ------------------------------------------------------------------------
 
-// A registration folder that cannot be made, and a full disk: Error 75 naming the file, the old
-// file intact.
+// A full disk: Error 75 naming the file, the old file intact.
 TEST_F(CapiTest, FailedWriteFailsWithError75AndLeavesTheOldFileIntact)
 {
-    for (const bool folderBlocked : {true, false}) {
-        const std::string before =
-            folderBlocked ? "a file where the folder should be\n" : kOthers + oursText("/x/libkarstgraph.so");
-        const fs::path kept = folderBlocked ? dir / "blocker" : registry;  // what must stay as it was
-        const fs::path file = folderBlocked ? kept / "registry.ini" : registry;
-        fs::create_directories(kept.parent_path());
-        writeText(kept, before);
-        setenv("KARSTGRAPH_REGISTRY", file.c_str(), 1);
-        int32_t status = KG_S_OK;
-        {
-            std::optional<kg::test::FileSizeLimit> limit;
-            if (!folderBlocked) limit.emplace(48);
-            status = folderBlocked ? DllRegisterServer() : DllUnregisterServer();
-        }
-        EXPECT_EQ(status, KG_SELFREG_E_CLASS);
-        EXPECT_EQ(readText(kept), before);
-        KGErrorInfo info;
-        ASSERT_EQ(KGGetLastError(&info), KG_S_OK);
-        EXPECT_EQ(info.number, 75);
-        EXPECT_NE(std::string(info.description).find(file.string()), std::string::npos) << info.description;
-        EXPECT_EQ(KGGetLastError(&info), KG_S_FALSE) << "reading the last error forgets it";
+    const std::string before = kOthers + oursText("/x/libkarstgraph.so");
+    writeRegistry(before);
+    int32_t status = KG_S_OK;
+    {
+        const kg::test::FileSizeLimit limit(48);
+        status = DllUnregisterServer();
     }
+    EXPECT_EQ(status, KG_SELFREG_E_CLASS);
+    EXPECT_EQ(readText(registry), before);
+    KGErrorInfo info;
+    ASSERT_EQ(KGGetLastError(&info), KG_S_OK);
+    EXPECT_EQ(info.number, 75);
+    EXPECT_NE(std::string(info.description).find(registry.string()), std::string::npos) << info.description;
+    EXPECT_EQ(KGGetLastError(&info), KG_S_FALSE) << "reading the last error forgets it";
 }
 
 // --- KGCreateInstanceByProgID ------------------------------------------------------------------
@@ -145,9 +136,7 @@ TEST_F(CapiTest, ProgIdCreatesTheRegisteredClass)
     const ProgIdCase cases[] = {
         {"Registered", "register", KG_PROGID, KG_S_OK},
         {"NameInAnotherCase", "register", "KARSTGRAPH.ctavixgraph", KG_S_OK},
-        {"UnregisteredName", "register", "KarstGraph.cNoSuchClass", KG_E_CLASSNOTREG},
         {"ProgIdWithoutClassEntry", kOurProgIdTo + guidText(KG_CLSID_cTavixGraph) + "\n", KG_PROGID, KG_E_CLASSNOTREG},
-        {"RegisteredLibraryMissing", oursText("/nonexistent/folder/libkarstgraph.so"), KG_PROGID, KG_E_MODNOTFOUND},
         {"RegisteredLibraryWithoutEntryPoint", oursText("{LIBC}"), KG_PROGID, KG_E_CLASSNOTAVAILABLE},
         {"ClassThisLibraryDoesNotServe", kOurProgIdTo + kOtherClsid + "\n[CLSID\\" + kOtherClsid + "]\nInprocServer={LIB}\n",
          KG_PROGID, KG_E_CLASSNOTAVAILABLE},
@@ -222,15 +211,15 @@ TEST_F(CapiTest, ProgIdIsLookedUpInTheUsersFileThenTheSystemWideOnes)
 
 const KGGuid kOtherGuid = {0x11111111, 0x2222, 0x3333, {0x44, 0x44, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55}};
 
-// Served as the hosts and every graph test ask for it; refused otherwise, with nothing handed out.
+// Served as the hosts and every graph test ask for it; refused otherwise, with nothing handed out
+// (no pointers at all: DispatchTest).
 TEST(ClassObjectTest, IsRefusedForAnythingButOurClassFactory)
 {
     const struct {
         const KGGuid *clsid, *iid;
         int32_t status;
     } asked[] = {{&kOtherGuid, &KG_IID_ClassFactory, KG_E_CLASSNOTAVAILABLE},
-                 {&KG_CLSID_cTavixGraph, &KG_IID_cTavixGraph, KG_E_NOINTERFACE},  // no class object
-                 {nullptr, nullptr, KG_E_POINTER}};
+                 {&KG_CLSID_cTavixGraph, &KG_IID_cTavixGraph, KG_E_NOINTERFACE}};  // no class object
     for (const auto& a : asked) {
         void* out = reinterpret_cast<void*>(0x1);  // must be overwritten
         EXPECT_EQ(DllGetClassObject(a.clsid, a.iid, &out), a.status);

@@ -83,9 +83,8 @@ TEST_F(Ending, KilledRunsLeaveOnlyTheUsersFiles)
     ASSERT_EQ(run(kRender), 0);
     EXPECT_EQ(QFileInfo(dir.filePath("s.ini")).lastModified(), written);
     EXPECT_EQ(left(), "out.png s.ini");
-    // The gallery's own folder: gone with TERM and INT; left by KILL, then swept by the next run.
-    EXPECT_EQ(run({"gallery", "g"}, 300, SIGTERM), 143);
-    EXPECT_EQ(left("tmp"), "");
+    // The gallery's own folder: left by KILL, then swept by the next run, which INT ends (TERM is
+    // waited for by the same thread, and the render runs above take both).
     EXPECT_EQ(run({"gallery", "g"}, 300, SIGKILL), 128 + SIGKILL);
     EXPECT_EQ(left("tmp").rfind("karstgraph-gallery-", 0), 0u);
     EXPECT_EQ(run({"gallery", "g"}, 300, SIGINT), 130);
