@@ -58,16 +58,14 @@ std::vector<std::string> registered(const fs::path& file)
 
 // --- DllRegisterServer and DllUnregisterServer -------------------------------------------------
 
-struct FileCase {
-    const char* name;
-    std::optional<std::string> before;  // the file before; nothing: no file
-    const char* run;                    // R: register, U: unregister
-    std::optional<std::string> after;   // the file after, blank lines aside; nothing: still no file
-};
-
 TEST_F(CapiTest, RegistrationFileHoldsOurEntriesOnceAndKeepsOthers)
 {
-    const FileCase cases[] = {
+    const struct {
+        const char* name;
+        std::optional<std::string> before;  // the file before; nothing: no file
+        const char* run;                    // R: register, U: unregister
+        std::optional<std::string> after;   // the file after, blank lines aside; nothing: still no file
+    } cases[] = {
         {"RegisterKeepsOthers", kOthers, "R", kOthers + oursText("{LIB}")},
         {"RegisterReplacesAStaleEntryInPlace", "[Before]\nA=1\n" + oursText("/old/libkarstgraph.so") + "[After]\nB=2\n", "R",
          "[Before]\nA=1\n" + oursText("{LIB}") + "[After]\nB=2\n"},
@@ -77,7 +75,7 @@ TEST_F(CapiTest, RegistrationFileHoldsOurEntriesOnceAndKeepsOthers)
         {"UnregisterLeavesTheProgIdOfAnotherClass", kOthersProgId + ourClass("X"), "U", kOthersProgId},
         {"UnregisterIdsWrittenInLowerCase", withCase(oursText("/x/libkarstgraph.so"), ::tolower), "U", ""},
         {"UnregisterNoFile", std::nullopt, "U", std::nullopt}};
-    for (const FileCase& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(registry);
         if (c.before) writeRegistry(*c.before);
@@ -113,15 +111,6 @@ TEST_F(CapiTest, FailedWriteFailsWithError75AndLeavesTheOldFileIntact)
 
 // --- KGCreateInstanceByProgID ------------------------------------------------------------------
 
-struct ProgIdCase {
-    const char* name;
-    // The registration file: "register" for what DllRegisterServer writes, else the text with {LIB}
-    // standing for this library and {LIBC} for a library without the entry point.
-    std::string file;
-    const char* progId;
-    int32_t status;
-};
-
 std::string replaced(std::string text, const std::string& from, const std::string& to)
 {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -129,26 +118,56 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-const std::string kOurProgIdTo = kOurProgIdSection + "\nCLSID=";
-
-TEST_F(CapiTest, ProgIdCreatesTheRegisteredClass)
+// The user's file, then the system-wide ones in the order of $XDG_CONFIG_DIRS: the first naming the
+// class wins; $KARSTGRAPH_REGISTRY is the one file read. A registration of a missing library shows
+// which file won.
+TEST_F(CapiTest, ProgIdCreatesTheClassTheFirstFileRegisters)
 {
-    const ProgIdCase cases[] = {
-        {"Registered", "register", KG_PROGID, KG_S_OK},
-        {"NameInAnotherCase", "register", "KARSTGRAPH.ctavixgraph", KG_S_OK},
-        {"ProgIdWithoutClassEntry", kOurProgIdTo + guidText(KG_CLSID_cTavixGraph) + "\n", KG_PROGID, KG_E_CLASSNOTREG},
-        {"RegisteredLibraryWithoutEntryPoint", oursText("{LIBC}"), KG_PROGID, KG_E_CLASSNOTAVAILABLE},
-        {"ClassThisLibraryDoesNotServe", kOurProgIdTo + kOtherClsid + "\n[CLSID\\" + kOtherClsid + "]\nInprocServer={LIB}\n",
-         KG_PROGID, KG_E_CLASSNOTAVAILABLE},
-        {"ClassIdThatIsNoClassId", kOurProgIdTo + "{not-a-class-id}\n", KG_PROGID, KG_E_CLASSNOTREG}};
-    for (const ProgIdCase& c : cases) {
+    const std::string good = oursText("{LIB}"), gone = oursText("/nonexistent/libkarstgraph.so");
+    const std::string ourProgIdTo = kOurProgIdSection + "\nCLSID=";
+    const struct {
+        const char* name;
+        // The files: empty for none, "register" for what DllRegisterServer writes, else the text with
+        // {LIB} standing for this library and {LIBC} for a library without the entry point.
+        std::string user, system1, system2;
+        bool ownFile;  // $KARSTGRAPH_REGISTRY names the user's file
+        const char* progId;
+        int32_t status;
+    } cases[] = {
+        {"Registered", "register", "", "", true, KG_PROGID, KG_S_OK},
+        {"NameInAnotherCase", "register", "", "", true, "KARSTGRAPH.ctavixgraph", KG_S_OK},
+        {"ProgIdWithoutClassEntry", ourProgIdTo + guidText(KG_CLSID_cTavixGraph) + "\n", "", "", true, KG_PROGID,
+         KG_E_CLASSNOTREG},
+        {"RegisteredLibraryWithoutEntryPoint", oursText("{LIBC}"), "", "", true, KG_PROGID, KG_E_CLASSNOTAVAILABLE},
+        {"ClassThisLibraryDoesNotServe", ourProgIdTo + kOtherClsid + "\n[CLSID\\" + kOtherClsid + "]\nInprocServer={LIB}\n",
+         "", "", true, KG_PROGID, KG_E_CLASSNOTAVAILABLE},
+        {"ClassIdThatIsNoClassId", ourProgIdTo + "{not-a-class-id}\n", "", "", true, KG_PROGID, KG_E_CLASSNOTREG},
+        {"SystemWideOnly", "", good, "", false, KG_PROGID, KG_S_OK},
+        {"SecondSystemFolder", "", "", good, false, KG_PROGID, KG_S_OK},
+        {"UserFileWins", gone, good, "", false, KG_PROGID, KG_E_MODNOTFOUND},
+        {"FirstSystemFolderWins", "", gone, good, false, KG_PROGID, KG_E_MODNOTFOUND},
+        {"NowhereRegistered", kOthers, "", "", false, KG_PROGID, KG_E_CLASSNOTREG},
+        {"OwnFileIsTheOnlyOneRead", kOthers, good, "", true, KG_PROGID, KG_E_CLASSNOTREG}};
+    const std::string noEntryPoint = libraryHolding(reinterpret_cast<void*>(&::getpid));
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);  // the user's file is the fixture's
+    setenv("XDG_CONFIG_DIRS", ("relative:" + (dir / "sys1").string() + ":" + (dir / "sys2").string()).c_str(), 1);
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove(registry);
-        if (c.file == "register") {
-            ASSERT_EQ(DllRegisterServer(), KG_S_OK) << lastErrorDescription();
-        } else {
-            const std::string noEntryPoint = libraryHolding(reinterpret_cast<void*>(&::getpid));
-            writeRegistry(replaced(replaced(c.file, "{LIB}", loadedLibrary()), "{LIBC}", noEntryPoint));
+        if (c.ownFile)
+            setenv("KARSTGRAPH_REGISTRY", registry.c_str(), 1);
+        else
+            unsetenv("KARSTGRAPH_REGISTRY");
+        const std::pair<fs::path, std::string> files[] = {{dir / "config", c.user}, {dir / "sys1", c.system1},
+                                                          {dir / "sys2", c.system2}};
+        for (const auto& [folder, text] : files) {
+            fs::remove_all(folder);
+            if (text == "register") {
+                ASSERT_EQ(DllRegisterServer(), KG_S_OK) << lastErrorDescription();
+            } else if (!text.empty()) {
+                fs::create_directories(folder / "karstgraph");
+                writeText(folder / "karstgraph" / "registry.ini",
+                          replaced(replaced(text, "{LIB}", loadedLibrary()), "{LIBC}", noEntryPoint));
+            }
         }
         ObjectRef graph;
         const int32_t status = KGCreateInstanceByProgID(c.progId, graph.out());
@@ -163,45 +182,6 @@ TEST_F(CapiTest, ProgIdCreatesTheRegisteredClass)
         int32_t id = 0;
         ASSERT_EQ(KGGetIDOfName(graph.get(), "GraphInitialize", &id), KG_S_OK);
         EXPECT_EQ(id, KG_DISPID_GRAPHINITIALIZE);
-    }
-}
-
-// The user's file, then the system-wide ones in the order of $XDG_CONFIG_DIRS: the first naming the
-// class wins; $KARSTGRAPH_REGISTRY is the one file read. A registration of a missing library shows
-// which file won.
-TEST_F(CapiTest, ProgIdIsLookedUpInTheUsersFileThenTheSystemWideOnes)
-{
-    const std::string good = oursText(loadedLibrary()), gone = oursText("/nonexistent/libkarstgraph.so");
-    struct Case {
-        const char* name;
-        std::string user, system1, system2;  // empty: no file
-        bool ownFile;                        // $KARSTGRAPH_REGISTRY names the user's file
-        int32_t status;
-    };
-    const Case cases[] = {{"SystemWideOnly", "", good, "", false, KG_S_OK},
-                          {"SecondSystemFolder", "", "", good, false, KG_S_OK},
-                          {"UserFileWins", gone, good, "", false, KG_E_MODNOTFOUND},
-                          {"FirstSystemFolderWins", "", gone, good, false, KG_E_MODNOTFOUND},
-                          {"NowhereRegistered", kOthers, "", "", false, KG_E_CLASSNOTREG},
-                          {"OwnFileIsTheOnlyOneRead", kOthers, good, "", true, KG_E_CLASSNOTREG}};
-    setenv("XDG_CONFIG_HOME", (dir / "home").c_str(), 1);
-    setenv("XDG_CONFIG_DIRS", ("relative:" + (dir / "sys1").string() + ":" + (dir / "sys2").string()).c_str(), 1);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::pair<fs::path, std::string> files[] = {{dir / "home", c.user}, {dir / "sys1", c.system1},
-                                                          {dir / "sys2", c.system2}};
-        for (const auto& [folder, text] : files) {
-            fs::remove_all(folder);
-            if (text.empty()) continue;
-            fs::create_directories(folder / "karstgraph");
-            writeText(folder / "karstgraph" / "registry.ini", text);
-        }
-        if (c.ownFile)
-            setenv("KARSTGRAPH_REGISTRY", (dir / "home" / "karstgraph" / "registry.ini").c_str(), 1);
-        else
-            unsetenv("KARSTGRAPH_REGISTRY");
-        ObjectRef graph;
-        EXPECT_EQ(KGCreateInstanceByProgID(KG_PROGID, graph.out()), c.status) << lastErrorDescription();
     }
     unsetenv("XDG_CONFIG_HOME");
     unsetenv("XDG_CONFIG_DIRS");

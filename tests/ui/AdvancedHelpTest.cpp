@@ -45,62 +45,45 @@ struct AdvancedHelpFixture : UiFixture {
     }
 };
 
-// Codes below 32 reach ReportShellError; the desktop's opener gives shell-style codes. (Its
-// starting well is OpenerEnded's "opened".)
+// Codes below 32 reach ReportShellError; the desktop's opener gives shell-style codes, from its
+// exit status when it ends (read while events run). With no viewer the file shows in our window.
 TEST_F(AdvancedHelpFixture, OnlyCodesBelow32AreReported)
 {
     const struct {
         const char* name;
-        int code;             // what a stand-in opener returns
-        const char* program;  // else the desktop's opener on this program
+        const char* opener;  // null: a stand-in returning `code`; "": the desktop's on a script exiting `code`
+        int code;
         bool fileThere;
         std::vector<int32_t> reported;
-    } cases[] = {{"fileMissing", 0, "true", false, {ui::kShellFileNotFound}},
-                 {"thirtyTwoIsSuccess", 32, nullptr, true, {}},
-                 {"openerNotOnPath", 0, "kg-no-such-opener-program", true, {ui::kShellNoAssociation}}};
+        bool ownWindow;
+    } cases[] = {{"fileMissing", "true", 0, false, {ui::kShellFileNotFound}, false},
+                 {"thirtyTwoIsSuccess", nullptr, 32, true, {}, false},
+                 {"openerNotOnPath", "kg-no-such-opener-program", 0, true, {ui::kShellNoAssociation}, false},
+                 {"opened", "", 0, true, {}, false},
+                 {"noViewerShowsTheFileItself", "", ui::kOpenerNoViewer, true, {}, true},
+                 {"fileMissingIsReported", "", ui::kOpenerFileMissing, true, {ui::kShellFileNotFound}, false},
+                 {"viewerFailedIsReported", "", 4, true, {ui::kShellNoAssociation}, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         reported.clear();
         const std::string path = c.fileThere ? writeHelpFile() : dir.path().toStdString() + "/Help/chartctl.hlp";
+        const ui::HelpOpener opener = !c.opener ? [&](const std::string&) { return c.code; }
+                                      : *c.opener ? ui::desktopOpener(c.opener)
+                                                  : scriptOpener("sleep 0.2\nexit " + QByteArray::number(c.code) + "\n");
         std::vector<std::string> opened;
-        const ui::HelpOpener desktop = c.program ? ui::desktopOpener(c.program) : nullptr;
         services->helpOpener = [&](const std::string& p) {
             opened.push_back(p);
-            return desktop ? desktop(p) : c.code;
+            return opener(p);
         };
         ui::openAdvancedHelp();
         EXPECT_EQ(opened, std::vector<std::string>{path});
-        EXPECT_EQ(reported, c.reported);
-        if (!c.reported.empty()) EXPECT_EQ(teststand::lastShellError(), c.reported.front());
-    }
-}
-
-// The opener's exit status is read when it ends, while events run: a failure is reported, or with
-// no viewer the file is shown in our own window.
-TEST_F(AdvancedHelpFixture, AFailureIsReportedOrTheFileShownInOurWindow)
-{
-    const struct {
-        const char* name;
-        int exitCode;  // of the desktop's opener
-        std::vector<int32_t> reported;
-        bool ownWindow;
-    } cases[] = {{"opened", 0, {}, false},
-                 {"noViewerShowsTheFileItself", ui::kOpenerNoViewer, {}, true},
-                 {"fileMissingIsReported", ui::kOpenerFileMissing, {ui::kShellFileNotFound}, false},
-                 {"viewerFailedIsReported", 4, {ui::kShellNoAssociation}, false}};
-    writeHelpFile();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        reported.clear();
-        if (QWidget* w = ui::advancedHelpWindow()) delete w;
-        services->helpOpener = scriptOpener("sleep 0.2\nexit " + QByteArray::number(c.exitCode) + "\n");
-        ui::openAdvancedHelp();
-        EXPECT_TRUE(reported.empty()) << "reported before the opener ended";
+        if (c.opener && !*c.opener) EXPECT_TRUE(reported.empty()) << "reported before the opener ended";
         QDeadlineTimer deadline(10000);
         while (!QCoreApplication::instance()->findChildren<QProcess*>().isEmpty() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(reported, c.reported);
+        if (!c.reported.empty()) EXPECT_EQ(teststand::lastShellError(), c.reported.front());
         QWidget* own = ui::advancedHelpWindow();
         ASSERT_EQ(own != nullptr, c.ownWindow);
         if (own) {

@@ -57,15 +57,6 @@ static void expectNoDisplay(int32_t hr, const KGErrorInfo* err)
            "status 0x%08X, error %d: %s", (unsigned)hr, (int)err->number, err->description);
 }
 
-static size_t readFile(const char* path, char* buffer, size_t size)
-{
-    FILE* f = fopen(path, "rb");
-    size_t n = f ? fread(buffer, 1, size - 1, f) : 0;
-    if (f) fclose(f);
-    buffer[n] = '\0';
-    return n;
-}
-
 /* The window's chart as PNG at the size it is shown (the format by the extension is the exporter's,
  * tested with it). */
 static void expectExports(const char* dir)
@@ -74,9 +65,14 @@ static void expectExports(const char* dir)
     char path[512];
     KGErrorInfo err;
     unsigned width, height;
+    FILE* f;
+    size_t n;
     snprintf(path, sizeof path, "%s/shown.png", dir);
     EXPECT(KGExportChart(path, 0, 0, &err) == KG_S_OK, "%s", err.description);
-    EXPECT(readFile(path, data, sizeof data) > 24 && memcmp(data, "\x89PNG", 4) == 0, "%s is no PNG", path);
+    f = fopen(path, "rb");
+    n = f ? fread(data, 1, sizeof data, f) : 0;
+    if (f) fclose(f);
+    EXPECT(n > 24 && memcmp(data, "\x89PNG", 4) == 0, "%s is no PNG", path);
     width = (unsigned char)data[18] << 8 | (unsigned char)data[19];
     height = (unsigned char)data[22] << 8 | (unsigned char)data[23];
     EXPECT(width > 100 && height > 50, "the shown chart exported at %ux%u", width, height);
