@@ -1,12 +1,14 @@
 #include "teststand/SettingsFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QLockFile>
 #include <cerrno>
 #include <climits>
+#include <ctime>
 #include <cstring>
 #include <mutex>
 
@@ -46,6 +48,17 @@ public:
     {
         const size_t slash = path.rfind('/') + 1;  // 0 without a folder
         return path.substr(0, slash) + path.substr(slash, NAME_MAX - 16) + ".lock";
+    }
+
+    // A lock file left empty is one a process was killed while making: QLockFile names its owner
+    // in the same breath it makes the file, so one still empty after two seconds has none, and
+    // QLockFile itself would wait half a minute to call it stale.
+    static void dropAbandoned(const std::string& path)
+    {
+        struct stat st {};
+        const std::string lock = fileFor(path);
+        if (::stat(lock.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 && ::time(nullptr) - st.st_mtime >= 2)
+            ::unlink(lock.c_str());
     }
 
     explicit Lock(const std::string& path)
@@ -120,6 +133,7 @@ void SettingsFile::write(const std::vector<std::pair<std::string, std::string>>&
             // which removes it, so it does not outlive the next run that reaches the file.
             if (::access(Lock::fileFor(path_).c_str(), F_OK) == 0) {
                 std::lock_guard<std::recursive_mutex> hold(files::endGuard());
+                Lock::dropAbandoned(path_);
                 Lock stale(path_);
                 if (stale->tryLock(0)) stale->unlock();
             }
@@ -131,8 +145,12 @@ void SettingsFile::write(const std::vector<std::pair<std::string, std::string>>&
     // From taking the lock to giving it back, a signal waits: a lock left behind would hold up the
     // next write until it is found stale.
     std::lock_guard<std::recursive_mutex> hold(files::endGuard());
+    Lock::dropAbandoned(path_);
     Lock lock(path_);
-    if (!lock->tryLock(5000)) cannotWrite(lockProblem(lock->error()));
+    if (!lock->tryLock(5000)) {
+        Lock::dropAbandoned(path_);  // made empty by a process killed while we waited
+        if (!lock->tryLock(0)) cannotWrite(lockProblem(lock->error()));
+    }
 
     // Read under the lock, so a write of another program in between is kept. A file that cannot
     // be read is not written: the write would drop what it holds.
