@@ -1,6 +1,7 @@
-// The job status request over 10^5, 10^6 and 2 x 10^6 jobs in range: the whole request headless
-// (time, and the process's peak memory while it runs), the host's query alone, and one paint.
-// Each size also checks the chart's counts against the same counts taken in SQL.
+// The job status request over 10^5, 10^6 and 10^7 jobs in range, on a table without an index and
+// with one on the job date (as a host's real table has): the whole request headless (time, and the
+// process's peak memory while it runs), the host's query alone, and one paint. Each size also
+// checks the chart's counts against the same counts taken in SQL.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -44,14 +45,19 @@ int64_t sqlNumber(const std::string& path, const std::string& sql)
     return n;
 }
 
-// `count` jobs spread over 2026, all in the range the form asks for; written once and kept.
-std::string database(int64_t count)
+// `count` jobs spread over 2026, all in the range the form asks for, with the sample's index on the
+// job date or, unless `indexed`, without it; written once and kept.
+std::string database(int64_t count, bool indexed = false)
 {
-    const std::string path = folder() + "/jobs-" + std::to_string(count) + ".db";
+    const std::string path = folder() + "/jobs-" + std::to_string(count) + (indexed ? "" : "-unindexed") + ".db";
     if (sqlNumber(path, "SELECT count(*) FROM jobs") != count) {
         teststand::SampleJobsPlan plan;
         plan.count = count;
         teststand::writeSampleJobs(path, plan);
+        sqlite3* db = nullptr;
+        if (!indexed && sqlite3_open(path.c_str(), &db) == SQLITE_OK)
+            sqlite3_exec(db, "DROP INDEX jobs_by_date; VACUUM;", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
     }
     return path;
 }
@@ -115,7 +121,7 @@ double peakMegabytes()
 
 void BM_JobStatusRequest(benchmark::State& state)
 {
-    const std::string path = database(state.range(0));
+    const std::string path = database(state.range(0), state.range(1) != 0);
     useDatabase(path);
     const Ref<Object> sourceForm = form("2026-01-01", "2026-12-31");
     double peak = 0;
@@ -145,7 +151,11 @@ void BM_JobStatusRequest(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_JobStatusRequest)->Arg(100000)->Arg(1000000)->Arg(2000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Second argument: 1 with the date index.
+BENCHMARK(BM_JobStatusRequest)
+    ->ArgsProduct({{100000, 1000000, 10000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_JobQueryOnly(benchmark::State& state)
 {

@@ -335,6 +335,16 @@ private:
         // Nothing written through this connection, and sorts kept in memory (under the budget)
         // rather than in files of the temporary folder.
         sqlite3_exec(db.get(), "PRAGMA query_only=1; PRAGMA temp_store=MEMORY;", nullptr, nullptr, nullptr);
+        // Read at memory speed whatever the host's indexes: with an index on the job date SQLite
+        // walks the index and fetches each row's page on its own, one system call a page unless
+        // the file is mapped. Mapped up to its size (within the memory budget), and a page cache
+        // for the rest.
+        const uintmax_t size = fs::file_size(path_, ec);
+        const int64_t budget = budget_.memoryMegabytes > 0 ? int64_t(budget_.memoryMegabytes) << 20 : int64_t(1) << 30;
+        const int64_t mapped = ec ? 0 : std::min<int64_t>(int64_t(size), budget);
+        const std::string pragmas = "PRAGMA mmap_size=" + std::to_string(mapped) +
+                                    "; PRAGMA cache_size=-" + std::to_string(std::min<int64_t>(mapped >> 10, 65536)) + ";";
+        sqlite3_exec(db.get(), pragmas.c_str(), nullptr, nullptr, nullptr);
         if (wal && !immutable) {
             // Reading the schema is the first use of the log; a log that cannot be used fails here.
             const int check = sqlite3_exec(db.get(), "SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr);
