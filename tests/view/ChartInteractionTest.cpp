@@ -13,41 +13,35 @@ namespace {
 
 const Qt::MouseButtons kBoth = Qt::LeftButton | Qt::RightButton;
 
-struct ChoiceCase {
-    const char* name;
-    int16_t chartType;
-    int32_t depth;
-    Qt::MouseButtons buttons;
-    Qt::KeyboardModifiers modifiers;
-    Gesture gesture;
-};
-
-class GestureChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
-
-TEST_P(GestureChoiceTest, ButtonsAndKeysChooseTheGesture)
-{
-    ChartControl chart;
-    chart.setChartType(GetParam().chartType);
-    chart.setView3D({10, 10, GetParam().depth});
-    EXPECT_EQ(ChartInteraction::gestureFor(chart, GetParam().buttons, GetParam().modifiers), GetParam().gesture);
-}
-
 // The view tests drive the common choices with real mouse events; here the rest of the table.
-INSTANTIATE_TEST_SUITE_P(
-    Table, GestureChoiceTest,
-    ::testing::Values(
-        ChoiceCase{"ctrlMiddleScale", kPlot, 0, Qt::MiddleButton, Qt::ControlModifier, Gesture::Scale},
-        ChoiceCase{"shiftMiddleMove", kArea, 0, Qt::MiddleButton, Qt::ShiftModifier, Gesture::Move},
-        ChoiceCase{"unknownTypeDrawnAsBars", 7, 10, Qt::MiddleButton, Qt::NoModifier, Gesture::Rotate},
-        ChoiceCase{"altDoesNotMatter", kBar, 10, kBoth, Qt::AltModifier, Gesture::Rotate},
-        ChoiceCase{"areaNoRotate", kArea, 10, Qt::MiddleButton, Qt::NoModifier, Gesture::None},
-        ChoiceCase{"leftAloneNothing", kBar, 10, Qt::LeftButton, Qt::NoModifier, Gesture::None},
-        ChoiceCase{"ctrlRightNothing", kBar, 10, Qt::RightButton, Qt::ControlModifier, Gesture::None},
-        ChoiceCase{"shiftLeftAndMiddleMove", kBar, 10, Qt::LeftButton | Qt::MiddleButton, Qt::ShiftModifier,
-                   Gesture::Move},
-        ChoiceCase{"ctrlShiftBothNothing", kBar, 10, kBoth, Qt::ControlModifier | Qt::ShiftModifier, Gesture::None},
-        ChoiceCase{"noButtonNothing", kBar, 10, Qt::NoButton, Qt::ControlModifier, Gesture::None}),
-    samples::rowName);
+TEST(GestureChoiceTest, ButtonsAndKeysChooseTheGesture)
+{
+    struct {
+        const char* name;
+        int16_t chartType;
+        int32_t depth;
+        Qt::MouseButtons buttons;
+        Qt::KeyboardModifiers modifiers;
+        Gesture gesture;
+    } const cases[] = {
+        {"ctrlMiddleScale", kPlot, 0, Qt::MiddleButton, Qt::ControlModifier, Gesture::Scale},
+        {"shiftMiddleMove", kArea, 0, Qt::MiddleButton, Qt::ShiftModifier, Gesture::Move},
+        {"unknownTypeDrawnAsBars", 7, 10, Qt::MiddleButton, Qt::NoModifier, Gesture::Rotate},
+        {"altDoesNotMatter", kBar, 10, kBoth, Qt::AltModifier, Gesture::Rotate},
+        {"areaNoRotate", kArea, 10, Qt::MiddleButton, Qt::NoModifier, Gesture::None},
+        {"flatBarNoRotate", kBar, 0, Qt::MiddleButton, Qt::NoModifier, Gesture::None},
+        {"leftAloneNothing", kBar, 10, Qt::LeftButton, Qt::NoModifier, Gesture::None},
+        {"ctrlRightNothing", kBar, 10, Qt::RightButton, Qt::ControlModifier, Gesture::None},
+        {"shiftLeftAndMiddleMove", kBar, 10, Qt::LeftButton | Qt::MiddleButton, Qt::ShiftModifier, Gesture::Move},
+        {"ctrlShiftBothNothing", kBar, 10, kBoth, Qt::ControlModifier | Qt::ShiftModifier, Gesture::None},
+        {"noButtonNothing", kBar, 10, Qt::NoButton, Qt::ControlModifier, Gesture::None}};
+    for (const auto& row : cases) {
+        ChartControl chart;
+        chart.setChartType(row.chartType);
+        chart.setView3D({10, 10, row.depth});
+        EXPECT_EQ(ChartInteraction::gestureFor(chart, row.buttons, row.modifiers), row.gesture) << row.name;
+    }
+}
 
 class InteractionTest : public ::testing::Test {
 protected:
