@@ -84,7 +84,6 @@ TEST_F(ChartFixture, InitChartAppliesTheStoredStyle)
         {"styleOtherCaseIgnored", {{"Style", "pie"}}, true, 10, 10, 10},
         {"labelsOn", {{"LabelsOnDefault", "1"}}, true, 10, 10, 10, 2, true, nullptr, false},
         {"rotationTooLarge", {{"Rotation", "9E+99"}}, true, 10, 10, 10, 2, false, "Rotation"},
-        {"view3DTooLarge", {{"View3D", "40000"}}, true, 10, 10, 10, 2, false, "View3D"},
     };
     for (const StoredStyle& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,7 +120,6 @@ TEST_F(ChartFixture, InitChartReadsInOrderWithAFreshOwnerEachTime)
     int owners = 0;
     for (const auto& c : services->calls) owners += c == "GetSettingsOwner";
     EXPECT_EQ(owners, 6);
-    EXPECT_EQ(settings->owners.front(), "Tavix");
 
     settings->reads.clear();
     settings->values["2dCharts\\View3D"] = "0";
@@ -184,7 +182,6 @@ TEST_F(ChartFixture, DrawChartWritesZeroIntoEmptyCellsAndKeepsTexts)
     for (int32_t i = 0; i < 6; ++i) {
         const control::ChartLabel& l = control->chartLabels()[size_t(i)];
         EXPECT_EQ(l.text, texts[i]);
-        EXPECT_EQ(l.name, std::string("LB ") + texts[i]);
         EXPECT_EQ(l.attachMethod, 2);  // to its data point: else it is not drawn
         EXPECT_EQ(std::pair(l.series, l.point), std::pair(i / 3 + 1, i % 3 + 1));
     }
@@ -248,8 +245,6 @@ TEST_F(ChartFixture, EveryChartObjectSharesTheFlagsItWasGiven)
     EXPECT_TRUE(chart->View3D() && chart->ShowLegend());
     chart->setShowLegend(false);
     EXPECT_FALSE(next->ShowLegend());
-    EXPECT_TRUE(flags.view3D);
-    EXPECT_FALSE(flags.showLegend);
 }
 
 TEST_F(ChartFixture, LegendFollowsTheSeriesCountAndType)

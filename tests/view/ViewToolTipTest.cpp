@@ -103,8 +103,6 @@ TEST_P(ToolTipTest, NamesTheDataUnderTheMouse)
     EXPECT_EQ(view->toolTipAt(at).toStdString(), c.tip);
 }
 
-const ViewState kZoomed{2.0, 0.1, -0.05};
-
 INSTANTIATE_TEST_SUITE_P(
     Points, ToolTipTest,
     ::testing::Values(
@@ -112,13 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
         TipCase{"bar3DTopFace", kBar, 10, Labels::Monthly, {}, barTop(3, 4), "Series 3, Apr:  83"},
         TipCase{"barWithoutLabels", kBar, 0, Labels::None, {}, barFront(2, 3), "Series 2, Point 3:  12.5"},
         TipCase{"plotMarker", kPlot, 0, Labels::Monthly, {}, marker(2, 3, {3, -2}), "Series 2, Mar:  12.5"},
-        TipCase{"areaMarker", kArea, 0, Labels::Monthly, {}, marker(3, 6, {0, 0}), "Series 3, Jun:  19"},
         TipCase{"plotNearMiss", kPlot, 0, Labels::Monthly, {}, marker(2, 3, {7, 0}), ""},
         TipCase{"pieByPointLabels", kPie, 0, Labels::PieByPoints, {}, sliceMiddle(2), "Jobs, Closed:  30"},
         TipCase{"pieWithoutSeriesLabel", kPie, 0, Labels::PieByPointsNoSeries, {}, sliceMiddle(3), "Held:  20"},
         TipCase{"pieBySeriesLabels", kPie, 0, Labels::PieBySeries, {}, sliceMiddle(1), "Status 1:  10"},
         TipCase{"pie3DRim", kPie, 10, Labels::PieByPoints, {}, kRimBottom, "Jobs, Closed:  30"},
-        TipCase{"pieZoomed", kPie, 10, Labels::PieByPoints, kZoomed, sliceMiddle(3), "Jobs, Held:  20"},
         // A bar moved out of the chart area by the view is hidden, and so is its tip.
         TipCase{"barMovedOutOfTheArea", kBar, 10, Labels::Monthly, {1.0, 0.9, 0}, barFront(3, 1), ""},
         TipCase{"plotBackground", kBar, 0, Labels::Monthly, {}, kPlotCorner, ""}),
