@@ -25,6 +25,19 @@ protected:
         if (!fs::exists(tool)) GTEST_SKIP() << tool << " has not been built";
     }
 
+    // What `register [--system]` writes a host can create; `unregister` takes it back.
+    void expectRegisterRoundTrip(const std::string& how, const fs::path& file) const
+    {
+        const ToolRun reg = run("register" + how);
+        ASSERT_EQ(reg.status, 0) << reg.output;
+        ObjectRef graph;
+        ASSERT_EQ(KGCreateInstanceByProgID(KG_PROGID, graph.out()), KG_S_OK) << readText(file);
+        graph.reset();
+        const ToolRun unreg = run("unregister" + how);
+        ASSERT_EQ(unreg.status, 0) << unreg.output;
+        EXPECT_EQ(KGCreateInstanceByProgID(KG_PROGID, graph.out()), KG_E_CLASSNOTREG);
+    }
+
     // Runs the tool in `folder`, or in the test's own folder when none is given.
     ToolRun run(const std::string& arguments, const fs::path& folder = {}) const
     {
@@ -64,18 +77,7 @@ TEST_F(CliTest, DescribeShowsTheIdsAndEveryOperationWithItsSlotAndDispatchId)
     }
 }
 
-TEST_F(CliTest, WhatTheToolRegistersAHostCanCreate)
-{
-    const ToolRun reg = run("register");
-    ASSERT_EQ(reg.status, 0) << reg.output;
-    ObjectRef graph;
-    ASSERT_EQ(KGCreateInstanceByProgID(KG_PROGID, graph.out()), KG_S_OK) << readText(registry);
-    graph.reset();
-
-    const ToolRun unreg = run("unregister");
-    ASSERT_EQ(unreg.status, 0) << unreg.output;
-    EXPECT_EQ(KGCreateInstanceByProgID(KG_PROGID, graph.out()), KG_E_CLASSNOTREG);
-}
+TEST_F(CliTest, WhatTheToolRegistersAHostCanCreate) { expectRegisterRoundTrip("", registry); }
 
 // --system keeps the file of the first folder of $XDG_CONFIG_DIRS, which a user without a file of his
 // own reads; the user's file is left alone.
@@ -85,16 +87,8 @@ TEST_F(CliTest, RegisterForEveryUserWithSystem)
     setenv("XDG_CONFIG_HOME", (dir / "home").c_str(), 1);
     setenv("XDG_CONFIG_DIRS", (dir / "sys1").string().append(":").append((dir / "sys2").string()).c_str(), 1);
     const fs::path system = dir / "sys1" / "karstgraph" / "registry.ini";
-    const ToolRun reg = run("register --system");
-    EXPECT_EQ(reg.status, 0) << reg.output;
-    EXPECT_TRUE(fs::exists(system));
+    expectRegisterRoundTrip(" --system", system);
     EXPECT_FALSE(fs::exists(dir / "home") || fs::exists(dir / "sys2"));
-    ObjectRef graph;
-    EXPECT_EQ(KGCreateInstanceByProgID(KG_PROGID, graph.out()), KG_S_OK) << readText(system);
-    graph.reset();
-    const ToolRun unreg = run("unregister --system");
-    EXPECT_EQ(unreg.status, 0) << unreg.output;
-    EXPECT_EQ(KGCreateInstanceByProgID(KG_PROGID, graph.out()), KG_E_CLASSNOTREG);
     unsetenv("XDG_CONFIG_HOME");
     unsetenv("XDG_CONFIG_DIRS");
 }

@@ -12,17 +12,6 @@ namespace {
 constexpr double kOutlineFrom = 4;  // bars narrower than this get no outline
 constexpr double kFacesFrom = 2;    // nor 3-D faces, which would not show
 
-// The part of the bars' room that the view shows (all of it unless scaled, moved or zoomed), in
-// the chart's own coordinates: a bar outside it would cost its rasterising and show nothing.
-QRectF shownPart(const ChartLayout& L)
-{
-    const QRectF room = L.seriesArea();
-    if (L.view.isIdentity()) return room;
-    bool invertible = false;
-    const QTransform back = L.view.inverted(&invertible);
-    return invertible ? room.intersected(back.mapRect(L.chartContent)) : room;
-}
-
 void fillBox(QPainter& p, const QRectF& front, const QPolygonF& top, const QPolygonF& side, const QColor& color)
 {
     p.setPen(Qt::NoPen);
@@ -68,9 +57,11 @@ void paintBars(const PaintContext& ctx)
     const bool faces = L.barWidth >= kFacesFrom;
     const int32_t seriesCount = data.seriesCount();
     const int32_t points = int32_t(L.xPositions.size());
-    const QRectF shown = shownPart(L);
+    // A scaled or moved view narrows the ranges (the layout's view stays plain), so a bar outside
+    // the plot's room shows nothing and costs its rasterising for nothing.
+    const QRectF shown = L.seriesArea();
     // Outlines and antialiased edges reach a little past a bar's box (and a bar of 0 is a line).
-    const double edge = 2 / std::max(1e-9, std::sqrt(std::fabs(L.view.determinant())));
+    const double edge = 2;
     // In 3-D, bars further from the viewer are drawn first so that nearer faces cover them.
     const bool leftToRight = L.depth.x() >= 0;
     for (int32_t i = 0; i < points; ++i) {
