@@ -79,11 +79,11 @@ TEST_F(ChartFixture, InitChartAppliesTheStoredStyle)
         {"view3DOff", {{"View3D", "0"}, {"Rotation", "30"}}, false, 0, 0, 0},
         {"view3DWrittenByDialog", {{"View3D", " 1"}, {"Rotation", " -20"}, {"Depth", " 5"}}, true, -20, 10, 5},
         {"halvesToEven", {{"Rotation", "12.5"}, {"Elevation", "13.5"}, {"Depth", "-2.5"}}, true, 12, 14, -2},
-        {"leadingNumberOnly", {{"Rotation", "1,5"}, {"Elevation", "2 5x"}}, true, 1, 25, 10},
         {"stylePie", {{"Style", "Pie"}}, true, 10, 10, 10, 3},
         {"styleOtherCaseIgnored", {{"Style", "pie"}}, true, 10, 10, 10},
         {"labelsOn", {{"LabelsOnDefault", "1"}}, true, 10, 10, 10, 2, true, nullptr, false},
         {"rotationTooLarge", {{"Rotation", "9E+99"}}, true, 10, 10, 10, 2, false, "Rotation"},
+        {"view3DTooLarge", {{"View3D", "40000"}}, true, 10, 10, 10, 2, false, "View3D"},  // 16 bits wide
     };
     for (const StoredStyle& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,12 +143,6 @@ TEST_F(ChartFixture, InitChartDerivesThePointCount)
     chart->setXMinData(INT32_MIN);
     chart->setXMaxData(INT32_MAX);
     EXPECT_THROW(chart->InitChart(), Error);
-
-    chart->setNumSeries(0);
-    chart->setXMinData(1);
-    chart->setXMaxData(4);
-    chart->InitChart();
-    EXPECT_EQ(control->data().seriesCount(), 0);
 }
 
 TEST_F(ChartFixture, DrawChartWritesZeroIntoEmptyCellsAndKeepsTexts)

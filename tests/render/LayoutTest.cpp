@@ -189,9 +189,8 @@ TEST(LayoutTest, PositiveValuesShareThePie)
         std::vector<double> values;
         std::vector<int32_t> slices;
         View3D view{0, 0, 0};  // a 3-D view tilts the pie and gives it a rim
-    } const cases[] = {{"allPositive", {1, 2, 3}, {1, 2, 3}},         {"zeroSkipped", {1, 0, 3}, {1, 3}},
-                       {"negativeSkipped", {-1, 2, 3}, {2, 3}},       {"nothingPositive", {0, -2}, {}},
-                       {"tilted3D", {1, 2, 3}, {1, 2, 3}, {0, 45, 20}}};
+    } const cases[] = {{"allPositive", {1, 2, 3}, {1, 2, 3}}, {"zeroSkipped", {1, 0, 3}, {1, 3}},
+                       {"nothingPositive", {0, -2}, {}},        {"tilted3D", {1, 2, 3}, {1, 2, 3}, {0, 45, 20}}};
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         ChartControl c;

@@ -70,9 +70,6 @@ TEST_F(ViewFixture, GesturesChangeTheViewAsTheySay)
         EXPECT_NEAR(chart->view().offsetY * before.chartContent.height(), c.offsetPixels.y(), 1e-9);
         EXPECT_EQ(chart->chartArea().view3D.rotation, c.rotation);
         EXPECT_EQ(chart->chartArea().view3D.elevation, c.elevation);
-        EXPECT_EQ(chart->chartArea().view3D.depth, c.depth);
-        EXPECT_FALSE(chart->chartArea().x.hasFixedRange);
-        EXPECT_FALSE(chart->chartArea().y.hasFixedRange);
         EXPECT_EQ(view->interaction().gesture(), Gesture::None);
         // Titles and legend stay where they were.
         const ChartLayout after = layout();

@@ -90,35 +90,31 @@ void fillFor(ChartControl& c, const TipCase& t)
     c.setView(t.view);
 }
 
-class ToolTipTest : public ViewFixture, public ::testing::WithParamInterface<TipCase> {};
-
-TEST_P(ToolTipTest, NamesTheDataUnderTheMouse)
+TEST_F(ViewFixture, ToolTipNamesTheDataUnderTheMouse)
 {
-    const TipCase& c = GetParam();
-    fillFor(*chart, c);
-    makeView();
-    const ChartLayout l = layout();
-    const QPointF at = c.aim(*chart, l);
-    ASSERT_TRUE(QRectF(view->rect()).contains(at));
-    EXPECT_EQ(view->toolTipAt(at).toStdString(), c.tip);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Points, ToolTipTest,
-    ::testing::Values(
-        TipCase{"flatBar", kBar, 0, Labels::Monthly, {}, barFront(2, 3), "Series 2, Mar:  12.5"},
-        TipCase{"bar3DTopFace", kBar, 10, Labels::Monthly, {}, barTop(3, 4), "Series 3, Apr:  83"},
-        TipCase{"barWithoutLabels", kBar, 0, Labels::None, {}, barFront(2, 3), "Series 2, Point 3:  12.5"},
-        TipCase{"plotMarker", kPlot, 0, Labels::Monthly, {}, marker(2, 3, {3, -2}), "Series 2, Mar:  12.5"},
-        TipCase{"plotNearMiss", kPlot, 0, Labels::Monthly, {}, marker(2, 3, {7, 0}), ""},
-        TipCase{"pieByPointLabels", kPie, 0, Labels::PieByPoints, {}, sliceMiddle(2), "Jobs, Closed:  30"},
-        TipCase{"pieWithoutSeriesLabel", kPie, 0, Labels::PieByPointsNoSeries, {}, sliceMiddle(3), "Held:  20"},
-        TipCase{"pieBySeriesLabels", kPie, 0, Labels::PieBySeries, {}, sliceMiddle(1), "Status 1:  10"},
-        TipCase{"pie3DRim", kPie, 10, Labels::PieByPoints, {}, kRimBottom, "Jobs, Closed:  30"},
+    const TipCase cases[] = {
+        {"flatBar", kBar, 0, Labels::Monthly, {}, barFront(2, 3), "Series 2, Mar:  12.5"},
+        {"bar3DTopFace", kBar, 10, Labels::Monthly, {}, barTop(3, 4), "Series 3, Apr:  83"},
+        {"barWithoutLabels", kBar, 0, Labels::None, {}, barFront(2, 3), "Series 2, Point 3:  12.5"},
+        {"plotMarker", kPlot, 0, Labels::Monthly, {}, marker(2, 3, {3, -2}), "Series 2, Mar:  12.5"},
+        {"plotNearMiss", kPlot, 0, Labels::Monthly, {}, marker(2, 3, {7, 0}), ""},
+        {"pieByPointLabels", kPie, 0, Labels::PieByPoints, {}, sliceMiddle(2), "Jobs, Closed:  30"},
+        {"pieWithoutSeriesLabel", kPie, 0, Labels::PieByPointsNoSeries, {}, sliceMiddle(3), "Held:  20"},
+        {"pieBySeriesLabels", kPie, 0, Labels::PieBySeries, {}, sliceMiddle(1), "Status 1:  10"},
+        {"pie3DRim", kPie, 10, Labels::PieByPoints, {}, kRimBottom, "Jobs, Closed:  30"},
         // A bar moved out of the chart area by the view is hidden, and so is its tip.
-        TipCase{"barMovedOutOfTheArea", kBar, 10, Labels::Monthly, {1.0, 0.9, 0}, barFront(3, 1), ""},
-        TipCase{"plotBackground", kBar, 0, Labels::Monthly, {}, kPlotCorner, ""}),
-    rowName);
+        {"barMovedOutOfTheArea", kBar, 10, Labels::Monthly, {1.0, 0.9, 0}, barFront(3, 1), ""},
+        {"plotBackground", kBar, 0, Labels::Monthly, {}, kPlotCorner, ""}};
+    for (const TipCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        chart = makeRef<ChartControl>();
+        fillFor(*chart, c);
+        makeView();
+        const QPointF at = c.aim(*chart, layout());
+        ASSERT_TRUE(QRectF(view->rect()).contains(at));
+        EXPECT_EQ(view->toolTipAt(at).toStdString(), c.tip);
+    }
+}
 
 // The help event on hover shows the tip, and hides it away from the data; a position that is no
 // number has none.

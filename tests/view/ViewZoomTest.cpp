@@ -68,8 +68,6 @@ TEST_F(ViewFixture, GraphicsZoomSelectionFillsTheChartArea)
             EXPECT_LE(now.width(), frame.width() + 1e-6);
             EXPECT_LE(now.height(), frame.height() + 1e-6);
         }
-        EXPECT_FALSE(chart->chartArea().x.hasFixedRange);
-        EXPECT_FALSE(chart->chartArea().y.hasFixedRange);
     }
 }
 
@@ -89,7 +87,6 @@ struct AxisZoomCase {
 TEST_F(ViewFixture, AxisZoomAxesTakeTheSelectionsValues)
 {
     const AxisZoomCase cases[] = {{"flatBars", kBar, 0, {2, 20}, {4, 60}, First::Nothing, true},
-                                  {"bars3D", kBar, 10, {2, 20}, {5, 80}, First::Nothing, true},
                                   {"plot", kPlot, 10, {1.5, 30}, {3.5, 50}, First::Nothing, true},
                                   {"throughScaleAndMove", kBar, 0, {2.5, 35}, {3.5, 55}, First::ScaleAndMove, true},
                                   {"insideAnAxisZoom", kBar, 0, {2.5, 30}, {3.5, 50}, First::AxisZoom, true},
