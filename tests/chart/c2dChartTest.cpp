@@ -157,12 +157,8 @@ TEST_F(ChartFixture, DrawChartWritesZeroIntoEmptyCellsAndKeepsTexts)
     chart->setPointLabels(true);
     chart->DrawChart(t);
     const control::ChartData& d = control->data();
-    EXPECT_EQ(d.y(1, 1), 7);
-    EXPECT_EQ(d.y(1, 2), 12.5);
-    EXPECT_EQ(d.y(1, 3), 0);
-    EXPECT_EQ(d.y(2, 1), 0);
-    EXPECT_EQ(d.y(2, 2), -3);
-    EXPECT_EQ(d.y(2, 3), 0);
+    const double values[] = {7, 12.5, 0, 0, -3, 0};  // series by series
+    for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(d.y(i / 3 + 1, i % 3 + 1), values[i]) << i;
     EXPECT_EQ(t.at(1, 1).type(), VarType::String);  // a text keeps its text
     for (auto [s, p] : {std::pair{1, 3}, {2, 1}, {2, 3}}) {
         EXPECT_EQ(t.at(s, p).type(), VarType::Integer) << s << "," << p;
@@ -281,10 +277,8 @@ TEST_F(ChartFixture, PieMakesEveryPointASlice)
     chart->DrawChart(t);
     const control::ChartData& d = control->data();
     ASSERT_EQ(d.seriesCount(), 4);
-    EXPECT_EQ(d.y(1, 1), 3);
-    EXPECT_EQ(d.y(2, 1), 0);
-    EXPECT_EQ(d.y(3, 1), 0);
-    EXPECT_EQ(d.y(4, 1), 5);
+    const double slices[] = {3, 0, 0, 5};
+    for (int32_t s = 1; s <= 4; ++s) EXPECT_EQ(d.y(s, 1), slices[s - 1]) << s;
     EXPECT_EQ(control->group1().chartType, control::kPie);
     ASSERT_EQ(control->chartLabels().size(), 4u);
     EXPECT_EQ(control->chartLabels()[3].series, 4);

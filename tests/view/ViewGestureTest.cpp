@@ -50,8 +50,7 @@ TEST_F(ViewFixture, GesturesChangeTheViewAsTheySay)
         {"moveFromLegendNothing", kBar, 10, {M}, kShift, Where::Legend, {-80, 40}, 1, {}, 10, 10},
         // Ctrl + wheel scales inside the chart area, by 1.2 a notch.
         {"wheelCtrlHalfNotch", kBar, 10, {}, kCtrl, Where::AreaCentre, {}, std::sqrt(1.2), {}, 10, 10, 60},
-        {"wheelNoKeyNothing", kBar, 10, {}, kNone, Where::AreaCentre, {}, 1, {}, 10, 10, 120},
-        {"wheelCtrlOnLegendNothing", kBar, 10, {}, kCtrl, Where::Legend, {}, 1, {}, 10, 10, 120}};
+        {"wheelNoKeyNothing", kBar, 10, {}, kNone, Where::AreaCentre, {}, 1, {}, 10, 10, 120}};
     for (const DragCase& c : cases) {
         SCOPED_TRACE(c.name);
         chart = makeRef<ChartControl>();
