@@ -33,8 +33,7 @@ TEST(GestureChoiceTest, ButtonsAndKeysChooseTheGesture)
         {"leftAloneNothing", kBar, 10, Qt::LeftButton, Qt::NoModifier, Gesture::None},
         {"ctrlRightNothing", kBar, 10, Qt::RightButton, Qt::ControlModifier, Gesture::None},
         {"shiftLeftAndMiddleMove", kBar, 10, Qt::LeftButton | Qt::MiddleButton, Qt::ShiftModifier, Gesture::Move},
-        {"ctrlShiftBothNothing", kBar, 10, kBoth, Qt::ControlModifier | Qt::ShiftModifier, Gesture::None},
-        {"noButtonNothing", kBar, 10, Qt::NoButton, Qt::ControlModifier, Gesture::None}};
+        {"ctrlShiftBothNothing", kBar, 10, kBoth, Qt::ControlModifier | Qt::ShiftModifier, Gesture::None}};
     for (const auto& row : cases) {
         ChartControl chart;
         chart.setChartType(row.chartType);

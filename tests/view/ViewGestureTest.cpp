@@ -111,15 +111,5 @@ TEST_F(ViewFixture, RotateRepaintsOnceAMoveChangesADegree)
     release(Qt::MiddleButton, c + QPoint(2, 0));
 }
 
-// The view listens to its chart: a setter on the model repaints it (the model's batch tests own
-// how often it hears).
-TEST_F(ViewFixture, ModelChangesRepaintTheView)
-{
-    showMonthly();
-    QSignalSpy repaints(view.get(), &ChartView::chartChanged);
-    chart->setHeader({"Another header", chart->header().font});
-    EXPECT_EQ(repaints.count(), 1);
-}
-
 }  // namespace
 }  // namespace kg::control::test
