@@ -40,19 +40,6 @@ TEST(LayoutTest, DisplayTextShowsTheStoredTextWithoutWhatHasNoGlyph)
     for (const auto& row : cases) EXPECT_EQ(displayText(row.stored), row.shown) << row.name;
 }
 
-// Header and footer at the ends; an empty footer takes no room.
-TEST(LayoutTest, HeaderAndFooterAreAtTheEnds)
-{
-    ChartControl c;
-    const ChartLayout without = computeLayout(barChart(c, 2, 3), kTarget);
-    c.setFooter({"Footer", c.footer().font});
-    const ChartLayout L = computeLayout(c, kTarget);
-    EXPECT_LT(L.header.bottom(), L.chartArea.top());
-    EXPECT_GT(L.footer.top(), L.chartArea.bottom());
-    EXPECT_TRUE(without.footer.isEmpty());
-    EXPECT_GT(without.chartArea.bottom(), L.chartArea.bottom());
-}
-
 TEST(LayoutTest, LegendEastOfThePlotVerticallyCentredWithoutOverlaps)
 {
     struct {

@@ -16,7 +16,6 @@
 
 namespace kg::control::test {
 
-inline const QSize kViewSize(1000, 700);
 using samples::rowName;
 
 // A drag with the given buttons pressed in order (and let go in reverse order).
@@ -40,21 +39,14 @@ inline void fillMonthlyBars(ChartControl& c, int16_t chartType)
     c.setView3D({10, 10, 10});  // the stored style's defaults
 }
 
-inline void setDepth(ChartControl& c, int32_t depth)
-{
-    View3D v = c.chartArea().view3D;
-    v.depth = depth;
-    c.setView3D(v);
-}
-
 struct ViewFixture : ::testing::Test {
     Ref<ChartControl> chart = makeRef<ChartControl>();
     std::unique_ptr<ChartView> view;
 
-    void makeView(QSize size = kViewSize)
+    void makeView()
     {
         view = std::make_unique<ChartView>(chart);
-        view->resize(size);
+        view->resize(1000, 700);
         view->show();
     }
     void TearDown() override

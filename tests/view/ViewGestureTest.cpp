@@ -32,11 +32,6 @@ const Qt::KeyboardModifiers kNone = Qt::NoModifier;
 const Qt::MouseButton L = Qt::LeftButton, R = Qt::RightButton, M = Qt::MiddleButton;
 const double e = std::exp(1.0);
 
-QPoint placeOf(const ChartLayout& l, Where where)
-{
-    return (where == Where::Legend ? l.legend : l.chartContent).center().toPoint();
-}
-
 // One row per gesture end to end; the choice of gesture is the interaction model's table.
 TEST_F(ViewFixture, GesturesChangeTheViewAsTheySay)
 {
@@ -59,7 +54,7 @@ TEST_F(ViewFixture, GesturesChangeTheViewAsTheySay)
         makeView();
         const ChartLayout before = layout();
         ASSERT_FALSE(before.legend.isEmpty());
-        const QPoint from = placeOf(before, c.where);
+        const QPoint from = (c.where == Where::Legend ? before.legend : before.chartContent).center().toPoint();
         if (c.wheelDelta)
             wheel(from, c.wheelDelta, c.modifiers);
         else

@@ -121,7 +121,7 @@ TEST_F(ViewFixture, ToolTipNamesTheDataUnderTheMouse)
 TEST_F(ViewFixture, HoverShowsTheTip)
 {
     fillMonthlyBars(*chart, kBar);
-    setDepth(*chart, 0);
+    chart->setView3D({10, 10, 0});
     makeView();
     const QPoint onBar = barFront(2, 3)(*chart, layout()).toPoint();
     QHelpEvent hover(QEvent::ToolTip, onBar, view->mapToGlobal(onBar));

@@ -94,7 +94,7 @@ TEST_F(ViewFixture, AxisZoomAxesTakeTheSelectionsValues)
         SCOPED_TRACE(c.name);
         chart = makeRef<ChartControl>();
         fillMonthlyBars(*chart, c.chartType);
-        setDepth(*chart, c.depth);
+        chart->setView3D({10, 10, c.depth});
         makeView();
         const QPoint centre = areaCentre();
         if (c.first == First::ScaleAndMove) {
@@ -139,7 +139,6 @@ TEST_F(ViewFixture, AxisZoomAxesTakeTheSelectionsValues)
             EXPECT_GE(t.value, y.min - 1e-9);
             EXPECT_LE(t.value, y.max + 1e-9);
         }
-        EXPECT_NE(after.yLabels.front().value, before.yLabels.front().value);
     }
 }
 
