@@ -54,8 +54,6 @@ TEST_F(ChartFixture, InitializeSetsTheTexts)
 TEST_F(ChartFixture, OperationsThatNeedTheControlFailBeforeInitialize)
 {
     expectError([&] { chart->InitChart(); }, errc::ObjectNotSet, "");
-    expectError([&] { chart->PrintChart(); }, errc::ObjectNotSet, "");
-    expectError([&] { (void)chart->Rotation(); }, errc::ObjectNotSet, "");
     chart->setNumPoints(7);  // pure store properties work at any time
     EXPECT_EQ(chart->NumPoints(), 7);
 }

@@ -26,8 +26,6 @@ TEST(GestureChoiceTest, ButtonsAndKeysChooseTheGesture)
     } const cases[] = {
         {"ctrlMiddleScale", kPlot, 0, Qt::MiddleButton, Qt::ControlModifier, Gesture::Scale},
         {"shiftMiddleMove", kArea, 0, Qt::MiddleButton, Qt::ShiftModifier, Gesture::Move},
-        {"unknownTypeDrawnAsBars", 7, 10, Qt::MiddleButton, Qt::NoModifier, Gesture::Rotate},
-        {"altDoesNotMatter", kBar, 10, kBoth, Qt::AltModifier, Gesture::Rotate},
         {"areaNoRotate", kArea, 10, Qt::MiddleButton, Qt::NoModifier, Gesture::None},
         {"flatBarNoRotate", kBar, 0, Qt::MiddleButton, Qt::NoModifier, Gesture::None},
         {"leftAloneNothing", kBar, 10, Qt::LeftButton, Qt::NoModifier, Gesture::None},

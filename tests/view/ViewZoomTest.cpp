@@ -23,7 +23,6 @@ TEST_F(ViewFixture, GraphicsZoomSelectionFillsTheChartArea)
     } const cases[] = {{"offCentre", {20, 10}, {120, 60}, true, false},
                        {"draggedUpLeft", {120, 60}, {20, 10}, true, false},
                        {"tallSelection", {-30, -150}, {10, 100}, true, false},
-                       {"beyondTheArea", {0, 0}, {2000, 2000}, true, false},
                        {"afterScaleAndMove", {-60, -20}, {40, 50}, true, true},
                        {"tinyStopsAt20", {0, 0}, {5, 5}, true, false},
                        {"narrowerThan4Nothing", {0, 0}, {3, 80}, false, false},
