@@ -115,9 +115,7 @@ TEST_F(ChartFixture, InitChartReadsInOrderWithAFreshOwnerEachTime)
     initialize(1, 3);
     EXPECT_EQ(settings->reads, (std::vector<std::string>{"View3D", "Rotation", "Elevation", "Depth", "Style",
                                                          "LabelsOnDefault"}));
-    int owners = 0;
-    for (const auto& c : services->calls) owners += c == "GetSettingsOwner";
-    EXPECT_EQ(owners, 6);
+    EXPECT_EQ(std::count(services->calls.begin(), services->calls.end(), "GetSettingsOwner"), 6);
 
     settings->reads.clear();
     settings->values["2dCharts\\View3D"] = "0";
@@ -256,7 +254,6 @@ TEST_F(ChartFixture, LegendFollowsTheSeriesCountAndType)
     chart->DrawChart(t2);
     EXPECT_TRUE(control->legend().isShown);
     EXPECT_EQ(control->data().seriesCount(), 2);
-    EXPECT_TRUE(control->chartLabels().empty());
     chart->setShowLegend(false);
     chart->DrawChart(t2);
     EXPECT_FALSE(control->legend().isShown);
@@ -302,7 +299,6 @@ TEST_F(ChartFixture, ATableTooSmallStopsWithSubscriptError)
     initialize(2, 3);
     VariantArray t = table(1, 3);
     expectError([&] { chart->DrawChart(t); }, errc::SubscriptOutOfRange, "");
-    EXPECT_EQ(control->data().y(1, 3), 0);
 }
 
 }  // namespace

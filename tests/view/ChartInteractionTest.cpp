@@ -55,10 +55,13 @@ protected:
     QPointF centre;
 };
 
-// Ctrl + left starts a selection; the right button joining it turns it into scaling.
+// Ctrl + left starts a selection, and the wheel waits for it to end; the right button joining it
+// turns it into scaling.
 TEST_F(InteractionTest, SecondButtonTurnsASelectionIntoScaling)
 {
     ASSERT_TRUE(interaction.press(centre, Qt::LeftButton, Qt::ControlModifier));
+    EXPECT_FALSE(interaction.wheel(centre, 120, Qt::ControlModifier));
+    EXPECT_EQ(chart.view().scale, 1.0);
     interaction.move(centre + QPointF(40, 40));
     EXPECT_EQ(interaction.gesture(), Gesture::GraphicsZoom);
     EXPECT_EQ(interaction.selection(), QRectF(centre, QSizeF(40, 40)));
@@ -69,13 +72,6 @@ TEST_F(InteractionTest, SecondButtonTurnsASelectionIntoScaling)
     EXPECT_NEAR(chart.view().scale, std::exp(1.0), 1e-9);
     interaction.release(centre + QPointF(40, 140), Qt::LeftButton);
     EXPECT_EQ(interaction.gesture(), Gesture::None);
-}
-
-TEST_F(InteractionTest, WheelWaitsForAGestureToEnd)
-{
-    interaction.press(centre, Qt::MiddleButton, Qt::ShiftModifier);
-    EXPECT_FALSE(interaction.wheel(centre, 120, Qt::ControlModifier));
-    EXPECT_EQ(chart.view().scale, 1.0);
 }
 
 // Without room or at a position that is no number, nothing starts.

@@ -16,6 +16,7 @@
 
 namespace kg::control::test {
 
+const Qt::KeyboardModifiers kCtrl = Qt::ControlModifier, kShift = Qt::ShiftModifier, kNone = Qt::NoModifier;
 using samples::rowName;
 
 // A drag with the given buttons pressed in order (and let go in reverse order).

@@ -26,9 +26,6 @@ struct DragCase {
     int wheelDelta = 0;  // not 0: the wheel turned at the place instead of a drag
 };
 
-const Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
-const Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
-const Qt::KeyboardModifiers kNone = Qt::NoModifier;
 const Qt::MouseButton L = Qt::LeftButton, R = Qt::RightButton, M = Qt::MiddleButton;
 const double e = std::exp(1.0);
 

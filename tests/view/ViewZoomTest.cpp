@@ -8,8 +8,6 @@
 namespace kg::control::test {
 namespace {
 
-const Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
-const Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
 
 // ---- graphics zoom ----
 
