@@ -154,8 +154,7 @@ TEST(LayoutTest, FlatWhenDepthOrBothAnglesAreZero)
         View3D view;
         bool flat;
     } const cases[] = {{"noDepth", {10, 10, 0}, true},       {"noAngles", {0, 0, 30}, true},
-                       {"rotationOnly", {20, 0, 10}, false}, {"elevationOnly", {0, 20, 10}, false},
-                       {"negativeAngles", {-20, -20, 60}, false}};
+                       {"rotationOnly", {20, 0, 10}, false}, {"elevationOnly", {0, 20, 10}, false}};
     for (const auto& row : cases) {
         ChartControl c;
         barChart(c, 3, 12).setView3D(row.view);

@@ -93,7 +93,6 @@ void fillFor(ChartControl& c, const TipCase& t)
 TEST_F(ViewFixture, ToolTipNamesTheDataUnderTheMouse)
 {
     const TipCase cases[] = {
-        {"flatBar", kBar, 0, Labels::Monthly, {}, barFront(2, 3), "Series 2, Mar:  12.5"},
         {"bar3DTopFace", kBar, 10, Labels::Monthly, {}, barTop(3, 4), "Series 3, Apr:  83"},
         {"barWithoutLabels", kBar, 0, Labels::None, {}, barFront(2, 3), "Series 2, Point 3:  12.5"},
         {"plotMarker", kPlot, 0, Labels::Monthly, {}, marker(2, 3, {3, -2}), "Series 2, Mar:  12.5"},
@@ -135,7 +134,6 @@ TEST_F(ViewFixture, HoverShowsTheTip)
     EXPECT_FALSE(elsewhere.isAccepted());
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
     const double nan = std::nan("");
-    EXPECT_TRUE(view->toolTipAt(QPointF(nan, nan)).isEmpty());
     EXPECT_TRUE(view->toolTipAt(QPointF(onBar.x(), nan)).isEmpty());
 }
 

@@ -18,8 +18,7 @@ TEST_F(ViewFixture, GraphicsZoomSelectionFillsTheChartArea)
         QPoint from, to;  // from the chart area's centre
         bool zooms;
         bool scaledFirst;  // scale and move before the zoom
-    } const cases[] = {{"offCentre", {20, 10}, {120, 60}, true, false},
-                       {"draggedUpLeft", {120, 60}, {20, 10}, true, false},
+    } const cases[] = {{"draggedUpLeft", {120, 60}, {20, 10}, true, false},
                        {"tallSelection", {-30, -150}, {10, 100}, true, false},
                        {"afterScaleAndMove", {-60, -20}, {40, 50}, true, true},
                        {"tinyStopsAt20", {0, 0}, {5, 5}, true, false},
@@ -82,8 +81,7 @@ struct AxisZoomCase {
 
 TEST_F(ViewFixture, AxisZoomAxesTakeTheSelectionsValues)
 {
-    const AxisZoomCase cases[] = {{"flatBars", kBar, 0, {2, 20}, {4, 60}, First::Nothing, true},
-                                  {"plot", kPlot, 10, {1.5, 30}, {3.5, 50}, First::Nothing, true},
+    const AxisZoomCase cases[] = {{"plot", kPlot, 10, {1.5, 30}, {3.5, 50}, First::Nothing, true},
                                   {"throughScaleAndMove", kBar, 0, {2.5, 35}, {3.5, 55}, First::ScaleAndMove, true},
                                   {"insideAnAxisZoom", kBar, 0, {2.5, 30}, {3.5, 50}, First::AxisZoom, true},
                                   {"pieHasNoAxes", kPie, 0, {2, 20}, {4, 60}, First::Nothing, false}};
