@@ -98,10 +98,11 @@ TEST_F(AppServices, BothCellConversionsGiveTheCellsText)
         {Variant(), ""}, {Variant(int32_t{1}), "1"}, {Variant(int16_t{-3}), "-3"}, {Variant(2.5), "2.5"},
         {Variant(1.0), "1"}, {Variant(true), "True"}, {test::anArray(), test::kMismatch},
         {Variant(makeRef<FakeWindow>()), test::kMismatch}};
-    for (const auto& [cell, text] : cells) {
+    for (const auto& row : cells) {
+        const Variant& cell = row.first;
         SCOPED_TRACE(int(cell.type()));
-        test::expectOutcome(text, [&] { return out("CellToText", {0, 0, cell, ""}); });
-        test::expectOutcome(text, [&] { return out("CellToNumberText", {1, cell, ""}); });
+        test::expectOutcome(row.second, [&] { return out("CellToText", {0, 0, cell, ""}); });
+        test::expectOutcome(row.second, [&] { return out("CellToNumberText", {1, cell, ""}); });
     }
 }
 
