@@ -5,6 +5,8 @@
 // counted, so that the chart can say how many values carry a label.
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "chart/control/render/LayoutParts.h"
 
