@@ -321,8 +321,9 @@ void placeAxesAndPlot(const ChartControl& chart, ChartLayout& L, const ChartFont
         m.yMin = L.yScale.min;
         m.yMax = L.yScale.max;
         if (zoomed) {
-            m.xMin = window(whole->mapping, lastPlot).left();
-            m.xMax = window(whole->mapping, lastPlot).right();
+            const QRectF w = window(whole->mapping, lastPlot);
+            m.xMin = w.left();
+            m.xMax = w.right();
         }
         const double band = planXLabels(chart, L, fonts, maxBand, content, overhang);
         const double newBottom = content.bottom() - xTitleH - band - kTickMark - kTickGap;

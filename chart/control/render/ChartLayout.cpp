@@ -34,10 +34,9 @@ LabelRoom valueLabelRoom(const ChartControl& chart, const ChartFonts& fonts, boo
     for (const ChartLabel& l : chart.chartLabels()) {
         if (l.attachMethod != kAttachToDataPoint) continue;
         room.any = true;
-        const double border = 2 * std::clamp(double(l.borderWidth), 0.0, 10.0) + (l.border == kBorderShadow ? kLabelShadow : 0);
-        room.height = std::max(room.height, fonts.label.height + 2 * kLabelPadY + border);
-        if (measureWidths)
-            room.width = std::max(room.width, fonts.label.width(displayText(l.text)) + 2 * kLabelPadX + border);
+        const QSizeF box = labelFootprint(l, fonts);
+        room.height = std::max(room.height, box.height());
+        if (measureWidths) room.width = std::max(room.width, box.width());
     }
     // A label stands right against its value: beyond a 3-D top face or a point marker.
     if (room.any) room.above = room.below = room.height + 2 * kLabelGap + 4;
@@ -45,6 +44,18 @@ LabelRoom valueLabelRoom(const ChartControl& chart, const ChartFonts& fonts, boo
 }
 
 }  // namespace layout
+
+double labelBorderWidth(const ChartLabel& label)
+{
+    return std::clamp(double(label.borderWidth), 0.0, kMostLabelBorderWidth);
+}
+
+QSizeF labelFootprint(const ChartLabel& label, const ChartFonts& fonts)
+{
+    const double frame = 2 * labelBorderWidth(label), shadow = label.border == kBorderShadow ? kLabelShadow : 0;
+    return {fonts.label.width(displayText(label.text)) + 2 * kLabelPadX + frame + shadow,
+            fonts.label.height + 2 * kLabelPadY + frame + shadow};
+}
 
 ChartKind chartKindOf(int16_t chartType)
 {

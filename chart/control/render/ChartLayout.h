@@ -6,6 +6,7 @@
 //   ChartLayout layout = computeLayout(chart, QRectF(0, 0, 800, 600));
 //   QPointF p = layout.toScreen(3, 120.5);        // device position of point 3, value 120.5
 //   QPointF v; layout.toValue(mousePos, v);       // the data value under the mouse
+#include <QPainterPath>
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
@@ -62,6 +63,16 @@ struct PieGeometry {
     std::vector<PieSlice> slices;
     QString caption;  // empty for a single pie
     QRectF captionBox;
+
+    QRectF topFace() const { return QRectF(centre.x() - rx, centre.y() - ry, 2 * rx, 2 * ry); }
+    // A slice's wedge on the top face: what is painted, outlined and hit.
+    QPainterPath slicePath(const PieSlice& slice) const
+    {
+        QPainterPath path(centre);
+        path.arcTo(topFace(), slice.startAngle, slice.spanAngle);
+        path.closeSubpath();
+        return path;
+    }
 };
 
 // A value label where it stands: `label` indexes the chart's label list; `box` is the label's own
@@ -145,6 +156,11 @@ struct ChartLayout {
     }
     // Where a series' front edge lies from the front plane (3-D plot and area charts).
     QPointF seriesShift(int32_t series) const;
+    // Pixel of the value of (series, point) on a plot or area chart, at its series' depth.
+    QPointF valuePoint(int32_t series, int32_t point, double value) const
+    {
+        return mappingOf(series).toPixel(xOf(point), value) + seriesShift(series);
+    }
     // X value of point p (from 1).
     double xOf(int32_t point) const;
     // Front face of the bar of (series, point) (barShift included), or a null box when there is none.
@@ -183,6 +199,11 @@ int32_t pieCount(const ChartControl& chart);
 constexpr double kLabelPadX = 4, kLabelPadY = 1;
 constexpr double kLabelGap = 2;
 constexpr double kLabelShadow = 3;
+constexpr double kMostLabelBorderWidth = 10;
+
+// A value label's border width as drawn, and the room its box takes (its shadow included).
+double labelBorderWidth(const ChartLabel& label);
+QSizeF labelFootprint(const ChartLabel& label, const ChartFonts& fonts);
 
 // What the chart says when not every value could be labelled or not every category named at its
 // size; empty when all were.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Convert.h"
 #include "core/Regional.h"
 
 namespace kg::control {
@@ -73,10 +72,9 @@ MeasuredFont::MeasuredFont(const QFont& f) : font(f), metrics(f), height(metrics
 
 QString valueForPeople(double value, bool signBlank)
 {
-    std::string text = numberText(value);
-    if (const size_t point = text.find('.'); point != std::string::npos)
-        text.replace(point, 1, regionalFormat().decimalSeparator);
-    return QString::fromStdString(signBlank ? text : text.substr(text.front() == ' ' ? 1 : 0));
+    // regionalText is the number text without its sign position, in the user's decimal sign.
+    const std::string text = regionalText(value);
+    return QString::fromStdString(signBlank && text.front() != '-' ? " " + text : text);
 }
 
 ChartFonts::ChartFonts(const ChartControl& chart, double titleScale, double textScale)

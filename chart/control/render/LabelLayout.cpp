@@ -14,7 +14,6 @@ namespace kg::control::layout {
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kMostBorderWidth = 10;
 constexpr double kMarkerReach = 6;  // as far as a point answers the mouse
 
 // Boxes filed in a coarse grid so that each test looks at a few neighbours only. Each box belongs
@@ -135,7 +134,7 @@ struct Placer {
             return std::nullopt;
         const double v = d.ys(s)[size_t(p - 1)];
         if (!std::isfinite(v)) return std::nullopt;
-        return L.mappingOf(s).toPixel(L.xOf(p), v) + L.seriesShift(s);
+        return L.valuePoint(s, p, v);
     }
 
     void filePoints()
@@ -236,10 +235,8 @@ struct Placer {
         for (size_t i = 0; i < labels.size(); ++i) {
             const ChartLabel& label = labels[i];
             if (label.attachMethod != kAttachToDataPoint) continue;
-            const double border = std::clamp(double(label.borderWidth), 0.0, kMostBorderWidth);
             const double shadow = label.border == kBorderShadow ? kLabelShadow : 0;
-            const QSizeF size(fonts.label.width(displayText(label.text)) + 2 * kLabelPadX + 2 * border + shadow,
-                              fonts.label.height + 2 * kLabelPadY + 2 * border + shadow);
+            const QSizeF size = labelFootprint(label, fonts);
             const std::optional<std::vector<QRectF>> places = placesFor(label, size);
             if (!places) continue;
             ++L.labelsWanted;

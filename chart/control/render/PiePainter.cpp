@@ -19,16 +19,11 @@ QPointF onEllipse(const PieGeometry& pie, double degrees, double drop = 0)
             pie.centre.y() - pie.ry * std::sin(radians(degrees)) + drop};
 }
 
-QRectF topFace(const PieGeometry& pie)
-{
-    return QRectF(pie.centre.x() - pie.rx, pie.centre.y() - pie.ry, 2 * pie.rx, 2 * pie.ry);
-}
-
 // The part of a slice's rim that faces the viewer: the lower half of the disc (180 to 360 degrees).
 void paintRim(QPainter& p, const PieGeometry& pie, const PieSlice& slice, const QColor& color)
 {
     const double lo = slice.startAngle + slice.spanAngle, hi = slice.startAngle;
-    const QRectF top = topFace(pie), bottom = top.translated(0, pie.rim);
+    const QRectF top = pie.topFace(), bottom = top.translated(0, pie.rim);
     for (int k = -2; k <= 2; ++k) {
         const double a = std::max(lo, 180.0 + 360.0 * k), b = std::min(hi, 360.0 + 360.0 * k);
         if (b <= a) continue;
@@ -51,7 +46,7 @@ void paintOnePie(const PaintContext& ctx, const PieGeometry& pie)
         // Nothing to share out: the empty disc's outline.
         p.setPen(ctx.thinPen(QColor(0x80, 0x80, 0x80)));
         p.setBrush(Qt::NoBrush);
-        p.drawEllipse(topFace(pie));
+        p.drawEllipse(pie.topFace());
     } else {
         const QPen edge = ctx.thinPen(QColor(0x30, 0x30, 0x30, 170), 0.75);
         p.setPen(edge);
@@ -59,11 +54,8 @@ void paintOnePie(const PaintContext& ctx, const PieGeometry& pie)
             for (const PieSlice& s : pie.slices) paintRim(p, pie, s, seriesColor(s.series));
         }
         for (const PieSlice& s : pie.slices) {
-            QPainterPath path(pie.centre);
-            path.arcTo(topFace(pie), s.startAngle, s.spanAngle);
-            path.closeSubpath();
             p.setBrush(seriesColor(s.series));
-            p.drawPath(path);
+            p.drawPath(pie.slicePath(s));
         }
     }
     if (!pie.caption.isEmpty()) {

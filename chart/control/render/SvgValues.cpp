@@ -1,6 +1,5 @@
 #include "chart/control/render/SvgValues.h"
 
-#include <QPainterPath>
 #include <cmath>
 
 #include "chart/control/render/ChartText.h"
@@ -24,12 +23,8 @@ QString rectElement(const QRectF& r)
 
 QString sliceElement(const PieGeometry& pie, const PieSlice& slice)
 {
-    QPainterPath path(pie.centre);
-    path.arcTo(QRectF(pie.centre.x() - pie.rx, pie.centre.y() - pie.ry, 2 * pie.rx, 2 * pie.ry), slice.startAngle,
-               slice.spanAngle);
-    path.closeSubpath();
     QString d;
-    for (const QPointF& p : path.toFillPolygon())
+    for (const QPointF& p : pie.slicePath(slice).toFillPolygon())
         d += (d.isEmpty() ? QStringLiteral("M") : QStringLiteral(" L")) + number(p.x()) + QLatin1Char(' ') + number(p.y());
     return QStringLiteral("<path d=\"%1 Z\">").arg(d);
 }
@@ -49,7 +44,7 @@ QString shapeOf(const ChartControl& chart, const ChartLayout& L, int32_t series,
         return {};
     default: {
         if (size_t(point) > L.xPositions.size()) return {};
-        const QPointF at = L.mappingOf(series).toPixel(L.xOf(point), value) + L.seriesShift(series);
+        const QPointF at = L.valuePoint(series, point, value);
         return rectElement(QRectF(at.x() - kPointReach, at.y() - kPointReach, 2 * kPointReach, 2 * kPointReach));
     }
     }

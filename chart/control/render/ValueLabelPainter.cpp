@@ -11,8 +11,6 @@
 namespace kg::control {
 
 namespace {
-constexpr double kMostBorderWidth = 10;
-
 void paintBox(const PaintContext& ctx, const ChartLabel& label, const QRectF& box, double borderWidth)
 {
     QPainter& p = ctx.painter;
@@ -45,7 +43,7 @@ void paintValueLabels(const PaintContext& ctx)
     for (const PlacedLabel& placed : L.valueLabels) {
         if (!placed.box.adjusted(-5, -5, 5, 5).intersects(inView)) continue;
         const ChartLabel& label = ctx.chart.chartLabels()[placed.label];
-        const double bw = std::clamp(double(label.borderWidth), 0.0, kMostBorderWidth);
+        const double bw = labelBorderWidth(label);
         paintBox(ctx, label, placed.box, bw);
         p.setPen(Qt::black);
         drawTextAt(p, f, placed.box.left() + bw + kLabelPadX, placed.box.top() + bw + kLabelPadY,

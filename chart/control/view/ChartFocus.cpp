@@ -69,7 +69,7 @@ std::vector<FocusRow> focusRows(const ChartControl& chart, const ChartLayout& la
         return rows;
     }
     for (int32_t s = 1; s <= data.seriesCount(); ++s) {
-        FocusRow row{s, 0, seriesName(chart, s), {}};
+        FocusRow row{s, 0, seriesName(chart, s), {}, {}};
         const std::vector<double>& ys = data.ys(s);
         const size_t n = std::min(ys.size(), layout.xPositions.size());
         for (size_t i = 0; i < n; ++i)
@@ -117,13 +117,8 @@ QPainterPath focusOutline(const ChartControl& chart, const ChartLayout& layout, 
     case ChartKind::Pie: {
         for (const PieGeometry& pie : layout.pies) {
             if (pie.point != hit.point) continue;
-            for (const PieSlice& s : pie.slices) {
-                if (s.series != hit.series) continue;
-                const QRectF top(pie.centre.x() - pie.rx, pie.centre.y() - pie.ry, 2 * pie.rx, 2 * pie.ry);
-                path.moveTo(pie.centre);
-                path.arcTo(top, s.startAngle, s.spanAngle);
-                path.closeSubpath();
-            }
+            for (const PieSlice& s : pie.slices)
+                if (s.series == hit.series) path.addPath(pie.slicePath(s));
         }
         break;
     }
@@ -140,8 +135,7 @@ QPainterPath focusOutline(const ChartControl& chart, const ChartLayout& layout, 
         if (!std::isfinite(y)) return path;
         // The ring keeps its size at any zoom: it is drawn around the point's place on screen.
         QPainterPath ring;
-        const QPointF at =
-            layout.mappingOf(hit.series).toPixel(layout.xOf(hit.point), y) + layout.seriesShift(hit.series);
+        const QPointF at = layout.valuePoint(hit.series, hit.point, y);
         ring.addEllipse(layout.view.map(at), kMarkRadius, kMarkRadius);
         return ring;
     }

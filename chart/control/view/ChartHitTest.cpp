@@ -54,7 +54,7 @@ std::optional<ChartHit> hitMarker(const ChartControl& chart, const ChartLayout& 
         const size_t n = std::min(ys.size(), L.xPositions.size());
         for (size_t i = 0; i < n; ++i) {
             if (!std::isfinite(ys[i])) continue;
-            const QPointF at = L.mappingOf(s).toPixel(L.xPositions[i], ys[i]) + L.seriesShift(s);
+            const QPointF at = L.valuePoint(s, int32_t(i + 1), ys[i]);
             if (!shown.contains(at)) continue;
             const QPointF d = L.view.map(at) - screen;
             const double distance = std::hypot(d.x(), d.y());
