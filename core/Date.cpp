@@ -86,7 +86,7 @@ std::string isoText(int year, int month, int day)
     return text;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 int digitsValue(std::string_view text)
 {
@@ -118,7 +118,7 @@ std::optional<double> parseIsoDate(std::string_view text)
 {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
     for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (!isDigit(text[i])) return std::nullopt;
+        if (!isAsciiDigit(text[i])) return std::nullopt;
     const int year = digitsValue(text.substr(0, 4));
     const int month = digitsValue(text.substr(5, 2));
     const int day = digitsValue(text.substr(8, 2));

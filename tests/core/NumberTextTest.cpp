@@ -9,12 +9,12 @@
 namespace kg {
 namespace {
 
+using test::kInf;
+
 struct NumberTextRow : test::Named {
     double value;
     const char* expected;
 };
-
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 const NumberTextRow kNumberTexts[] = {
     // sign position

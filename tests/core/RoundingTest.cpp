@@ -1,6 +1,5 @@
 // roundToInteger / roundToLong: halves to the even neighbour, Error 6 outside the range.
 #include <cmath>
-#include <limits>
 
 #include "RowSupport.h"
 #include "core/Convert.h"
@@ -9,10 +8,9 @@
 namespace kg {
 namespace {
 
+using test::kInf;
+using test::kNaN;
 using test::kOverflow;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // One value rounded to both widths.
 struct RoundRow : test::Named {

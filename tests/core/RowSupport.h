@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -40,6 +41,9 @@ inline const Raises kMismatch{errc::TypeMismatch, ""};
 inline const Raises kOverflow{errc::Overflow, ""};
 inline const Raises kNull{errc::InvalidUseOfNull, ""};
 inline const Raises kBadCall{errc::InvalidProcedureCall, ""};
+
+inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+inline constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // The outcome a row expects: a value, or an error.
 template <class T>

@@ -38,7 +38,7 @@ QPageSize pageSizeOf(const std::string& page)
 void checkQueue(host::PrintQueue& queue, const std::string& printer)
 {
     const host::QueueState s = queue.state(printer);
-    if (!s.known) printerError("there is no printer named " + quoted(printer));
+    if (!s.known) printerError("there is no printer named " + kg::quoted(printer));
     if (!s.accepting) printerError(withReason("the printer " + printer + " is not accepting jobs", s.reason));
     if (s.stopped) printerError(withReason("the printer " + printer + " is stopped", s.reason));
 }
@@ -71,7 +71,7 @@ std::unique_ptr<QPrinter> openDevice(const PrintTarget& target, const std::strin
         device->setPageSize(pageSizeOf(target.page));
     } else {
         const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(printer));
-        if (info.isNull()) printerError("there is no printer named " + quoted(printer));
+        if (info.isNull()) printerError("there is no printer named " + kg::quoted(printer));
         device = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
         if (!target.page.empty()) device->setPageSize(pageSizeOf(target.page));
     }

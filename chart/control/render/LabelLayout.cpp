@@ -13,7 +13,6 @@
 namespace kg::control::layout {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kMarkerReach = 6;  // as far as a point answers the mouse
 
 // Boxes filed in a coarse grid so that each test looks at a few neighbours only. Each box belongs

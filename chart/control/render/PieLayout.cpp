@@ -8,10 +8,6 @@
 namespace kg::control::layout {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-}  // namespace
-
-namespace {
 // The slices of point `point`: every series with a positive value there, clockwise from `start`.
 void shareOut(const ChartData& d, PieGeometry& pie, double start)
 {

@@ -10,7 +10,6 @@
 namespace kg::control {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 double radians(double degrees) { return degrees * kPi / 180; }
 
 QPointF onEllipse(const PieGeometry& pie, double degrees, double drop = 0)
