@@ -12,7 +12,8 @@ export QT_QPA_PLATFORM=offscreen
 # Line tables (-g1) are all a failure's trace needs; full debug information took a third of the
 # build time.
 bash "$here/scripts/build.sh" "$here/build" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
-ctest --test-dir "$here/build" --output-on-failure
+# Two at a time: every test works in a scratch folder of its own, and the package test runs alone.
+ctest --test-dir "$here/build" --output-on-failure -j2
 
 asan="$here/build-asan"
 # The sanitizer build is clang's (libFuzzer comes with it, and it builds sanitized code in half
@@ -21,10 +22,12 @@ asan="$here/build-asan"
 if [ -f "$asan/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang' "$asan/CMakeCache.txt"; then
   rm -rf "$asan"
 fi
+# lld links the sanitized programs in a fraction of ld's time.
 CC=clang CXX=clang++ bash "$here/scripts/build.sh" "$asan" -DKG_SANITIZE=ON -DKG_FUZZ=ON -DKG_BUILD_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+  -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld
 # The gallery test runs the tool as a separate process; the code it runs is covered here by the
 # component's own sanitized tests.
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$here/tests/lsan.supp":print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir "$asan" --output-on-failure -E '^gallery$'
+  ctest --test-dir "$asan" --output-on-failure -j2 -E '^gallery$'
