@@ -45,14 +45,16 @@ int64_t sqlNumber(const std::string& path, const std::string& sql)
     return n;
 }
 
-// `count` jobs spread over 2026, all in the range the form asks for, with the sample's index on the
-// job date or, unless `indexed`, without it; written once and kept.
+// `count` jobs over 2026, all in the range the form asks for, stored as a host keeps them (in booking
+// order, each up to a quarter ahead, so not in date order), with the sample's index on the job date
+// or, unless `indexed`, without it; written once and kept.
 std::string database(int64_t count, bool indexed = false)
 {
-    const std::string path = folder() + "/jobs-" + std::to_string(count) + (indexed ? "" : "-unindexed") + ".db";
+    const std::string path = folder() + "/booked-jobs-" + std::to_string(count) + (indexed ? "" : "-unindexed") + ".db";
     if (sqlNumber(path, "SELECT count(*) FROM jobs") != count) {
         teststand::SampleJobsPlan plan;
         plan.count = count;
+        plan.bookedAheadDays = 90;
         teststand::writeSampleJobs(path, plan);
         sqlite3* db = nullptr;
         if (!indexed && sqlite3_open(path.c_str(), &db) == SQLITE_OK)
@@ -159,7 +161,7 @@ BENCHMARK(BM_JobStatusRequest)
 
 void BM_JobQueryOnly(benchmark::State& state)
 {
-    useDatabase(database(state.range(0)));
+    useDatabase(database(state.range(0), state.range(1) != 0));
     Variant jobs(services().hostObjects->create(host::HostClass::JobData));
     int32_t rows = 0;
     double peak = 0;
@@ -183,7 +185,7 @@ void BM_JobQueryOnly(benchmark::State& state)
     state.counters["rows"] = rows;
     state.counters["peak_MB"] = peak;
 }
-BENCHMARK(BM_JobQueryOnly)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_JobQueryOnly)->ArgsProduct({{100000, 1000000}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_JobStatusPaint(benchmark::State& state)
 {
