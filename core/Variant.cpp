@@ -59,6 +59,14 @@ Variant Variant::date(double serial)
     return v;
 }
 
+void Variant::assignOther(const Variant& o)
+{
+    if (this != &o) {
+        Variant copy(o);  // before releasing: `o` may live inside what this value holds
+        *this = std::move(copy);
+    }
+}
+
 void Variant::releaseOther() noexcept
 {
     switch (type_) {

@@ -56,25 +56,20 @@ public:
         }
     }
     Variant(Variant&& o) noexcept : type_(o.type_), u_(o.u_) { o.type_ = VarType::Empty; }
+    // Inline for numbers and texts, as a job chart's argument lists take millions.
     Variant& operator=(const Variant& o)
     {
         if (type_ == VarType::String && o.type_ == VarType::String) {
-            // Text over text, as a job chart's argument lists take millions: counted before the
-            // old text is let go, so assigning a value to itself keeps it.
+            // Counted before the old text is let go, so assigning a value to itself keeps it.
             Text* const old = u_.s;
             if (o.u_.s) ++o.u_.s->refs;
             u_.s = o.u_.s;
             if (old && --old->refs == 0) delete old;
-            return *this;
-        }
-        if (!ownsHeap() && !o.ownsHeap()) {
+        } else if (!ownsHeap() && !o.ownsHeap()) {
             type_ = o.type_;
             u_ = o.u_;
-            return *this;
-        }
-        if (this != &o) {
-            Variant copy(o);  // before releasing: `o` may live inside what this value holds
-            *this = std::move(copy);
+        } else {
+            assignOther(o);
         }
         return *this;
     }
@@ -133,6 +128,7 @@ private:
         }
     }
     void releaseOther() noexcept;
+    void assignOther(const Variant& o);  // an object, an array, or a text over a number or back
     void copyFrom(const Variant& o);  // an object or an array
 
     VarType type_ = VarType::Empty;
