@@ -1,7 +1,9 @@
 // The job status request over 10^5, 10^6 and 10^7 jobs in range, on a table without an index and
-// with one on the job date (as a host's real table has): the whole request headless (time, and the
-// process's peak memory while it runs), the host's query alone, and one paint. Each size also
-// checks the chart's counts against the same counts taken in SQL.
+// with one on the job date (as a host's real table has), its rows in date order or in booking
+// order: the whole request headless (time, and the process's peak memory while it runs), the
+// host's query alone, and one paint. Each size also checks the chart's counts against the same
+// counts taken in SQL. jobstatus_process.py times whole `karstgraph render` processes over the
+// same databases.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -45,14 +47,17 @@ int64_t sqlNumber(const std::string& path, const std::string& sql)
     return n;
 }
 
-// `count` jobs spread over 2026, all in the range the form asks for, with the sample's index on the
-// job date or, unless `indexed`, without it; written once and kept.
-std::string database(int64_t count, bool indexed = false)
+// `count` jobs over 2026, all in the range the form asks for, with the sample's index on the job
+// date or, unless `indexed`, without it; stored in date order or, when `booked`, as a host keeps
+// them: in booking order, each up to a quarter ahead. Written once and kept.
+std::string database(int64_t count, bool indexed, bool booked)
 {
-    const std::string path = folder() + "/jobs-" + std::to_string(count) + (indexed ? "" : "-unindexed") + ".db";
+    const std::string path = folder() + (booked ? "/booked-jobs-" : "/jobs-") + std::to_string(count) +
+                             (indexed ? "" : "-unindexed") + ".db";
     if (sqlNumber(path, "SELECT count(*) FROM jobs") != count) {
         teststand::SampleJobsPlan plan;
         plan.count = count;
+        plan.bookedAheadDays = booked ? 90 : 0;
         teststand::writeSampleJobs(path, plan);
         sqlite3* db = nullptr;
         if (!indexed && sqlite3_open(path.c_str(), &db) == SQLITE_OK)
@@ -121,7 +126,7 @@ double peakMegabytes()
 
 void BM_JobStatusRequest(benchmark::State& state)
 {
-    const std::string path = database(state.range(0), state.range(1) != 0);
+    const std::string path = database(state.range(0), state.range(1) != 0, state.range(2) != 0);
     useDatabase(path);
     const Ref<Object> sourceForm = form("2026-01-01", "2026-12-31");
     double peak = 0;
@@ -151,15 +156,20 @@ void BM_JobStatusRequest(benchmark::State& state)
         }
     }
 }
-// Second argument: 1 with the date index.
-BENCHMARK(BM_JobStatusRequest)
-    ->ArgsProduct({{100000, 1000000, 10000000}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+// Jobs, 1 with the date index, 1 in booking order. Without the index ten million jobs are not
+// tried: their sort needs more than the working memory budget, and the request says so.
+void jobTables(benchmark::internal::Benchmark* b)
+{
+    for (int64_t jobs : {100000, 1000000, 10000000})
+        for (int64_t indexed : {0, 1})
+            for (int64_t booked : {0, 1})
+                if (indexed || jobs < 10000000) b->Args({jobs, indexed, booked});
+}
+BENCHMARK(BM_JobStatusRequest)->Apply(jobTables)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_JobQueryOnly(benchmark::State& state)
 {
-    useDatabase(database(state.range(0)));
+    useDatabase(database(state.range(0), state.range(1) != 0, state.range(2) != 0));
     Variant jobs(services().hostObjects->create(host::HostClass::JobData));
     int32_t rows = 0;
     double peak = 0;
@@ -183,11 +193,11 @@ void BM_JobQueryOnly(benchmark::State& state)
     state.counters["rows"] = rows;
     state.counters["peak_MB"] = peak;
 }
-BENCHMARK(BM_JobQueryOnly)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_JobQueryOnly)->ArgsProduct({{100000, 1000000}, {0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_JobStatusPaint(benchmark::State& state)
 {
-    useDatabase(database(100000));
+    useDatabase(database(100000, true, true));
     runRequest(form("2026-03-01", "2026-05-12"));
     for (auto _ : state) {
         QImage image = control::renderImage(componentState().gfChart->Chart1(), QSize(800, 600));

@@ -39,8 +39,8 @@ public:
 
     const std::string& statusText(const Variant& cell)
     {
-        textArgs_[0] = int32_t(0);
-        textArgs_[1] = int32_t(0);
+        setLong(textArgs_[0], 0);
+        setLong(textArgs_[1], 0);
         textArgs_[2] = cell;
         textArgs_[3] = empty_;
         call("CellToText", toTextId_, textArgs_);
@@ -48,7 +48,7 @@ public:
     }
     double number(const Variant& cell)
     {
-        numberArgs_[0] = int32_t(1);
+        setLong(numberArgs_[0], 1);
         numberArgs_[1] = cell;
         numberArgs_[2] = empty_;
         call("CellToNumberText", toNumberId_, numberArgs_);
@@ -56,6 +56,11 @@ public:
     }
 
 private:
+    // The host may change an argument; one it left as it was is not made again.
+    static void setLong(Variant& slot, int32_t n)
+    {
+        if (slot.type() != VarType::Long || slot.longValue() != n) slot = n;
+    }
     void call(const char* member, DispId& id, Args& a)
     {
         if (id == INT32_MIN) id = services_.object()->idOfName(member);

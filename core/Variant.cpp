@@ -59,6 +59,14 @@ Variant Variant::date(double serial)
     return v;
 }
 
+void Variant::assignOther(const Variant& o)
+{
+    if (this != &o) {
+        Variant copy(o);  // before releasing: `o` may live inside what this value holds
+        *this = std::move(copy);
+    }
+}
+
 void Variant::releaseOther() noexcept
 {
     switch (type_) {
@@ -96,8 +104,9 @@ bool Variant::isNumeric() const
 }
 
 namespace {
-// Cells are counted against kMaxCells as they are made; the declared size may be larger, for
-// columns that are never written cost nothing but their slot.
+// Cells are counted against kMaxCells as they are made, a coded cell (two bytes) as an eighth of a
+// value (sixteen); the declared size may be larger, for columns that are never written cost
+// nothing but their slot.
 constexpr int64_t kMaxDeclaredCells = int64_t(1) << 31;
 
 Error tooLarge(int64_t n0, int64_t n1)
@@ -139,16 +148,18 @@ void VariantArray::allocate(int32_t lo0, int32_t hi0, int32_t lo1, int32_t hi1)
     madeCells_ = 0;
 }
 
-void VariantArray::checkBounds(int64_t a, int64_t b, int32_t i, int32_t j) const
+void VariantArray::outOfBounds(int32_t i, int32_t j)
 {
-    if (a < 0 || a >= n0_ || b < 0 || b >= n1_)
-        throw Error::subscript("(" + std::to_string(i) + ", " + std::to_string(j) + ")");
+    throw Error::subscript("(" + std::to_string(i) + ", " + std::to_string(j) + ")");
 }
 
 std::vector<Variant>& VariantArray::column(size_t a)
 {
     Column& c = columns_[a];
     if (!c.codes.empty()) {
+        const int64_t made = madeCells_ - codedCells(n1_) + n1_;
+        if (made > kMaxCells) throw tooLarge(n0_, n1_);
+        madeCells_ = made;
         std::vector<Variant> cells;
         cells.reserve(c.codes.size());
         for (uint16_t code : c.codes) cells.push_back(c.values[code]);
@@ -177,23 +188,16 @@ const Variant& VariantArray::at(int32_t i, int32_t j) const
     return cell ? *cell : empty;
 }
 
-const Variant* VariantArray::cellIfMade(int32_t i, int32_t j) const
-{
-    const int64_t a = int64_t(i) - lo0_, b = int64_t(j) - lo1_;
-    checkBounds(a, b, i, j);
-    const Column& c = columns_[size_t(a)];
-    return c.made() ? &c[size_t(b)] : nullptr;
-}
-
-// Checks that column i may take `cells` cells, and counts them in its place.
-void VariantArray::place(int64_t a, size_t cells)
+// Checks that column i may take `cells` cells, and counts them (`coded` or not) in its place.
+void VariantArray::place(int64_t a, size_t cells, bool coded)
 {
     checkBounds(a, 0, int32_t(a + lo0_), lo1_);
     if (cells != size_t(n1_))
         throw Error::subscript("column " + std::to_string(a + lo0_) + " of " + std::to_string(cells) + " cells, not " +
                                std::to_string(n1_));
     const Column& c = columns_[size_t(a)];
-    const int64_t made = madeCells_ - (c.made() ? n1_ : 0) + n1_;
+    const int64_t made = madeCells_ - (c.codes.empty() ? int64_t(c.cells.size()) : codedCells(n1_)) +
+                         (coded ? codedCells(n1_) : n1_);
     if (made > kMaxCells) throw tooLarge(n0_, n1_);
     madeCells_ = made;
 }
@@ -201,7 +205,7 @@ void VariantArray::place(int64_t a, size_t cells)
 void VariantArray::setColumn(int32_t i, std::vector<Variant> cells)
 {
     const int64_t a = int64_t(i) - lo0_;
-    place(a, cells.size());
+    place(a, cells.size(), false);
     columns_[size_t(a)] = Column{std::move(cells), {}, {}};
 }
 
@@ -212,7 +216,7 @@ void VariantArray::setColumn(int32_t i, std::vector<Variant> values, std::vector
         if (code >= values.size())
             throw Error::subscript("column " + std::to_string(i) + ": value " + std::to_string(code) + " of " +
                                    std::to_string(values.size()));
-    place(a, codes.size());
+    place(a, codes.size(), true);
     columns_[size_t(a)] = Column{{}, std::move(values), std::move(codes)};
 }
 

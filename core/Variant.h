@@ -56,16 +56,20 @@ public:
         }
     }
     Variant(Variant&& o) noexcept : type_(o.type_), u_(o.u_) { o.type_ = VarType::Empty; }
+    // Inline for numbers and texts, as a job chart's argument lists take millions.
     Variant& operator=(const Variant& o)
     {
-        if (!ownsHeap() && !o.ownsHeap()) {
+        if (type_ == VarType::String && o.type_ == VarType::String) {
+            // Counted before the old text is let go, so assigning a value to itself keeps it.
+            Text* const old = u_.s;
+            if (o.u_.s) ++o.u_.s->refs;
+            u_.s = o.u_.s;
+            if (old && --old->refs == 0) delete old;
+        } else if (!ownsHeap() && !o.ownsHeap()) {
             type_ = o.type_;
             u_ = o.u_;
-            return *this;
-        }
-        if (this != &o) {
-            Variant copy(o);  // before releasing: `o` may live inside what this value holds
-            *this = std::move(copy);
+        } else {
+            assignOther(o);
         }
         return *this;
     }
@@ -124,6 +128,7 @@ private:
         }
     }
     void releaseOther() noexcept;
+    void assignOther(const Variant& o);  // an object, an array, or a text over a number or back
     void copyFrom(const Variant& o);  // an object or an array
 
     VarType type_ = VarType::Empty;
@@ -170,7 +175,13 @@ public:
     const Variant& at(int32_t i, int32_t j) const;
 
     // The cell when its column has been made; nullptr for a cell of a column never written (Empty).
-    const Variant* cellIfMade(int32_t i, int32_t j) const;
+    const Variant* cellIfMade(int32_t i, int32_t j) const
+    {
+        const int64_t a = int64_t(i) - lo0_, b = int64_t(j) - lo1_;
+        checkBounds(a, b, i, j);
+        const Column& c = columns_[size_t(a)];
+        return c.made() ? &c[size_t(b)] : nullptr;
+    }
 
     // Column i, whole: `cells` must hold count(1) values (lower(1) first). Replaces what it held.
     void setColumn(int32_t i, std::vector<Variant> cells);
@@ -182,9 +193,15 @@ public:
 
 private:
     void allocate(int32_t lo0, int32_t hi0, int32_t lo1, int32_t hi1);
-    void checkBounds(int64_t a, int64_t b, int32_t i, int32_t j) const;
+    // Inline: a job chart reads millions of cells; only the failure is out of line.
+    void checkBounds(int64_t a, int64_t b, int32_t i, int32_t j) const
+    {
+        if (a < 0 || a >= n0_ || b < 0 || b >= n1_) outOfBounds(i, j);
+    }
+    [[noreturn]] static void outOfBounds(int32_t i, int32_t j);
     std::vector<Variant>& column(size_t a);
-    void place(int64_t a, size_t cells);
+    void place(int64_t a, size_t cells, bool coded);
+    static int64_t codedCells(int64_t n) { return (n + 7) / 8; }
 
     // Never written (both empty), one value per cell, or coded.
     struct Column {

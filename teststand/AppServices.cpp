@@ -80,38 +80,38 @@ public:
 protected:
     Variant run(DispId id, Args& args) override
     {
-        const char* member = memberName(id);
         switch (id) {
         case kGetAppFolder:
-            expectArgs(args, 1, member);
+            expectArgs(args, 1, memberName(id));
             args[0] = appFolderPath(cfg_);
             break;
         case kGetSettingsOwner:
-            expectArgs(args, 1, member);
+            expectArgs(args, 1, memberName(id));
             args[0] = cfg_.settingsOwner;
             break;
+        // A job chart asks for millions of cells: the member's name is looked up only to report a fault.
         case kCellToText:
-            expectArgs(args, 4, member);
+            if (args.size() != 4) expectArgs(args, 4, memberName(id));
             args[3] = cellText(args[2], id);
             break;
         case kCellToNumberText:
-            expectArgs(args, 3, member);
+            if (args.size() != 3) expectArgs(args, 3, memberName(id));
             args[2] = cellText(args[1], id);
             break;
         case kReportShellError:
-            expectArgs(args, 1, member);
+            expectArgs(args, 1, memberName(id));
             reportShellError(cfg_.shellErrorReporter, longArg(args, 0, where(id)), appFolderPath(cfg_));
             break;
         case kRestoreFormState:
-            expectArgs(args, 2, member);
+            expectArgs(args, 2, memberName(id));
             restoreWindowPlacement(settings_, args[0], textArg(args, 1, where(id)));
             break;
         case kSaveFormState:
-            expectArgs(args, 2, member);
+            expectArgs(args, 2, memberName(id));
             saveWindowPlacement(settings_, args[0], textArg(args, 1, where(id)));
             break;
         case kLogFormEvent: {
-            expectArgs(args, 2, member);
+            expectArgs(args, 2, memberName(id));
             const std::string line = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toStdString() + " " +
                                      textArg(args, 0, where(id)) + " " + textArg(args, 1, where(id)) + "\n";
             if (!cfg_.eventLogFile.empty()) appendToLog(cfg_.eventLogFile, line);

@@ -71,6 +71,20 @@ void growInHugePages(std::vector<T>& v)
 #endif
 }
 
+// One cell of the current row, read from SQLite once: its type and, for a text or a blob, its bytes.
+struct Cell {
+    explicit Cell(sqlite3_value* v) : value(v), type(sqlite3_value_type(v))
+    {
+        if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+            const auto* p = static_cast<const char*>(sqlite3_value_blob(v));  // before the length, as SQLite asks
+            text = {p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v))};
+        }
+    }
+    sqlite3_value* value;
+    int type;
+    std::string_view text;  // empty for the other types
+};
+
 // A column of job cells as it is read. A job column holds a few values many times over ("0",
 // "1", a status): it is kept coded, each cell the index of its value among the column's distinct
 // ones, so a million cells take two bytes each and each distinct text is made once. A column of
@@ -83,29 +97,23 @@ public:
         std::fill(std::begin(oneByteTexts_), std::end(oneByteTexts_), noCode);
     }
 
-    // Adds the cell; the bytes of text this keeps anew (a coded cell of a known value keeps none).
-    size_t add(sqlite3_stmt* stmt, int col)
+    // Adds the cell; the bytes this keeps anew: the cell's own, and its text unless a coded cell
+    // of a known value (which keeps none).
+    size_t add(const Cell& cell)
     {
-        sqlite3_value* cell = sqlite3_column_value(stmt, col);
+        size_t laidOut = 0;
         if (coded_) {
             if (codes_.size() == codes_.capacity()) growInHugePages(codes_);
             const size_t before = values_.size();
             if (const std::optional<uint16_t> code = codeOf(cell)) {
                 codes_.push_back(*code);
-                return values_.size() > before ? textBytes(cell) : 0;
+                return sizeof(uint16_t) + (values_.size() > before ? cell.text.size() : 0);
             }
-            layOut();
+            laidOut = layOut();
         }
         if (cells_.size() == cells_.capacity()) growInHugePages(cells_);
         cells_.push_back(valueOf(cell));
-        return textBytes(cell);
-    }
-
-    // The length of a text or blob cell; 0 for the others (asking a number's would convert it).
-    static size_t textBytes(sqlite3_value* cell)
-    {
-        const int type = sqlite3_value_type(cell);
-        return type == SQLITE_TEXT || type == SQLITE_BLOB ? size_t(sqlite3_value_bytes(cell)) : 0;
+        return laidOut + sizeof(Variant) + cell.text.size();
     }
 
     void storeInto(VariantArray& table, int32_t field)
@@ -117,55 +125,53 @@ public:
 private:
     static constexpr size_t kMostValues = 65536;
 
-    static Variant valueOf(sqlite3_value* cell)
+    static Variant valueOf(const Cell& cell)
     {
-        switch (sqlite3_value_type(cell)) {
+        switch (cell.type) {
         case SQLITE_INTEGER: {
-            const sqlite3_int64 n = sqlite3_value_int64(cell);
+            const sqlite3_int64 n = sqlite3_value_int64(cell.value);
             if (n >= INT32_MIN && n <= INT32_MAX) return static_cast<int32_t>(n);
             return static_cast<double>(n);
         }
-        case SQLITE_FLOAT: return sqlite3_value_double(cell);
+        case SQLITE_FLOAT: return sqlite3_value_double(cell.value);
         case SQLITE_NULL: return Variant::null();
-        default: return std::string(textOf(cell));  // text, and a blob read as its bytes
+        default: return std::string(cell.text);  // text, and a blob read as its bytes
         }
-    }
-    static std::string_view textOf(sqlite3_value* cell)
-    {
-        const auto* p = static_cast<const char*>(sqlite3_value_blob(cell));
-        return {p ? p : "", static_cast<size_t>(sqlite3_value_bytes(cell))};
     }
 
     // The code of the cell's value, made at its first sight; none when the column has run out of codes.
-    std::optional<uint16_t> codeOf(sqlite3_value* cell)
+    std::optional<uint16_t> codeOf(const Cell& cell)
     {
-        const int type = sqlite3_value_type(cell);
-        if (type == SQLITE_INTEGER) {
-            const sqlite3_int64 n = sqlite3_value_int64(cell);
+        switch (cell.type) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 n = sqlite3_value_int64(cell.value);
             if (n >= 0 && n < 256) return known(smallNumbers_[n], cell);
             return known(numbers_[n], cell);
         }
-        if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
-            const std::string_view text = textOf(cell);
-            if (text.size() == 1) return known(oneByteTexts_[static_cast<unsigned char>(text[0])], cell);
-            if (auto it = texts_.find(text); it != texts_.end()) return it->second;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            // Most job texts are a flag ("0", "1", ""): those take no lookup.
+            if (cell.text.empty()) return known(emptyText_, cell);
+            if (cell.text.size() == 1) return known(oneByteTexts_[static_cast<unsigned char>(cell.text[0])], cell);
+            if (auto it = texts_.find(cell.text); it != texts_.end()) return it->second;
             int32_t fresh = noCode;
             const std::optional<uint16_t> code = known(fresh, cell);
             if (code) texts_.emplace(values_.back().str(), *code);  // the key views the value's own text
             return code;
         }
-        if (type == SQLITE_FLOAT) {
-            const double d = sqlite3_value_double(cell);
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_value_double(cell.value);
             uint64_t bits;
             std::memcpy(&bits, &d, sizeof bits);
             return known(floats_[bits], cell);
         }
-        return known(null_, cell);
+        default: return known(null_, cell);
+        }
     }
 
     static constexpr int32_t noCode = -1;
     // `slot` holds the value's code, or noCode before it is first seen.
-    std::optional<uint16_t> known(int32_t& slot, sqlite3_value* cell)
+    std::optional<uint16_t> known(int32_t& slot, const Cell& cell)
     {
         if (slot != noCode) return uint16_t(slot);
         if (values_.size() == kMostValues) return std::nullopt;
@@ -174,8 +180,8 @@ private:
         return uint16_t(slot);
     }
 
-    // From coded to one value per cell, when the codes have run out.
-    void layOut()
+    // From coded to one value per cell, when the codes have run out; the bytes the cells take more.
+    size_t layOut()
     {
         cells_.reserve(codes_.capacity());
         for (uint16_t code : codes_) cells_.push_back(values_[code]);
@@ -185,6 +191,7 @@ private:
         texts_.clear();
         numbers_.clear();
         floats_.clear();
+        return cells_.size() * (sizeof(Variant) - sizeof(uint16_t));
     }
 
     struct Code {  // a map slot that starts as noCode
@@ -195,7 +202,7 @@ private:
     std::vector<uint16_t> codes_;
     std::vector<Variant> values_;
     std::vector<Variant> cells_;
-    int32_t smallNumbers_[256], oneByteTexts_[256], null_ = noCode;
+    int32_t smallNumbers_[256], oneByteTexts_[256], emptyText_ = noCode, null_ = noCode;
     std::unordered_map<sqlite3_int64, Code> numbers_;
     std::unordered_map<uint64_t, Code> floats_;
     std::unordered_map<std::string_view, uint16_t> texts_;  // keys view the texts of the values
@@ -337,11 +344,12 @@ private:
         sqlite3_exec(db.get(), "PRAGMA query_only=1; PRAGMA temp_store=MEMORY;", nullptr, nullptr, nullptr);
         // Read at memory speed whatever the host's indexes: with an index on the job date SQLite
         // walks the index and fetches each row's page on its own, one system call a page unless
-        // the file is mapped. Mapped up to its size (within the memory budget), and a page cache
+        // the file is mapped. Mapped up to its size within half the memory budget (mapped pages
+        // count in the process's memory: ten million jobs are a 600 MB file), and a page cache
         // for the rest.
         const uintmax_t size = fs::file_size(path_, ec);
         const int64_t budget = budget_.memoryMegabytes > 0 ? int64_t(budget_.memoryMegabytes) << 20 : int64_t(1) << 30;
-        const int64_t mapped = ec ? 0 : std::min<int64_t>(int64_t(size), budget);
+        const int64_t mapped = ec ? 0 : std::min<int64_t>(int64_t(size), budget / 2);
         const std::string pragmas = "PRAGMA mmap_size=" + std::to_string(mapped) +
                                     "; PRAGMA cache_size=-" + std::to_string(std::min<int64_t>(mapped >> 10, 65536)) + ";";
         sqlite3_exec(db.get(), pragmas.c_str(), nullptr, nullptr, nullptr);
@@ -438,12 +446,12 @@ private:
                 fail("cannot be read: the job query gives more than " + std::to_string(budget_.rows) +
                      " rows, the most a job query may give");
             for (auto& [field, cells] : used) {
-                if (ColumnReader::textBytes(sqlite3_column_value(stmt.get(), column[field])) > size_t(budget_.cellBytes))
-                    failCellTooLong(rows, field);
-                kept += cells.add(stmt.get(), column[field]);
+                const Cell cell(sqlite3_column_value(stmt.get(), column[field]));
+                if (cell.text.size() > size_t(budget_.cellBytes)) failCellTooLong(rows, field);
+                kept += cells.add(cell);
             }
             if (kept > mostKept)
-                fail("cannot be read: the job query's texts come to more than " +
+                fail("cannot be read: the job rows come to more than " +
                      std::to_string(budget_.keptMegabytes) + " MB (at row " + std::to_string(rows) +
                      "), the most the job rows may keep");
         }

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstdio>
 #include <random>
 
@@ -77,7 +78,9 @@ void writeSampleJobs(const std::string& path, const SampleJobsPlan& plan)
             {"Postponed", 6},  {"Imported", 5},     {"confirmed", 1},    {"Quoted", 10}};
         const double days = *last - *first + 1;
         for (int64_t i = 0; i < plan.count; ++i) {
-            const double day = *first + double(int64_t(double(i) * days / double(plan.count)));
+            double day = *first + double(int64_t(double(i) * days / double(plan.count)));
+            if (plan.bookedAheadDays > 0)
+                day = *first + std::fmod(day - *first + double(rng() % uint32_t(plan.bookedAheadDays + 1)), days);
             unsigned pick = rng() % 100;
             const char* status = statuses[0].status;
             for (const auto& s : statuses) {

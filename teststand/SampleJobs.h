@@ -12,6 +12,9 @@ struct SampleJobsPlan {
     uint32_t seed = 20260101;
     std::string firstDate = "2026-01-01";  // job dates spread evenly over first..last
     std::string lastDate = "2026-12-31";
+    // Jobs are stored in the order they were booked; each is for a day up to this many days after
+    // its booking (wrapping round to the first date), so a host's table is not in date order.
+    int32_t bookedAheadDays = 0;
 };
 
 // The captions of the thirteen status categories, in point order, as the host keeps them in its

@@ -32,6 +32,9 @@ DispId StandObject::idOfName(std::string_view name) const
 
 const char* StandObject::memberName(DispId id) const
 {
+    // Members are listed in the order of their ids from 1: a job chart asks millions of times.
+    const size_t at = size_t(id) - 1;
+    if (at < members_.size() && members_[at].id == id) return members_[at].name;
     for (const MemberInfo& m : members_)
         if (m.id == id) return m.name;
     return nullptr;

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "teststand/FaultPlan.h"
+#include "core/Variant.h"
 #include "host/HostObjects.h"
 
 namespace kg::teststand {
@@ -29,14 +30,14 @@ using ShellErrorReporter = std::function<void(int32_t code, const std::string& t
 // What one fetch of job rows may take before it fails with the job data's error, naming what ran
 // out: rows, time, and SQLite's working memory (its sorts, which are kept in memory, never in the
 // temporary folder), and what the table keeps: one cell's length (SQLite makes no longer value
-// either, so a view cannot build one first) and the bytes of text kept, counted as they are read.
-// A table of job rows takes about 16 bytes a filled field a row besides its texts.
+// either, so a view cannot build one first) and the bytes the job rows keep, counted as they are
+// read: 2 a cell in a column of few distinct values, 16 in another, and each text kept.
 struct JobQueryBudget {
-    int32_t rows = 5000000;
+    int32_t rows = VariantArray::kMaxCells;  // as many as a table holds; the bytes kept bound them first
     int32_t milliseconds = 60000;
     int32_t memoryMegabytes = 512;  // 0: not watched
     int32_t cellBytes = 1 << 20;
-    int32_t keptMegabytes = 128;
+    int32_t keptMegabytes = 256;  // ten million jobs of seven flag and status fields take 140
 };
 
 struct Config {

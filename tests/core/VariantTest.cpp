@@ -40,6 +40,19 @@ TEST(VariantArrayValue, CopyingOrAssigningAVariantCopiesItsArrayAndSelfAssignmen
     EXPECT_EQ(original.array().at(0, 0).str(), "kept");
 }
 
+// Copies share a text: assigning one text over another lets the old go, and a value holding the
+// only reference to its text keeps it when assigned to itself.
+TEST(VariantText, AssigningTextOverTextKeepsTheNewEvenAssignedToItself)
+{
+    Variant a(std::string(40, 'a')), b(std::string(40, 'b'));
+    a = b;
+    b = Variant("c");
+    EXPECT_EQ(a.str(), std::string(40, 'b'));
+    const Variant& same = a;
+    a = same;
+    EXPECT_EQ(a.str(), std::string(40, 'b'));
+}
+
 // ---- bounds ---------------------------------------------------------------------------------
 
 struct BoundsRow : test::Named {

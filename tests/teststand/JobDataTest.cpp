@@ -221,7 +221,10 @@ TEST_F(JobData, QueryBudgetRunsOutNamingWhatRanOut)
     } views[] = {{"SELECT n AS id, '2026-01-05' AS job_date, 'Confirmed' AS f26 FROM r", {5000000, 20000, 16},
                   "budget of 16 MB of working memory"},
                  {"SELECT n AS id, '2026-01-05' AS job_date FROM r WHERE n < 0", {5000000, 300, 16}, "budget of 300 ms"},
-                 {"SELECT n AS id, '2026-01-05' AS job_date FROM r LIMIT 4", {3, 20000, 16}, "more than 3 rows"}};
+                 {"SELECT n AS id, '2026-01-05' AS job_date FROM r LIMIT 4", {3, 20000, 16}, "more than 3 rows"},
+                 // Two bytes a cell of a flag, and its one text once.
+                 {"SELECT n AS id, '2026-01-05' AS job_date, '0' AS f44 FROM r LIMIT 600000", {5000000, 20000, 64, 1 << 20, 1},
+                  "more than 1 MB (at row 524288)"}};
     for (const auto& v : views) {
         const std::string path = dir_.filePath(QString("crafted%1.db").arg(&v - views)).toStdString();
         exec(path, std::string("CREATE VIEW jobs AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) ") +
