@@ -39,6 +39,7 @@ struct Ending : ::testing::Test {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("TMPDIR", dir.filePath("tmp"));
+        env.insert("XDG_CONFIG_HOME", dir.filePath("config"));  // runs without --settings keep off the user's
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(dir.path());
         p.start(QStringLiteral(KG_BUILD_DIR) + "/bin/karstgraph", arguments);
@@ -47,11 +48,11 @@ struct Ending : ::testing::Test {
         err = QString::fromUtf8(p.readAllStandardError());
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : 128 + signal;
     }
-    // The names in `folder`, sorted, without those every run has; Qt's runtime folder aside.
+    // The names in `folder`, sorted, without those every run has; Qt's runtime and the settings folder aside.
     std::string left(const QString& folder = {}) const
     {
         QStringList names = QDir(dir.filePath(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        for (const char* name : {"form.json", "tmp", "runtime-root"}) names.removeAll(name);
+        for (const char* name : {"form.json", "tmp", "config", "runtime-root"}) names.removeAll(name);
         return names.join(' ').toStdString();
     }
 };
