@@ -67,6 +67,8 @@ void Variant::assignOther(const Variant& o)
     }
 }
 
+void Variant::freeText(Text* text) noexcept { delete text; }
+
 void Variant::releaseOther() noexcept
 {
     switch (type_) {

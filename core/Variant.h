@@ -64,7 +64,7 @@ public:
             Text* const old = u_.s;
             if (o.u_.s) ++o.u_.s->refs;
             u_.s = o.u_.s;
-            if (old && --old->refs == 0) delete old;
+            if (old && --old->refs == 0) freeText(old);
         } else if (!ownsHeap() && !o.ownsHeap()) {
             type_ = o.type_;
             u_ = o.u_;
@@ -118,15 +118,17 @@ private:
 
     // Sixteen bytes a value: the value tables hold a great many of them.
     bool ownsHeap() const { return type_ == VarType::String || type_ == VarType::Object || type_ == VarType::Array; }
+    // Small enough to be inlined wherever a value ends: freeing a text is out of line.
     void release() noexcept
     {
         if (type_ == VarType::String) {
-            if (u_.s && --u_.s->refs == 0) delete u_.s;
+            if (u_.s && --u_.s->refs == 0) freeText(u_.s);
             type_ = VarType::Empty;
         } else {
             releaseOther();
         }
     }
+    static void freeText(Text* text) noexcept;
     void releaseOther() noexcept;
     void assignOther(const Variant& o);  // an object, an array, or a text over a number or back
     void copyFrom(const Variant& o);  // an object or an array

@@ -124,11 +124,16 @@ protected:
 
 private:
     // A job cell as text: nothing for Null and Empty, texts as they are (shared, not copied), numbers
-    // without the sign blank. Nothing is made for the common cells, as a job chart asks for millions.
+    // without the sign blank. Nothing is made for the common cells, as a job chart asks for millions;
+    // those are answered inline, the rest out of line.
     Variant cellText(const Variant& cell, DispId id) const
     {
-        if (cell.isNull() || cell.isEmpty()) return std::string();
         if (cell.isString()) return cell;
+        if (cell.isNull() || cell.isEmpty()) return std::string();
+        return otherCellText(cell, id);
+    }
+    Variant otherCellText(const Variant& cell, DispId id) const
+    {
         int32_t whole = -1;
         if (wholeArg(cell, whole) && whole >= 0 && whole <= 9) return digits_[whole];
         if (cell.isObject() || cell.isArray())

@@ -174,6 +174,10 @@ private:
     std::optional<uint16_t> known(int32_t& slot, const Cell& cell)
     {
         if (slot != noCode) return uint16_t(slot);
+        return firstSight(slot, cell);
+    }
+    std::optional<uint16_t> firstSight(int32_t& slot, const Cell& cell)
+    {
         if (values_.size() == kMostValues) return std::nullopt;
         values_.push_back(valueOf(cell));
         slot = int32_t(values_.size() - 1);
