@@ -58,10 +58,12 @@ struct ViewFixture : ::testing::Test {
         view.reset();
     }
 
-    // The monthly bars (or another type over the same figures) on a view of the usual size.
-    void showMonthly(int16_t chartType = kBar)
+    // The monthly bars (or another type over the same figures) on a view of the usual size, in 3-D
+    // of the given depth (0: flat).
+    void showMonthly(int16_t chartType = kBar, int32_t depth = 10)
     {
         fillMonthlyBars(*chart, chartType);
+        chart->setView3D({10, 10, depth});
         makeView();
     }
 

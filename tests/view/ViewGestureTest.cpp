@@ -46,9 +46,7 @@ TEST_F(ViewFixture, GesturesChangeTheViewAsTheySay)
     for (const DragCase& c : cases) {
         SCOPED_TRACE(c.name);
         chart = makeRef<ChartControl>();
-        fillMonthlyBars(*chart, c.chartType);
-        chart->setView3D({10, 10, c.depth});
-        makeView();
+        showMonthly(c.chartType, c.depth);
         const ChartLayout before = layout();
         ASSERT_FALSE(before.legend.isEmpty());
         const QPoint from = (c.where == Where::Legend ? before.legend : before.chartContent).center().toPoint();

@@ -119,9 +119,7 @@ TEST_F(ViewFixture, ToolTipNamesTheDataUnderTheMouse)
 // number has none.
 TEST_F(ViewFixture, HoverShowsTheTip)
 {
-    fillMonthlyBars(*chart, kBar);
-    chart->setView3D({10, 10, 0});
-    makeView();
+    showMonthly(kBar, 0);
     const QPoint onBar = barFront(2, 3)(*chart, layout()).toPoint();
     QHelpEvent hover(QEvent::ToolTip, onBar, view->mapToGlobal(onBar));
     QApplication::sendEvent(view.get(), &hover);

@@ -88,9 +88,7 @@ TEST_F(ViewFixture, AxisZoomAxesTakeTheSelectionsValues)
     for (const AxisZoomCase& c : cases) {
         SCOPED_TRACE(c.name);
         chart = makeRef<ChartControl>();
-        fillMonthlyBars(*chart, c.chartType);
-        chart->setView3D({10, 10, c.depth});
-        makeView();
+        showMonthly(c.chartType, c.depth);
         const QPoint centre = areaCentre();
         if (c.first == First::ScaleAndMove) {
             drag({Qt::MiddleButton}, kCtrl, centre, centre + QPoint(0, 40));
