@@ -126,6 +126,12 @@ std::optional<double> parseIsoDate(std::string_view text)
     return dateSerial(year, month, day);
 }
 
+std::string formatIsoDate(double serial)
+{
+    const CivilDate date = civilDate(serial);
+    return isoText(date.year, date.month, date.day);
+}
+
 std::string formatDmy(double serial, std::string_view separator)
 {
     const CivilDate date = civilDate(serial);

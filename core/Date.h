@@ -20,6 +20,8 @@ double dateSerial(int year, int month, int day);
 CivilDate civilDate(double serial);
 // "YYYY-MM-DD" exactly; nullopt for anything else (including 2026-02-30).
 std::optional<double> parseIsoDate(std::string_view text);
+// The serial's date as "YYYY-MM-DD" (the time of day is dropped); Error 6 outside the valid range.
+std::string formatIsoDate(double serial);
 // "DD/MM/YYYY", with another separator where one is given.
 std::string formatDmy(double serial, std::string_view separator = "/");
 

@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <cmath>
-#include <cstdio>
 #include <random>
 
 #include "core/Date.h"
@@ -17,14 +16,6 @@ namespace {
 Error fileError(const std::string& path, const std::string& what)
 {
     return Error::host(hosterr::JobData, "Cannot write the jobs database " + path + ": " + what, "KarstGraph test stand");
-}
-
-std::string isoDate(double serial)
-{
-    const CivilDate d = civilDate(serial);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return buf;
 }
 
 struct Statement {
@@ -90,7 +81,7 @@ void writeSampleJobs(const std::string& path, const SampleJobsPlan& plan)
                 }
                 pick -= s.weight;
             }
-            const std::string date = isoDate(day);
+            const std::string date = formatIsoDate(day);
             sqlite3_bind_text(insert.s, 1, date.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(insert.s, 2, status, -1, SQLITE_STATIC);
             const bool confirmed = std::string(status) == "Confirmed";

@@ -38,6 +38,7 @@ struct JobQueryBudget {
     int32_t memoryMegabytes = 512;  // 0: not watched
     int32_t cellBytes = 1 << 20;
     int32_t keptMegabytes = 256;  // ten million jobs of seven flag and status fields take 140
+    int32_t readers = 0;  // connections reading parts of the date range at once; 0: one a core, at most 4
 };
 
 struct Config {

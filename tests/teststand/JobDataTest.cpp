@@ -150,31 +150,67 @@ TEST_F(JobData, RowsHaveSixtyFiveFieldsEmptyWhereNoColumn)
     EXPECT_EQ(a.at(64, 0).str(), "");
 }
 
-// Every cell reads back as stored: columns of a few values many times over, of mixed kinds, and one
-// with more distinct texts than a column keeps coded, which changes its layout part-way.
+// Every cell reads back as stored, whether one connection reads the range or several read its
+// parts at once: columns of a few values many times over, of mixed kinds, and one with more distinct
+// texts than a column keeps coded, which changes its layout part-way (in one part, or in joining).
 TEST_F(JobData, ManyRowsReadBackAsStored)
 {
     const std::string path = dir_.filePath("many.db").toStdString();
     constexpr int32_t kRows = 80000;
     exec(path, std::string(kSchema) + "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                    std::to_string(kRows - 1) +
-                   ") INSERT INTO jobs(id, job_date, f26, f44, f45) SELECT i, '2026-01-05',"
+                   ") INSERT INTO jobs(id, job_date, f26, f44, f45) SELECT i, printf('2026-01-%02d', 1 + i * 31 / " +
+                   std::to_string(kRows) + "),"
                    " CASE WHEN i % 8 = 0 THEN 'Confirmed' ELSE 'job ' || i END,"
                    " CASE i % 5 WHEN 0 THEN NULL WHEN 1 THEN 7 WHEN 2 THEN 4294967296 WHEN 3 THEN 2.5 ELSE 'x' END,"
                    " i % 2 FROM n;");
-    useDatabase(path);
-    int32_t count = 0;
-    const Variant rows = fetch(day("2026-01-01"), day("2026-01-31"), count);
-    ASSERT_EQ(count, kRows);
-    const VariantArray& a = rows.array();
     // Field 44 of row i, by i % 5: its type and (but for Null) its text.
     const std::pair<VarType, const char*> f44[] = {
         {VarType::Null, ""}, {VarType::Long, "7"}, {VarType::Double, "4294967296"}, {VarType::Double, "2.5"}, {VarType::String, "x"}};
-    for (int32_t i = 0; i < kRows; ++i) {
-        ASSERT_EQ(a.at(26, i).str(), i % 8 == 0 ? "Confirmed" : "job " + std::to_string(i)) << "row " << i;
-        ASSERT_EQ(a.at(44, i).type(), f44[i % 5].first) << "row " << i;
-        if (i % 5) ASSERT_EQ(toText(a.at(44, i)), f44[i % 5].second) << "row " << i;
-        ASSERT_EQ(a.at(45, i).longValue(), i % 2) << "row " << i;
+    for (const int32_t readers : {1, 2, 4}) {
+        JobQueryBudget budget;
+        budget.readers = readers;
+        useDatabase(path, budget);
+        int32_t count = 0;
+        const Variant rows = fetch(day("2026-01-01"), day("2026-01-31"), count);
+        ASSERT_EQ(count, kRows) << readers << " readers";
+        const VariantArray& a = rows.array();
+        for (int32_t i = 0; i < kRows; ++i) {
+            ASSERT_EQ(a.at(26, i).str(), i % 8 == 0 ? "Confirmed" : "job " + std::to_string(i)) << "row " << i;
+            ASSERT_EQ(a.at(44, i).type(), f44[i % 5].first) << "row " << i;
+            if (i % 5) ASSERT_EQ(toText(a.at(44, i)), f44[i % 5].second) << "row " << i;
+            ASSERT_EQ(a.at(45, i).longValue(), i % 2) << "row " << i;
+        }
+    }
+}
+
+// Where a later part of the range passes a limit, the message names the row one read names.
+TEST_F(JobData, PartsStopWhereOneReadStops)
+{
+    const std::string path = dir_.filePath("limits.db").toStdString();
+    // 40 000 jobs over January, each status text its own (and 100 bytes), one note too long.
+    exec(path, std::string(kSchema) +
+                   "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 39999)"
+                   " INSERT INTO jobs(id, job_date, f26, f44) SELECT i, printf('2026-01-%02d', 1 + i * 31 / 40000),"
+                   " printf('%0100d', i), CASE WHEN i = 27000 THEN printf('%0300d', i) END FROM n;");
+    // Each part keeps less than 3 MB, all of them more.
+    const struct {
+        JobQueryBudget budget;
+        const char* naming;
+    } limits[] = {{{5000000, 20000, 64, 1 << 20, 3}, "MB (at row 27592)"},
+                  {{5000000, 20000, 64, 200, 256}, "field f44 of row 27001 "},
+                  {{39999, 20000, 64, 1 << 20, 256}, "more than 39999 rows"}};
+    for (const auto& limit : limits) {
+        std::string oneRead;
+        for (const int32_t readers : {1, 2, 3}) {
+            JobQueryBudget budget = limit.budget;
+            budget.readers = readers;
+            useDatabase(path, budget);
+            const std::string message = fetchError("2026-01-01", "2026-01-31").description();
+            EXPECT_NE(message.find(limit.naming), std::string::npos) << message << " (" << readers << " readers)";
+            if (readers == 1) oneRead = message;
+            EXPECT_EQ(message, oneRead) << readers << " readers";
+        }
     }
 }
 
