@@ -81,7 +81,7 @@ private:
 };
 
 // A test on a job row: its status text (field 26) equals a text, exactly and case-sensitively, or
-// the number of a field equals a value.
+// the number of a field equals a value. Only a second test may be Nothing.
 struct FieldTest {
     enum Kind : uint8_t { Nothing, StatusIs, NumberIs } kind = Nothing;
     int32_t field = 0;
@@ -117,18 +117,22 @@ constexpr CategoryRule kCategoryRules[] = {
 };
 // The categories counted, one point each.
 constexpr int32_t kJobCategories = int32_t(std::size(kCategoryRules));
-constexpr bool pointsInTable()
+constexpr bool rulesFit()
 {
     for (const CategoryRule& rule : kCategoryRules)
-        if (rule.point < 1 || rule.point > kJobCategories) return false;
+        if (rule.point < 1 || rule.point > kJobCategories || rule.first.kind == FieldTest::Nothing) return false;
     return true;
 }
-static_assert(pointsInTable(), "a category's count would fall outside the value table");
+static_assert(rulesFit(), "a category's count would fall outside the value table, or a rule has no test");
 
 // The category rules over the job rows, each row counted into every category it falls in.
 class RowCounter {
 public:
-    RowCounter(CellTexts& texts, const VariantArray& rows, VariantArray& table) : texts_(texts), rows_(rows), table_(table) {}
+    RowCounter(CellTexts& texts, const VariantArray& rows, VariantArray& table) : texts_(texts), rows_(rows)
+    {
+        // The count cells, found once rather than a million times.
+        for (const CategoryRule& rule : kCategoryRules) counts_[rule.point] = &table.at(1, rule.point);
+    }
 
     void count(int32_t r)
     {
@@ -136,31 +140,27 @@ public:
         const Variant& status = cell(kStatusField, r);
         for (const CategoryRule& rule : kCategoryRules) {
             const bool first = holds(rule.first, status, r);
-            const bool second = holds(rule.second, status, r);
-            if (first && second) addOne(table_.at(1, rule.point));
+            const bool second = rule.second.kind == FieldTest::Nothing || holds(rule.second, status, r);
+            if (first && second) addOne(*counts_[rule.point]);
         }
     }
 
 private:
     bool holds(const FieldTest& test, const Variant& status, int32_t r)
     {
-        switch (test.kind) {
-        case FieldTest::Nothing: return true;
-        case FieldTest::StatusIs: return texts_.statusText(status) == test.text;
-        case FieldTest::NumberIs: return texts_.number(cell(test.field, r)) == test.number;
-        }
-        return false;
+        if (test.kind == FieldTest::StatusIs) return texts_.statusText(status) == test.text;
+        return texts_.number(cell(test.field, r)) == test.number;
     }
     // A field the query did not fill is Empty, and never made in the table.
     const Variant& cell(int32_t f, int32_t r) const
     {
-        static const Variant unfilled;
         const Variant* made = rows_.cellIfMade(f, r);
-        return made ? *made : unfilled;
+        return made ? *made : unfilled_;
     }
+    const Variant unfilled_;
     CellTexts& texts_;
     const VariantArray& rows_;
-    VariantArray& table_;
+    Variant* counts_[kJobCategories + 1] = {};
 };
 
 }  // namespace

@@ -450,10 +450,8 @@ std::string numberText(const Variant& value)
     return numberText(toDouble(value));  // Empty gives " 0"; Null, objects and arrays raise there
 }
 
-double readNumber(std::string_view text)
+double readAnyNumber(std::string_view text)
 {
-    // Job flags are read millions of times a chart, and nearly all are one digit.
-    if (text.size() == 1 && isDigit(text[0])) return double(text[0] - '0');
     size_t pos = 0;
     // The next character that is not a blank, or '\0' at the end; blanks count nowhere.
     const auto peek = [&]() -> char {

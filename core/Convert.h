@@ -22,7 +22,14 @@ std::string numberText(const Variant& value);
 // wherever they stand; optional sign, digits, one period, exponent (E or D); &H and &O prefixes
 // (hexadecimal and octal, 16-bit values as Integer, else 32-bit); 0 when there is no number.
 // A value beyond the Double range raises Error 6 (overflow).
-double readNumber(std::string_view text);
+double readAnyNumber(std::string_view text);
+// Job flags are read millions of times a chart, and nearly all are one digit or nothing.
+inline double readNumber(std::string_view text)
+{
+    if (text.empty()) return 0.0;
+    if (text.size() == 1 && text[0] >= '0' && text[0] <= '9') return double(text[0] - '0');
+    return readAnyNumber(text);
+}
 
 // Whole numbers from Doubles: halves round to the even neighbour; out of range raises Error 6.
 int16_t roundToInteger(double value);

@@ -60,8 +60,10 @@ public:
     Variant& operator=(const Variant& o)
     {
         if (type_ == VarType::String && o.type_ == VarType::String) {
-            // Counted before the old text is let go, so assigning a value to itself keeps it.
+            // The same text again (a job column's cells share theirs) changes nothing. Otherwise
+            // counted before the old text is let go, so assigning a value to itself keeps it.
             Text* const old = u_.s;
+            if (old == o.u_.s) return *this;
             if (o.u_.s) ++o.u_.s->refs;
             u_.s = o.u_.s;
             if (old && --old->refs == 0) freeText(old);

@@ -78,9 +78,21 @@ public:
     }
 
 protected:
+    // A job chart asks for millions of cells: those two members take the short road, and the
+    // member's name is looked up only to report a fault.
     Variant run(DispId id, Args& args) override
     {
+        if (id == kCellToText && args.size() == 4) putCellText(args[3], args[2], id);
+        else if (id == kCellToNumberText && args.size() == 3) putCellText(args[2], args[1], id);
+        else runOther(id, args);
+        return {};
+    }
+
+    void runOther(DispId id, Args& args)
+    {
         switch (id) {
+        case kCellToText: expectArgs(args, 4, memberName(id)); break;  // a call that does not fit
+        case kCellToNumberText: expectArgs(args, 3, memberName(id)); break;
         case kGetAppFolder:
             expectArgs(args, 1, memberName(id));
             args[0] = appFolderPath(cfg_);
@@ -88,15 +100,6 @@ protected:
         case kGetSettingsOwner:
             expectArgs(args, 1, memberName(id));
             args[0] = cfg_.settingsOwner;
-            break;
-        // A job chart asks for millions of cells: the member's name is looked up only to report a fault.
-        case kCellToText:
-            if (args.size() != 4) expectArgs(args, 4, memberName(id));
-            args[3] = cellText(args[2], id);
-            break;
-        case kCellToNumberText:
-            if (args.size() != 3) expectArgs(args, 3, memberName(id));
-            args[2] = cellText(args[1], id);
             break;
         case kReportShellError:
             expectArgs(args, 1, memberName(id));
@@ -119,31 +122,31 @@ protected:
             break;
         }
         }
-        return {};
     }
 
 private:
     // A job cell as text: nothing for Null and Empty, texts as they are (shared, not copied), numbers
     // without the sign blank. Nothing is made for the common cells, as a job chart asks for millions;
     // those are answered inline, the rest out of line.
-    Variant cellText(const Variant& cell, DispId id) const
+    void putCellText(Variant& out, const Variant& cell, DispId id) const
     {
-        if (cell.isString()) return cell;
-        if (cell.isNull() || cell.isEmpty()) return std::string();
-        return otherCellText(cell, id);
+        if (cell.isString()) out = cell;
+        else if (cell.isNull() || cell.isEmpty()) out = noText_;
+        else putOtherCellText(out, cell, id);
     }
-    Variant otherCellText(const Variant& cell, DispId id) const
+    void putOtherCellText(Variant& out, const Variant& cell, DispId id) const
     {
         int32_t whole = -1;
-        if (wholeArg(cell, whole) && whole >= 0 && whole <= 9) return digits_[whole];
-        if (cell.isObject() || cell.isArray())
+        if (wholeArg(cell, whole) && whole >= 0 && whole <= 9) out = digits_[whole];
+        else if (cell.isObject() || cell.isArray())
             throw Error::typeMismatch(where(id) + ": the cell is a " + typeName(cell.type()) + ", not a value");
-        return toText(cell);
+        else out = toText(cell);
     }
 
     Config cfg_;
     SettingsFile settings_;
     const Variant digits_[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    const Variant noText_ = std::string();
 };
 
 }  // namespace

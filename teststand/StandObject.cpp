@@ -30,11 +30,8 @@ DispId StandObject::idOfName(std::string_view name) const
     throw Error::memberNotFound(name_ + "." + std::string(name));
 }
 
-const char* StandObject::memberName(DispId id) const
+const char* StandObject::listedName(DispId id) const
 {
-    // Members are listed in the order of their ids from 1: a job chart asks millions of times.
-    const size_t at = size_t(id) - 1;
-    if (at < members_.size() && members_[at].id == id) return members_[at].name;
     for (const MemberInfo& m : members_)
         if (m.id == id) return m.name;
     return nullptr;
@@ -53,7 +50,15 @@ std::string StandObject::where(DispId id) const
     return name_ + "." + (member ? member : "?");
 }
 
+// A call with no plan to ask and nothing to refuse goes straight to the member: a job chart makes
+// millions.
 Variant StandObject::invoke(DispId id, uint16_t kind, Args& args)
+{
+    if (faults_ || (kind & (kPropertyPut | kPropertyPutRef)) || !memberName(id)) return checkedInvoke(id, kind, args);
+    return run(id, args);
+}
+
+Variant StandObject::checkedInvoke(DispId id, uint16_t kind, Args& args)
 {
     const char* member = memberName(id);
     if (!member) throw Error::memberNotFound(name_ + " (dispatch id " + std::to_string(id) + ")");

@@ -31,9 +31,18 @@ protected:
     const FaultPlanRef& faults() const { return faults_; }
     // "grid1.textmatrix": the member as messages name it.
     std::string where(DispId id) const;
-    const char* memberName(DispId id) const;
+    const char* memberName(DispId id) const
+    {
+        // Members are listed in the order of their ids from 1: a job chart asks millions of times.
+        const size_t at = size_t(id) - 1;
+        if (at < members_.size() && members_[at].id == id) return members_[at].name;
+        return listedName(id);
+    }
 
 private:
+    const char* listedName(DispId id) const;
+    Variant checkedInvoke(DispId id, uint16_t kind, Args& args);
+
     const char* kind_;
     std::string name_;
     std::vector<MemberInfo> members_;
