@@ -1,5 +1,6 @@
 #include "builders/JobStatusBuilder.h"
 
+#include <array>
 #include <iterator>
 #include <string_view>
 
@@ -37,14 +38,16 @@ public:
         if (!services_.isObject() || !services_.object()) throw Error::objectNotSet("goAppServices");
     }
 
-    const std::string& statusText(const Variant& cell)
+    bool statusIs(const Variant& cell, std::string_view status)
     {
         setLong(textArgs_[0], 0);
         setLong(textArgs_[1], 0);
         textArgs_[2] = cell;
         textArgs_[3] = empty_;
         call("CellToText", toTextId_, textArgs_);
-        return textOf(textArgs_[3]);
+        // Statuses of one length mostly differ in their first letter: that is looked at first.
+        const std::string_view text = textOf(textArgs_[3]);
+        return text.size() == status.size() && (text.empty() || (text[0] == status[0] && text == status));
     }
     double number(const Variant& cell)
     {
@@ -67,9 +70,9 @@ private:
         services_.object()->invoke(id, kMethod, a);
     }
     // The text the host gave back; anything else converted as CStr would.
-    const std::string& textOf(const Variant& v)
+    std::string_view textOf(const Variant& v)
     {
-        if (v.isString()) return v.str();
+        if (v.isString()) return v.textView();
         other_ = toText(v);
         return other_;
     }
@@ -89,6 +92,7 @@ struct FieldTest {
     double number = 0;
 };
 constexpr int32_t kStatusField = 26;
+constexpr int32_t kJobFields = 65;  // the fields of a job row, 0 to 64
 constexpr FieldTest status(std::string_view text) { return {FieldTest::StatusIs, kStatusField, text, 0}; }
 constexpr FieldTest number(int32_t field, double value) { return {FieldTest::NumberIs, field, {}, value}; }
 
@@ -128,16 +132,17 @@ static_assert(rulesFit(), "a category's count would fall outside the value table
 // The category rules over the job rows, each row counted into every category it falls in.
 class RowCounter {
 public:
-    RowCounter(CellTexts& texts, const VariantArray& rows, VariantArray& table) : texts_(texts), rows_(rows)
+    RowCounter(CellTexts& texts, const VariantArray& rows, VariantArray& table) : texts_(texts)
     {
-        // The count cells, found once rather than a million times.
+        // The fields' columns and the count cells, found once rather than a million times.
+        for (int32_t f = 0; f < kJobFields; ++f) fields_[size_t(f)] = rows.columnView(f);
         for (const CategoryRule& rule : kCategoryRules) counts_[rule.point] = &table.at(1, rule.point);
     }
 
     void count(int32_t r)
     {
         // The status cell is found once a row: six tests read it.
-        const Variant& status = cell(kStatusField, r);
+        const Variant& status = fields_[kStatusField][r];
         for (const CategoryRule& rule : kCategoryRules) {
             const bool first = holds(rule.first, status, r);
             const bool second = rule.second.kind == FieldTest::Nothing || holds(rule.second, status, r);
@@ -148,18 +153,11 @@ public:
 private:
     bool holds(const FieldTest& test, const Variant& status, int32_t r)
     {
-        if (test.kind == FieldTest::StatusIs) return texts_.statusText(status) == test.text;
-        return texts_.number(cell(test.field, r)) == test.number;
+        if (test.kind == FieldTest::StatusIs) return texts_.statusIs(status, test.text);
+        return texts_.number(fields_[size_t(test.field)][r]) == test.number;
     }
-    // A field the query did not fill is Empty, and never made in the table.
-    const Variant& cell(int32_t f, int32_t r) const
-    {
-        const Variant* made = rows_.cellIfMade(f, r);
-        return made ? *made : unfilled_;
-    }
-    const Variant unfilled_;
     CellTexts& texts_;
-    const VariantArray& rows_;
+    std::array<VariantArray::ColumnView, kJobFields> fields_;  // a field the query did not fill reads Empty
     Variant* counts_[kJobCategories + 1] = {};
 };
 

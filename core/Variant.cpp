@@ -183,6 +183,25 @@ Variant& VariantArray::at(int32_t i, int32_t j)
     return column(size_t(a))[size_t(b)];
 }
 
+VariantArray::ColumnView VariantArray::columnView(int32_t i) const
+{
+    ColumnView view;
+    view.i_ = i;
+    view.lo1_ = lo1_;
+    view.n1_ = n1_;
+    const int64_t a = int64_t(i) - lo0_;
+    view.inTable_ = a >= 0 && a < n0_;
+    if (!view.inTable_) return view;
+    const Column& c = columns_[size_t(a)];
+    if (!c.codes.empty()) {
+        view.codes_ = c.codes.data();
+        view.values_ = c.values.data();
+    } else if (!c.cells.empty()) {
+        view.cells_ = c.cells.data();
+    }
+    return view;
+}
+
 const Variant& VariantArray::at(int32_t i, int32_t j) const
 {
     static const Variant empty;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Ref.h"
@@ -102,6 +103,7 @@ public:
     double dbl() const { return u_.d; }
     double dateSerial() const { return u_.d; }
     const std::string& str() const { return u_.s ? u_.s->text : emptyText(); }
+    std::string_view textView() const { return u_.s ? std::string_view(u_.s->text) : std::string_view(); }
     Object* object() const { return u_.o; }  // null for Nothing
     const VariantArray& array() const { return *u_.a; }
     VariantArray& array() { return *u_.a; }
@@ -186,6 +188,30 @@ public:
         const Column& c = columns_[size_t(a)];
         return c.made() ? &c[size_t(b)] : nullptr;
     }
+
+    // Column i read cell by cell, its storage found once: a job chart reads millions of cells. A
+    // cell outside the table is a subscript error when it is read, as with at(). Valid while the
+    // table is not changed.
+    class ColumnView {
+    public:
+        const Variant& operator[](int32_t j) const
+        {
+            const int64_t b = int64_t(j) - lo1_;
+            if (!inTable_ || b < 0 || b >= n1_) outOfBounds(i_, j);
+            if (codes_) return values_[codes_[b]];
+            return cells_ ? cells_[b] : unmade_;
+        }
+
+    private:
+        friend class VariantArray;
+        int32_t i_ = 0, lo1_ = 0, n1_ = 0;
+        bool inTable_ = false;
+        const uint16_t* codes_ = nullptr;
+        const Variant* values_ = nullptr;
+        const Variant* cells_ = nullptr;
+        Variant unmade_;
+    };
+    ColumnView columnView(int32_t i) const;
 
     // Column i, whole: `cells` must hold count(1) values (lower(1) first). Replaces what it held.
     void setColumn(int32_t i, std::vector<Variant> cells);

@@ -132,6 +132,7 @@ private:
     {
         if (cell.isString()) out = cell;
         else if (cell.isNull() || cell.isEmpty()) out = noText_;
+        else if (cell.type() == VarType::Long && uint32_t(cell.longValue()) <= 9) out = digits_[cell.longValue()];
         else putOtherCellText(out, cell, id);
     }
     void putOtherCellText(Variant& out, const Variant& cell, DispId id) const

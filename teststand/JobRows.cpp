@@ -74,8 +74,8 @@ size_t JobColumn::addCell(const Source& source)
     if (coded_) {
         if (codes_.size() == codes_.capacity()) growInHugePages(codes_);
         const size_t before = values_.size();
-        if (const std::optional<uint16_t> code = codeOf(source)) {
-            codes_.push_back(*code);
+        if (const int32_t code = codeOf(source); code != noCode) {
+            codes_.push_back(uint16_t(code));
             return sizeof(uint16_t) + (values_.size() > before ? textBytes(source) : 0);
         }
         laidOut = layOut();
@@ -114,9 +114,9 @@ void JobColumn::storeInto(VariantArray& table, int32_t field)
     else table.setColumn(field, std::move(cells_));
 }
 
-// The code of the value, made at its first sight; none when the column has run out of codes.
+// The code of the value, made at its first sight; noCode when the column has run out of codes.
 // Whole numbers beyond 32 bits are coded as the Doubles they become.
-std::optional<uint16_t> JobColumn::codeOf(const JobCell& cell)
+int32_t JobColumn::codeOf(const JobCell& cell)
 {
     switch (cell.type) {
     case SQLITE_INTEGER: {
@@ -132,7 +132,7 @@ std::optional<uint16_t> JobColumn::codeOf(const JobCell& cell)
     }
 }
 
-std::optional<uint16_t> JobColumn::codeOf(const Variant& value)
+int32_t JobColumn::codeOf(const Variant& value)
 {
     switch (value.type()) {
     case VarType::Long: {
@@ -147,34 +147,34 @@ std::optional<uint16_t> JobColumn::codeOf(const Variant& value)
 }
 
 template <typename Source>
-std::optional<uint16_t> JobColumn::codeOfText(std::string_view text, const Source& source)
+int32_t JobColumn::codeOfText(std::string_view text, const Source& source)
 {
     // Most job texts are a flag ("0", "1", ""): those take no lookup.
     if (text.empty()) return known(emptyText_, source);
     if (text.size() == 1) return known(oneByteTexts_[static_cast<unsigned char>(text[0])], source);
     if (auto it = texts_.find(text); it != texts_.end()) return it->second;
     int32_t fresh = noCode;
-    const std::optional<uint16_t> code = known(fresh, source);
-    if (code) texts_.emplace(values_.back().str(), *code);  // the key views the value's own text
+    const int32_t code = known(fresh, source);
+    if (code != noCode) texts_.emplace(values_.back().str(), uint16_t(code));  // the key views the value's own text
     return code;
 }
 
 // `slot` holds the value's code, or noCode before it is first seen.
 template <typename Source>
-std::optional<uint16_t> JobColumn::known(int32_t& slot, const Source& source)
+int32_t JobColumn::known(int32_t& slot, const Source& source)
 {
-    if (slot != noCode) return uint16_t(slot);
+    if (slot != noCode) return slot;
     return firstSight(slot, source);
 }
 
 template <typename Source>
-std::optional<uint16_t> JobColumn::firstSight(int32_t& slot, const Source& source)
+int32_t JobColumn::firstSight(int32_t& slot, const Source& source)
 {
     constexpr size_t kMostValues = 65536;
-    if (values_.size() == kMostValues) return std::nullopt;
+    if (values_.size() == kMostValues) return noCode;
     values_.push_back(valueOf(source));
     slot = int32_t(values_.size() - 1);
-    return uint16_t(slot);
+    return slot;
 }
 
 // From coded to one value per cell, when the codes have run out; the bytes the cells take more.

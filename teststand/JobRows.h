@@ -3,7 +3,6 @@
 // where it can be. Rows may be read in parts at once (a part's rows all after the part before)
 // and joined in order into what one read of all of them would have kept.
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -44,14 +43,14 @@ public:
 private:
     template <typename Source>
     size_t addCell(const Source& source);
-    std::optional<uint16_t> codeOf(const JobCell& cell);
-    std::optional<uint16_t> codeOf(const Variant& value);
+    int32_t codeOf(const JobCell& cell);
+    int32_t codeOf(const Variant& value);
     template <typename Source>
-    std::optional<uint16_t> codeOfText(std::string_view text, const Source& source);
+    int32_t codeOfText(std::string_view text, const Source& source);
     template <typename Source>
-    std::optional<uint16_t> known(int32_t& slot, const Source& source);
+    int32_t known(int32_t& slot, const Source& source);
     template <typename Source>
-    std::optional<uint16_t> firstSight(int32_t& slot, const Source& source);
+    int32_t firstSight(int32_t& slot, const Source& source);
     size_t layOut();
 
     static constexpr int32_t noCode = -1;

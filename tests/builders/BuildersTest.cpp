@@ -285,5 +285,24 @@ INSTANTIATE_TEST_SUITE_P(
         JobRow{"noJobsDrawsNothing", {}, 13, "1x13: - - - - - - - - - - - - - -"}),
     test::RowName{});
 
+// A host that counts more rows than its table holds, or hands over a table of fewer fields, gets a
+// subscript error, never a read beyond the table.
+TEST_F(Builders, JobRowsBeyondTheTableAreRefused)
+{
+    setForm(kSettingsGrid, ", \"cboFields\": {\"1\": [\"Cat 1\"]}");
+    for (const auto& [fields, count] : {std::pair{64, 3}, std::pair{30, 2}}) {
+        const auto jobs = makeRef<FakeJobs>(std::vector<Job>{{"Confirmed", {}, 2}});
+        jobs->rows = Variant(VariantArray(0, fields, 0, 1));
+        jobs->count = count;
+        int32_t number = 0;
+        try {
+            DrawJobStatus(*this, Variant(jobs), app);
+        } catch (const Error& e) {
+            number = e.number();
+        }
+        EXPECT_EQ(number, errc::SubscriptOutOfRange) << fields << " fields, " << count << " rows";
+    }
+}
+
 }  // namespace
 }  // namespace kg
