@@ -200,6 +200,8 @@ private:
                                  "file SQLite needs to read them: open the database once where it can be written)") +
                      ": " + sqlite3_errmsg(db.get()));
         }
+        // Readers of a log in use could each see another commit: one read then (see readInParts).
+        if (i == 0) sharedLog_ = wal && !immutable;
         if (readerDbs_.size() <= i) readerDbs_.resize(i + 1);
         readerDbs_[i] = std::move(db);
         return readerDbs_[i].get();
@@ -302,9 +304,28 @@ private:
     // The first part's rows are the first rows, so where it stops is where one read would have:
     // that is said at once, as is a budget run out. Where a later part stops short, or the parts
     // together pass a limit, there is nothing (one read then says at which row).
+    // All parts read the same jobs. Without a write-ahead log no write is committed while a reader
+    // holds its lock, so the first reader's transaction begins before the others' and ends after
+    // them; with a log nothing written can come (the file is read as immutable) or the readers
+    // might each see another commit, and there are no parts.
     std::optional<JobRows> readInParts(sqlite3_stmt* first, const std::vector<std::string>& bounds,
                                        const FieldColumns& fields, const RowLimits& limits, Watch& watch)
     {
+        if (sharedLog_) return std::nullopt;
+        sqlite3* db = sqlite3_db_handle(first);
+        if (sqlite3_exec(db, "BEGIN; SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return std::nullopt;
+        }
+        struct EndRead {
+            sqlite3* db;
+            sqlite3_stmt* first;
+            ~EndRead()
+            {
+                sqlite3_reset(first);
+                sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            }
+        } endRead{db, first};
         const size_t parts = bounds.size() - 1;
         std::vector<Stmt> later;
         for (size_t i = 1; i < parts; ++i) {
@@ -389,6 +410,7 @@ private:
     std::string path_;
     JobQueryBudget budget_;
     int readers_;
+    bool sharedLog_ = false;  // the database's write-ahead log may be written while it is read
     std::optional<std::string> from_, to_;
     std::vector<Db> readerDbs_;
 };
