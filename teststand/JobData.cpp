@@ -157,6 +157,16 @@ private:
     sqlite3* reader(size_t i)
     {
         if (i < readerDbs_.size() && readerDbs_[i]) return readerDbs_[i].get();
+        if (readerDbs_.empty()) readerDbs_.push_back(openFirst());
+        // The others open the file as the first did, without looking at it again: closing any
+        // descriptor of the file would drop every lock this process holds on it.
+        if (readerDbs_.size() <= i) readerDbs_.resize(i + 1);
+        if (!readerDbs_[i]) readerDbs_[i] = open();
+        return readerDbs_[i].get();
+    }
+
+    Db openFirst()
+    {
         if (path_.empty())
             throw Error::host(hosterr::JobData, "No jobs database is configured for the job data", "JobData");
         std::error_code ec;
@@ -167,10 +177,30 @@ private:
         const bool wal = inWalMode();
         const bool shm = fs::exists(path_ + "-shm", ec), logged = nonEmptyFile(path_ + "-wal");
         const bool immutable = wal && !shm && !logged;
+        uri_ = uriOf(path_) + (immutable ? "?immutable=1" : "?mode=ro");
+        // Readers of a log in use could each see another commit: one read then (see readInParts).
+        sharedLog_ = wal && !immutable;
+        const uintmax_t size = fs::file_size(path_, ec);
+        fileSize_ = ec ? 0 : int64_t(size);
+        Db db = open();
+        if (sharedLog_) {
+            // Reading the schema is the first use of the log; a log that cannot be used fails here.
+            const int check = sqlite3_exec(db.get(), "SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr);
+            if (check != SQLITE_OK)
+                fail(std::string("is in WAL mode and its log cannot be read") +
+                     (shm ? "" : " (jobs are still in \"" + path_ + "-wal\", and the folder does not allow the \"-shm\" "
+                                 "file SQLite needs to read them: open the database once where it can be written)") +
+                     ": " + sqlite3_errmsg(db.get()));
+        }
+        return db;
+    }
+
+    Db open() const
+    {
         // One thread uses a connection: no lock around each of the millions of cell reads.
         sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2((uriOf(path_) + (immutable ? "?immutable=1" : "?mode=ro")).c_str(), &raw,
-                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        const int rc = sqlite3_open_v2(uri_.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                       nullptr);
         Db db(raw);
         if (rc != SQLITE_OK) fail(std::string("cannot be opened: ") + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
         sqlite3_busy_timeout(db.get(), 2000);
@@ -185,26 +215,12 @@ private:
         // the file is mapped. Mapped up to its size within half the memory budget, shared by the
         // readers (mapped pages count in the process's memory: ten million jobs are a 600 MB
         // file), and a page cache for the rest.
-        const uintmax_t size = fs::file_size(path_, ec);
         const int64_t budget = budget_.memoryMegabytes > 0 ? int64_t(budget_.memoryMegabytes) << 20 : int64_t(1) << 30;
-        const int64_t mapped = ec ? 0 : std::min<int64_t>(int64_t(size), budget / 2 / readers_);
+        const int64_t mapped = std::min<int64_t>(fileSize_, budget / 2 / readers_);
         const std::string pragmas = "PRAGMA mmap_size=" + std::to_string(mapped) + "; PRAGMA cache_size=-" +
                                     std::to_string(std::min<int64_t>(mapped >> 10, 65536 / readers_)) + ";";
         sqlite3_exec(db.get(), pragmas.c_str(), nullptr, nullptr, nullptr);
-        if (wal && !immutable) {
-            // Reading the schema is the first use of the log; a log that cannot be used fails here.
-            const int check = sqlite3_exec(db.get(), "SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr);
-            if (check != SQLITE_OK)
-                fail(std::string("is in WAL mode and its log cannot be read") +
-                     (shm ? "" : " (jobs are still in \"" + path_ + "-wal\", and the folder does not allow the \"-shm\" "
-                                 "file SQLite needs to read them: open the database once where it can be written)") +
-                     ": " + sqlite3_errmsg(db.get()));
-        }
-        // Readers of a log in use could each see another commit: one read then (see readInParts).
-        if (i == 0) sharedLog_ = wal && !immutable;
-        if (readerDbs_.size() <= i) readerDbs_.resize(i + 1);
-        readerDbs_[i] = std::move(db);
-        return readerDbs_[i].get();
+        return db;
     }
 
     // What the progress handlers of the readers watch while a query runs.
@@ -312,6 +328,13 @@ private:
                                        const FieldColumns& fields, const RowLimits& limits, Watch& watch)
     {
         if (sharedLog_) return std::nullopt;
+        const size_t parts = bounds.size() - 1;
+        std::vector<Stmt> later;
+        for (size_t i = 1; i < parts; ++i) {
+            later.push_back(prepare(reader(i), kLaterPartQuery));
+            if (sqlite3_column_count(later.back().get()) != sqlite3_column_count(first)) return std::nullopt;
+            bindDates(later.back().get(), bounds[i], bounds[i + 1]);
+        }
         sqlite3* db = sqlite3_db_handle(first);
         if (sqlite3_exec(db, "BEGIN; SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr) != SQLITE_OK) {
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -326,13 +349,6 @@ private:
                 sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
             }
         } endRead{db, first};
-        const size_t parts = bounds.size() - 1;
-        std::vector<Stmt> later;
-        for (size_t i = 1; i < parts; ++i) {
-            later.push_back(prepare(reader(i), kLaterPartQuery));
-            if (sqlite3_column_count(later.back().get()) != sqlite3_column_count(first)) return std::nullopt;
-            bindDates(later.back().get(), bounds[i], bounds[i + 1]);
-        }
         bindDates(first, bounds[0], bounds[1]);
         std::vector<JobRows> got(parts);
         std::vector<std::exception_ptr> thrown(parts);
@@ -410,6 +426,8 @@ private:
     std::string path_;
     JobQueryBudget budget_;
     int readers_;
+    std::string uri_;         // how the first reader opened the file, and the others do
+    int64_t fileSize_ = 0;
     bool sharedLog_ = false;  // the database's write-ahead log may be written while it is read
     std::optional<std::string> from_, to_;
     std::vector<Db> readerDbs_;
