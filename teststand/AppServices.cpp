@@ -77,15 +77,27 @@ public:
     {
     }
 
+    // A job chart asks for millions of cells: with nothing to check, those two members are
+    // answered here, and the member's name is looked up only to report a fault.
+    Variant invoke(DispId id, uint16_t kind, Args& args) override
+    {
+        if (plainCall(kind) && convertedCell(id, args)) return {};
+        return StandObject::invoke(id, kind, args);
+    }
+
 protected:
-    // A job chart asks for millions of cells: those two members take the short road, and the
-    // member's name is looked up only to report a fault.
     Variant run(DispId id, Args& args) override
+    {
+        if (!convertedCell(id, args)) runOther(id, args);
+        return {};
+    }
+
+    bool convertedCell(DispId id, Args& args) const
     {
         if (id == kCellToText && args.size() == 4) putCellText(args[3], args[2], id);
         else if (id == kCellToNumberText && args.size() == 3) putCellText(args[2], args[1], id);
-        else runOther(id, args);
-        return {};
+        else return false;
+        return true;
     }
 
     void runOther(DispId id, Args& args)

@@ -54,7 +54,7 @@ std::string StandObject::where(DispId id) const
 // millions.
 Variant StandObject::invoke(DispId id, uint16_t kind, Args& args)
 {
-    if (faults_ || (kind & (kPropertyPut | kPropertyPutRef)) || !memberName(id)) return checkedInvoke(id, kind, args);
+    if (!plainCall(kind) || !memberName(id)) return checkedInvoke(id, kind, args);
     return run(id, args);
 }
 

@@ -12,7 +12,7 @@ namespace kg::teststand {
 
 class StandObject : public TableObject {
 public:
-    Variant invoke(DispId id, uint16_t kind, Args& args) final;
+    Variant invoke(DispId id, uint16_t kind, Args& args) override;
     // As TableObject's, with an ASCII-only fold: grids are read cell by cell by name.
     DispId idOfName(std::string_view name) const override;
     std::string objectName() const override { return name_; }
@@ -29,6 +29,8 @@ protected:
     virtual Variant run(DispId id, Args& args) = 0;
 
     const FaultPlanRef& faults() const { return faults_; }
+    // A call with no plan to ask and nothing to refuse (a known member is still looked for).
+    bool plainCall(uint16_t kind) const { return !faults_ && !(kind & (kPropertyPut | kPropertyPutRef)); }
     // "grid1.textmatrix": the member as messages name it.
     std::string where(DispId id) const;
     const char* memberName(DispId id) const

@@ -4,6 +4,8 @@
 // the settings file whole, and the same request straight after, with nothing planned, must chart.
 #include "reliability/FaultWalk.h"
 
+#include <algorithm>
+
 namespace kg {
 namespace {
 
@@ -71,6 +73,14 @@ TEST_P(FaultWalk, EveryFailurePointFailsTheRequestCleanly)
     const std::vector<test::FailurePoint> points =
         test::countFailurePoints(faults(), [this] { prepare(); }, [this] { return charted(); });
     ASSERT_FALSE(points.empty()) << "the request reaches no host operation";
+    if (GetParam().op().id == operationNamed("GenerateChart_JobStatusReport").id) {
+        // Each of the four jobs' fifteen cell conversions is a failure point of its own.
+        const auto calls = [&](const char* op) {
+            return std::count_if(points.begin(), points.end(), [&](const auto& p) { return p.operation == op; });
+        };
+        EXPECT_EQ(calls("AppServices.CellToText"), 4 * 6);
+        EXPECT_EQ(calls("AppServices.CellToNumberText"), 4 * 9);
+    }
     test::walkPoints(points, [this](const test::FailurePoint& p, std::vector<std::string>& problems) {
         prepare();
         prompts.messages.clear();
