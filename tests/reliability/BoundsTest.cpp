@@ -1,9 +1,8 @@
 // What a host hands over bounds what a request takes: a grid's Rows and FixedRows and its cell
-// texts, the job rows' cells and texts. Each case fails at once
-// naming the limit, or charts, within seconds (so without building what the limit keeps out).
+// texts, the job rows' cells and texts. Each case fails at once, naming the limit, or charts: it
+// reads a few cells and builds nothing the limit keeps out.
 #include <sqlite3.h>
 
-#include <chrono>
 #include <functional>
 
 #include "core/RowSupport.h"
@@ -17,12 +16,16 @@ namespace {
 struct WildGrid : TableObject {
     int32_t rows = 3, fixedRows = 1;
     size_t cellBytes = 1, firstLonger = 0;
+    int cellsRead = 0;
     std::string objectName() const override { return "grid1"; }
     Variant invoke(DispId id, uint16_t, Args& a) override
     {
         if (id < 5) return id == 1 ? Variant(Ref<Object>(this)) : Variant(id == 2 ? rows : id == 3 ? fixedRows : 14);
+        // Failing at once is reading no more cells than a chart of a few rows has.
+        if (++cellsRead > kMostCells) throw Error::invalidCall("read more than " + std::to_string(kMostCells) + " cells");
         return std::string(cellBytes + (a[0].longValue() == fixedRows && a[1].longValue() == 1 ? firstLonger : 0), '7');
     }
+    static constexpr int kMostCells = 200;
     const std::vector<MemberInfo>& members() const override
     {
         static const std::vector<MemberInfo> t = {{"grid1", 1}, {"Rows", 2}, {"FixedRows", 3}, {"cols", 4}, {"textmatrix", 5}};
@@ -59,10 +62,8 @@ TEST_P(Bounds, FailAtOnceNamingTheLimitOrChart)
     } else {
         graph->invoke(KG_DISPID_SOURCEFORM, kPropertyPut, form);
     }
-    const auto start = std::chrono::steady_clock::now();
     const int32_t number =
         request(c.jobs ? KG_DISPID_GENERATECHART_JOBSTATUSREPORT : KG_DISPID_GENERATECHART_HOURLYGRAPH1, args);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(number, c.error) << lastError;
     EXPECT_NE((number ? lastError : std::to_string(chart1().data().seriesCount())).find(c.says), std::string::npos) << lastError;
 }
@@ -81,7 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
                   errc::OutOfMemory, "a cell may hold at most 4194304"},
         BoundCase{"cellTextsPastTheBudget", [](WildGrid& g, auto&) { g.cellBytes = 4 << 20, g.rows = 8; }, nullptr, 7,
                   errc::OutOfMemory, "pass 256 MB"},
-        BoundCase{"jobViewOfHugeCells", asIs, "hex(zeroblob(150000000))", 0, kJobError, "longer than 1048576 bytes"},
+        // SQLite itself refuses to make the value (it would take it seconds and 300 MB).
+        BoundCase{"jobViewOfHugeCells", asIs, "hex(zeroblob(150000000))", 0, kJobError,
+                  "a value of row 1 of the job query is longer than 1048576 bytes"},
         BoundCase{"jobCellJustTooLong", asIs, "printf('%.*c', 1048577, 'x')", 0, kJobError, "f26 of row 1 of the job query"},
         BoundCase{"jobTextsPastTheBudget", [](auto&, teststand::Config& c) { c.jobQueryBudget.keptMegabytes = 1; },
                   "printf('%.*c', 300000, char(64 + i))", 0, kJobError, "more than 1 MB (at row 4)"}),
