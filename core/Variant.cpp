@@ -150,6 +150,11 @@ void VariantArray::allocate(int32_t lo0, int32_t hi0, int32_t lo1, int32_t hi1)
     madeCells_ = 0;
 }
 
+void VariantArray::checkBounds(int64_t a, int64_t b, int32_t i, int32_t j) const
+{
+    if (a < 0 || a >= n0_ || b < 0 || b >= n1_) outOfBounds(i, j);
+}
+
 void VariantArray::outOfBounds(int32_t i, int32_t j)
 {
     throw Error::subscript("(" + std::to_string(i) + ", " + std::to_string(j) + ")");
@@ -200,6 +205,14 @@ VariantArray::ColumnView VariantArray::columnView(int32_t i) const
         view.cells_ = c.cells.data();
     }
     return view;
+}
+
+const Variant* VariantArray::cellIfMade(int32_t i, int32_t j) const
+{
+    const int64_t a = int64_t(i) - lo0_, b = int64_t(j) - lo1_;
+    checkBounds(a, b, i, j);
+    const Column& c = columns_[size_t(a)];
+    return c.made() ? &c[size_t(b)] : nullptr;
 }
 
 const Variant& VariantArray::at(int32_t i, int32_t j) const

@@ -181,13 +181,7 @@ public:
     const Variant& at(int32_t i, int32_t j) const;
 
     // The cell when its column has been made; nullptr for a cell of a column never written (Empty).
-    const Variant* cellIfMade(int32_t i, int32_t j) const
-    {
-        const int64_t a = int64_t(i) - lo0_, b = int64_t(j) - lo1_;
-        checkBounds(a, b, i, j);
-        const Column& c = columns_[size_t(a)];
-        return c.made() ? &c[size_t(b)] : nullptr;
-    }
+    const Variant* cellIfMade(int32_t i, int32_t j) const;
 
     // Column i read cell by cell, its storage found once: a job chart reads millions of cells. A
     // cell outside the table is a subscript error when it is read, as with at(). Valid while the
@@ -223,11 +217,7 @@ public:
 
 private:
     void allocate(int32_t lo0, int32_t hi0, int32_t lo1, int32_t hi1);
-    // Inline: a job chart reads millions of cells; only the failure is out of line.
-    void checkBounds(int64_t a, int64_t b, int32_t i, int32_t j) const
-    {
-        if (a < 0 || a >= n0_ || b < 0 || b >= n1_) outOfBounds(i, j);
-    }
+    void checkBounds(int64_t a, int64_t b, int32_t i, int32_t j) const;
     [[noreturn]] static void outOfBounds(int32_t i, int32_t j);
     std::vector<Variant>& column(size_t a);
     void place(int64_t a, size_t cells, bool coded);

@@ -414,7 +414,7 @@ private:
         if (bounds.size() > 2) rows = readInParts(stmt.get(), bounds, fields, limits, watch);
         if (!rows) {
             sqlite3_reset(stmt.get());
-            if (params >= 1) bindDates(stmt.get(), *from_, params >= 2 ? *to_ : std::string());
+            bindDates(stmt.get(), from_.value_or(std::string()), to_.value_or(std::string()));
             watch.abandoned = false;
             const Watching watching(db, watch);
             rows = JobRows::read(stmt.get(), fields, limits);

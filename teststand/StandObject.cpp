@@ -50,8 +50,8 @@ std::string StandObject::where(DispId id) const
     return name_ + "." + (member ? member : "?");
 }
 
-// A call with no plan to ask and nothing to refuse goes straight to the member: a job chart makes
-// millions.
+// A call with no plan to ask and nothing to refuse goes straight to the member: a grid is read
+// cell by cell.
 Variant StandObject::invoke(DispId id, uint16_t kind, Args& args)
 {
     if (!plainCall(kind) || !memberName(id)) return checkedInvoke(id, kind, args);

@@ -35,7 +35,7 @@ protected:
     std::string where(DispId id) const;
     const char* memberName(DispId id) const
     {
-        // Members are listed in the order of their ids from 1: a job chart asks millions of times.
+        // Members are listed in the order of their ids from 1: a grid is read cell by cell.
         const size_t at = size_t(id) - 1;
         if (at < members_.size() && members_[at].id == id) return members_[at].name;
         return listedName(id);
