@@ -1,6 +1,7 @@
 #include "files/WholeFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -40,20 +42,77 @@ std::string folderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// A temporary name's suffix: ".<pid>.<16 hex digits>".
+std::string temporarySuffix(pid_t pid, quint64 random)
+{
+    char suffix[40];
+    std::snprintf(suffix, sizeof suffix, ".%d.%016llx", int(pid), static_cast<unsigned long long>(random));
+    return suffix;
+}
+
+long nameMax(const std::string& folder)
+{
+    const long most = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return most > 0 ? most : NAME_MAX;
+}
+
 // A hidden name beside the target that no other writer uses, within the folder's name limit:
-// a long name is cut, since the random part alone keeps it apart.
+// a long name is cut, since the random part alone keeps it apart. The writer's process id in it
+// lets a later write tell a temporary file a killed process left from one being written.
 std::string temporaryName(const std::string& target)
 {
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     std::string name = target.substr(folder.size());
-    char suffix[24];
-    std::snprintf(suffix, sizeof suffix, ".%llx", static_cast<unsigned long long>(QRandomGenerator::global()->generate64()));
-    long most = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
-    if (most <= 0) most = NAME_MAX;
-    const size_t room = size_t(most) - 1 - std::strlen(suffix);
+    const std::string suffix = temporarySuffix(::getpid(), QRandomGenerator::global()->generate64());
+    const size_t room = size_t(nameMax(folder.empty() ? "." : folder)) - 1 - suffix.size();
     if (name.size() > room) name.resize(room);
     return folder + "." + name + suffix;
+}
+
+// Whether `entry`, a name in the folder of `name`'s target, is a temporary name of that target:
+// ".<name>.<pid>.<16 hex>", the name cut as temporaryName cuts it. The writer's pid, or 0.
+pid_t temporaryOf(const std::string& entry, const std::string& name, long most)
+{
+    if (entry.empty() || entry[0] != '.') return 0;
+    const size_t hexDot = entry.rfind('.');
+    if (hexDot == std::string::npos || entry.size() - hexDot != 17) return 0;
+    const size_t pidDot = entry.rfind('.', hexDot - 1);
+    if (pidDot == std::string::npos || pidDot == 0) return 0;
+    char* end = nullptr;
+    const long pid = std::strtol(entry.c_str() + pidDot + 1, &end, 10);
+    if (pid <= 0 || pid > INT_MAX || end != entry.c_str() + hexDot ||
+        entry.find_first_not_of("0123456789abcdef", hexDot + 1) != std::string::npos)
+        return 0;
+    const std::string kept = entry.substr(1, pidDot - 1);
+    const bool cut = kept.size() < name.size() && long(entry.size()) == most;
+    return (kept == name || (cut && name.compare(0, kept.size(), kept) == 0)) ? pid_t(pid) : 0;
+}
+
+// Removes the temporary files of `target` that a killed writer left: ours, of a process that is
+// no longer running, and whose lock (every writer holds one on its file) nobody holds, so a writer
+// of another machine sharing the folder keeps its file.
+void sweepDeadTemporaries(const std::string& target)
+{
+    const std::string folder = folderOf(target);
+    const std::string name = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
+    const long most = nameMax(folder);
+    std::error_code ec;
+    // Stepped with an error code: a folder that fails half way through its listing ends the sweep.
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::filesystem::directory_entry& entry = *it;
+        const pid_t pid = temporaryOf(entry.path().filename().string(), name, most);
+        if (pid == 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        const std::string path = entry.path().string();
+        struct stat named {}, held {};
+        // Looked at before it is opened, as any file of the folder: a device is never opened.
+        if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid()) continue;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) continue;
+        if (::fstat(fd, &held) == 0 && held.st_ino == named.st_ino && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
 }
 
 // The file a link leads to, followed as far as it goes (not resolved to a canonical path, so a
@@ -103,12 +162,16 @@ int unnamedFile(const std::string& folder)
 }
 
 // Gives the unnamed file `fd` the name `to`, replacing what is there: linked under a fresh hidden
-// name, then renamed, both under the end guard, so no ending of the process falls between them.
+// name, then renamed, both under the end guard, so no signal that ends the process falls between
+// them (a kill can: the next write of `to` sweeps what it left).
 std::optional<WriteFailure> nameFile(int fd, const std::string& to)
 {
     char self[64];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
     std::lock_guard<std::recursive_mutex> hold(endGuard());
+    // A new file is linked under its own name at once: nothing is left between two steps.
+    if (::linkat(AT_FDCWD, self, AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0) return std::nullopt;
+    if (errno != EEXIST) return failure(WriteFailure::Rename, errno);
     std::string name;
     for (int attempt = 0; attempt < 8; ++attempt) {
         name = temporaryName(to);
@@ -208,6 +271,7 @@ std::optional<WriteFailure> writeWholeFile(const std::string& path, const QByteA
         return WriteFailure{WriteFailure::Refused, QStringLiteral("it is read-only")};
     if (exists && old.st_nlink > 1) return writeInPlace(to, bytes, sync);
 
+    sweepDeadTemporaries(to);
     int fd = unnamedFile(folderOf(to));
     std::string from;  // the named temporary file, where the file system makes no unnamed one
     std::unique_lock<std::recursive_mutex> hold(endGuard(), std::defer_lock);
@@ -221,6 +285,7 @@ std::optional<WriteFailure> writeWholeFile(const std::string& path, const QByteA
         }
         if (fd < 0) return failure(WriteFailure::Open, errno);
     }
+    ::flock(fd, LOCK_EX);  // held until the file is named or dropped: see sweepDeadTemporaries
     if (exists) ::fchmod(fd, old.st_mode & 07777);  // keeps its mode
     // The temporary file goes, whatever failed; errno is taken before anything can change it.
     const auto discard = [&](WriteFailure::Step step, int error) {

@@ -34,7 +34,9 @@ struct WriteFailure {
 // when complete, so a failure leaves no partial file and an older file stays as it was (with its
 // permissions; a new file gets those an ordinary new file would). Nothing when it worked.
 // The temporary file has no name until it is complete (O_TMPFILE, then linked and renamed under
-// endGuard()), so a process killed while writing leaves nothing behind.
+// endGuard()), so a process killed while writing leaves nothing behind. Where the file system
+// makes no unnamed file, or a kill falls between the link and the rename, the hidden file left
+// names its process, and the next write of `path` removes it once that process is gone.
 // A link is written through: its file gets the bytes and the link stays; a loop of links, or a
 // chain longer than the system follows, is Refused and left as it is. A file of several names
 // (hard links) is written in place after its old bytes are kept, so every name sees the change

@@ -64,7 +64,8 @@ void sweepStaleFolders(const std::string& parent, const std::string& prefix)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
-    for (const fs::directory_entry& entry : fs::directory_iterator(parent, ec)) {
+    for (fs::directory_iterator it(parent, ec), last; !ec && it != last; it.increment(ec)) {
+        const fs::directory_entry& entry = *it;
         const std::string name = entry.path().filename().string();
         if (name.compare(0, prefix.size(), prefix) != 0) continue;
         char* end = nullptr;

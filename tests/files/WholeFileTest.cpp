@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <set>
 #include <optional>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "files/WholeFile.h"
@@ -110,6 +113,34 @@ TEST(WholeFileLinkTest, WriteFollowsALink)
         ASSERT_FALSE(writeWholeFile(dir.at("link2"), "new", sync));
         EXPECT_TRUE(S_ISLNK(modeOf(dir.at("link"))) && S_ISLNK(modeOf(dir.at("link2"))));
         EXPECT_EQ(bytesOf(dir.filePath("keep")), "new");
+    }
+}
+
+// A write sweeps the hidden files a killed writer of the same file left (the long name cut as the
+// writer cut it), and keeps those of a running writer, of a locked file and of another file.
+TEST(WholeFileSweepTest, RemovesOnlyWhatADeadWriterLeft)
+{
+    const pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    waitpid(dead, nullptr, 0);
+    for (const std::string& target : {std::string("keep"), kLongestName}) {
+        Scratch dir(0644);
+        const auto temporary = [&](const std::string& of, pid_t pid, char last) {
+            const std::string suffix = "." + std::to_string(pid) + ".000000000000000" + last;
+            const std::string name = "." + of.substr(0, NAME_MAX - 1 - suffix.size()) + suffix;
+            QFile(dir.filePath(QFile::decodeName(name.c_str()))).open(QIODevice::WriteOnly);
+            return name;
+        };
+        const std::string swept = temporary(target, dead, 'a'), locked = temporary(target, dead, 'b'),
+                          running = temporary(target, getpid(), 'c'), other = temporary("other", dead, 'd');
+        const int lock = ::open(dir.at(locked).c_str(), O_RDONLY);
+        ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+        std::set<std::string> expected = dir.entries();
+        expected.erase(swept);
+        expected.insert(target);
+        ASSERT_FALSE(writeWholeFile(dir.at(target), "new", Sync::None));
+        EXPECT_EQ(dir.entries(), expected) << target.size();
+        ::close(lock);
     }
 }
 

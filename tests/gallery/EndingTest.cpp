@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QSysInfo>
 #include <csignal>
@@ -48,13 +49,17 @@ struct Ending : ::testing::Test {
         err = QString::fromUtf8(p.readAllStandardError());
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : 128 + signal;
     }
-    // The names in `folder`, sorted, without those every run has; Qt's runtime and the settings folder aside.
-    std::string left(const QString& folder = {}) const
+    // The names in `folder`, sorted, without those every run has; Qt's runtime and the settings
+    // folder aside, and the temporary files a killed writer left when `temporaries` is false.
+    std::string left(const QString& folder = {}, bool temporaries = true) const
     {
         QStringList names = QDir(dir.filePath(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         for (const char* name : {"form.json", "tmp", "config", "runtime-root"}) names.removeAll(name);
+        if (!temporaries) names.removeIf([](const QString& name) { return kTemporary.match(name).hasMatch(); });
         return names.join(' ').toStdString();
     }
+    QStringList temporaries() const { return QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).filter(kTemporary); }
+    static inline const QRegularExpression kTemporary{R"(^\.(out\.png|s\.ini)\.\d+\.[0-9a-f]{16}$)"};
 };
 
 TEST_F(Ending, KilledRunsLeaveOnlyTheUsersFiles)
@@ -66,10 +71,14 @@ TEST_F(Ending, KilledRunsLeaveOnlyTheUsersFiles)
     for (int i = 0; i < 30; ++i) {
         QFile::remove(dir.filePath("s.ini"));  // so that each run writes it
         const int signal = std::vector<int>{SIGKILL, SIGTERM, SIGINT}[i % 3];
+        const QStringList before = temporaries();
         const int status = run(kRender, QRandomGenerator::global()->bounded(whole + 1), signal);
         EXPECT_TRUE(status == 0 || status == 128 + signal) << status << " for " << signal << ": " << err.toStdString();
-        // A KILL may leave the lock; the next run that reaches the file takes it over.
-        EXPECT_TRUE(QString("|out.png|out.png s.ini|out.png s.ini.lock|out.png s.ini s.ini.lock|").contains("|" + QString::fromStdString(left()) + "|")) << left();
+        // A KILL may leave the lock, or a file being written where the file system makes none
+        // without a name; the next run that reaches the file takes the one over, sweeps the other.
+        EXPECT_TRUE(QString("|out.png|out.png s.ini|out.png s.ini.lock|out.png s.ini s.ini.lock|").contains("|" + QString::fromStdString(left({}, false)) + "|")) << left();
+        if (signal != SIGKILL)
+            for (const QString& name : temporaries()) EXPECT_TRUE(before.contains(name)) << name.toStdString() << " left by " << signal;
     }
     ASSERT_EQ(run(kRender), 0);
     EXPECT_EQ(left(), "out.png s.ini");
@@ -81,8 +90,13 @@ TEST_F(Ending, KilledRunsLeaveOnlyTheUsersFiles)
     if (ended == 0) _exit(0);
     waitpid(ended, nullptr, 0);
     put("s.ini.lock", QByteArray::number(ended) + "\nkarstgraph\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    // What a killed writer left goes with the next write of its file; a running writer's stays.
+    const QString dead = ".out.png." + QString::number(ended) + ".00000000000000ab", running = ".out.png." + QString::number(getpid()) + ".00000000000000ab";
+    put(dead, "half"), put(running, "half");
     ASSERT_EQ(run(kRender), 0);
     EXPECT_EQ(QFileInfo(dir.filePath("s.ini")).lastModified(), written);
+    EXPECT_EQ(temporaries(), QStringList{running});
+    QFile::remove(dir.filePath(running));
     EXPECT_EQ(left(), "out.png s.ini");
     // The gallery's own folder: left by KILL, then swept by the next run, which INT ends (TERM is
     // waited for by the same thread, and the render runs above take both).
