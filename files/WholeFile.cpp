@@ -310,12 +310,18 @@ std::optional<WriteFailure> writeWholeFile(const std::string& path, const QByteA
 
 int folderWriteError(const std::string& folder)
 {
-    const int fd = unnamedFile(folder);
+    int fd = unnamedFile(folder);
+    std::string named;  // where the file system makes no file without a name
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR)) {
+        named = temporaryName(folder + "/probe");
+        fd = ::open(named.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    }
     if (fd < 0) return errno;
     static const char probe[4096] = {};
     const bool written = writeAll(fd, probe, sizeof probe);
     const int error = written ? 0 : errno;
     ::close(fd);
+    if (!named.empty()) ::unlink(named.c_str());
     return error;
 }
 
