@@ -195,9 +195,11 @@ int runGallery(int argc, char** argv)
     const QString temp = QDir::tempPath();
     const std::string prefix = "karstgraph-gallery-";
     kg::cli::sweepStaleFolders(QFile::encodeName(temp).toStdString(), prefix);
+    std::unique_lock<std::recursive_mutex> making(kg::files::endGuard());  // no signal between making and noting it
     QTemporaryDir own(temp + "/" + QString::fromStdString(prefix) + QString::number(QCoreApplication::applicationPid()) +
                       "-XXXXXX");
     if (own.isValid()) kg::cli::removeOnEnd(QFile::encodeName(own.path()).toStdString());
+    making.unlock();
     kg::teststand::SampleData sample;
     kg::Ref<kg::Object> form;
     kg::teststand::Config stand;

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QSysInfo>
 #include <csignal>
+#include <functional>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,8 +34,9 @@ struct Ending : ::testing::Test {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
     }
     // Runs the tool in the test's folder, its temporary folder inside it, and ends it with `signal`
-    // after `afterMs` if it still runs: its exit status, 128 + the signal when one ended it.
-    int run(const QStringList& arguments, int afterMs = -1, int signal = SIGKILL)
+    // after `afterMs` if it still runs (once `ready` says so of its process id, when given, however
+    // slow the machine): its exit status, 128 + the signal when one ended it.
+    int run(const QStringList& arguments, int afterMs = -1, int signal = SIGKILL, std::function<bool(qint64)> ready = {})
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -44,6 +46,10 @@ struct Ending : ::testing::Test {
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(dir.path());
         p.start(QStringLiteral(KG_BUILD_DIR) + "/bin/karstgraph", arguments);
+        QElapsedTimer waited;
+        waited.start();
+        while (ready && !ready(p.processId()) && waited.elapsed() < 60000 && !p.waitForFinished(5)) {
+        }
         if (afterMs >= 0 && !p.waitForFinished(afterMs)) ::kill(pid_t(p.processId()), signal);
         p.waitForFinished(60000);
         err = QString::fromUtf8(p.readAllStandardError());
@@ -100,9 +106,10 @@ TEST_F(Ending, KilledRunsLeaveOnlyTheUsersFiles)
     EXPECT_EQ(left(), "out.png s.ini");
     // The gallery's own folder: left by KILL, then swept by the next run, which INT ends (TERM is
     // waited for by the same thread, and the render runs above take both).
-    EXPECT_EQ(run({"gallery", "g"}, 300, SIGKILL), 128 + SIGKILL);
+    const auto folderMade = [this](qint64 pid) { return !QDir(dir.filePath("tmp")).entryList({"karstgraph-gallery-" + QString::number(pid) + "-*"}, QDir::Dirs).isEmpty(); };
+    EXPECT_EQ(run({"gallery", "g"}, 0, SIGKILL, folderMade), 128 + SIGKILL);
     EXPECT_EQ(left("tmp").rfind("karstgraph-gallery-", 0), 0u);
-    EXPECT_EQ(run({"gallery", "g"}, 300, SIGINT), 130);
+    EXPECT_EQ(run({"gallery", "g"}, 0, SIGINT, folderMade), 130);
     EXPECT_EQ(left("tmp"), "");
 }
 
