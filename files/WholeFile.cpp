@@ -1,5 +1,6 @@
 #include "files/WholeFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 
 #include <QRandomGenerator>
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <set>
 
 namespace kg::files {
 
@@ -42,14 +45,6 @@ std::string folderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A temporary name's suffix: ".<pid>.<16 hex digits>".
-std::string temporarySuffix(pid_t pid, quint64 random)
-{
-    char suffix[40];
-    std::snprintf(suffix, sizeof suffix, ".%d.%016llx", int(pid), static_cast<unsigned long long>(random));
-    return suffix;
-}
-
 long nameMax(const std::string& folder)
 {
     const long most = ::pathconf(folder.c_str(), _PC_NAME_MAX);
@@ -57,62 +52,66 @@ long nameMax(const std::string& folder)
 }
 
 // A hidden name beside the target that no other writer uses, within the folder's name limit:
-// a long name is cut, since the random part alone keeps it apart. The writer's process id in it
-// lets a later write tell a temporary file a killed process left from one being written.
+// ".<name>.kg<pid>.<16 hex digits>", a long name cut, since the random part alone keeps it apart.
+// The writer's process id in it lets a later process tell a file a killed writer left from one
+// being written.
 std::string temporaryName(const std::string& target)
 {
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     std::string name = target.substr(folder.size());
-    const std::string suffix = temporarySuffix(::getpid(), QRandomGenerator::global()->generate64());
-    const size_t room = size_t(nameMax(folder.empty() ? "." : folder)) - 1 - suffix.size();
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, ".kg%d.%016llx", int(::getpid()),
+                  static_cast<unsigned long long>(QRandomGenerator::global()->generate64()));
+    const size_t room = size_t(nameMax(folder.empty() ? "." : folder)) - 1 - std::strlen(suffix);
     if (name.size() > room) name.resize(room);
     return folder + "." + name + suffix;
 }
 
-// Whether `entry`, a name in the folder of `name`'s target, is a temporary name of that target:
-// ".<name>.<pid>.<16 hex>", the name cut as temporaryName cuts it. The writer's pid, or 0.
-pid_t temporaryOf(const std::string& entry, const std::string& name, long most)
+// The writer's process id when `entry` is a name temporaryName gives, else 0.
+pid_t writerOf(const char* entry)
 {
-    if (entry.empty() || entry[0] != '.') return 0;
-    const size_t hexDot = entry.rfind('.');
-    if (hexDot == std::string::npos || entry.size() - hexDot != 17) return 0;
-    const size_t pidDot = entry.rfind('.', hexDot - 1);
-    if (pidDot == std::string::npos || pidDot == 0) return 0;
-    char* end = nullptr;
-    const long pid = std::strtol(entry.c_str() + pidDot + 1, &end, 10);
-    if (pid <= 0 || pid > INT_MAX || end != entry.c_str() + hexDot ||
-        entry.find_first_not_of("0123456789abcdef", hexDot + 1) != std::string::npos)
+    const size_t size = std::strlen(entry);
+    if (entry[0] != '.' || size < 22 || entry[size - 17] != '.' ||
+        std::strspn(entry + size - 16, "0123456789abcdef") != 16)
         return 0;
-    const std::string kept = entry.substr(1, pidDot - 1);
-    const bool cut = kept.size() < name.size() && long(entry.size()) == most;
-    return (kept == name || (cut && name.compare(0, kept.size(), kept) == 0)) ? pid_t(pid) : 0;
+    const char* dot = static_cast<const char*>(::memrchr(entry, '.', size - 17));
+    if (!dot || dot == entry || dot[1] != 'k' || dot[2] != 'g' || !std::isdigit(static_cast<unsigned char>(dot[3]))) return 0;
+    char* end = nullptr;
+    const long pid = std::strtol(dot + 3, &end, 10);
+    return pid > 0 && pid <= INT_MAX && end == entry + size - 17 ? pid_t(pid) : 0;
 }
 
-// Removes the temporary files of `target` that a killed writer left: ours, of a process that is
-// no longer running, and whose lock (every writer holds one on its file) nobody holds, so a writer
-// of another machine sharing the folder keeps its file.
-void sweepDeadTemporaries(const std::string& target)
+// Removes from `folder` the temporary files that killed writers left: the user's own, of a
+// process no longer running, and whose lock (every writer holds one on its file) nobody holds,
+// so a writer on another machine sharing the folder keeps its file. A folder is listed once a
+// process, so writing many files into a large folder does not list it each time.
+void sweepDeadTemporaries(const std::string& folder)
 {
-    const std::string folder = folderOf(target);
-    const std::string name = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
-    const long most = nameMax(folder);
-    std::error_code ec;
-    // Stepped with an error code: a folder that fails half way through its listing ends the sweep.
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::filesystem::directory_entry& entry = *it;
-        const pid_t pid = temporaryOf(entry.path().filename().string(), name, most);
+    static std::mutex guard;
+    static std::set<std::string> swept;
+    {
+        std::lock_guard<std::mutex> hold(guard);
+        if (swept.size() >= 1024) swept.clear();
+        if (!swept.insert(folder).second) return;
+    }
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) return;
+    while (const dirent* entry = ::readdir(listing)) {
+        const pid_t pid = writerOf(entry->d_name);
         if (pid == 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
-        const std::string path = entry.path().string();
+        const std::string path = folder + "/" + entry->d_name;
         struct stat named {}, held {};
-        // Looked at before it is opened, as any file of the folder: a device is never opened.
-        if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid()) continue;
+        // Looked at before it is opened: a device is never opened, a file of several names kept.
+        if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_nlink != 1 || named.st_uid != ::geteuid())
+            continue;
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         if (fd < 0) continue;
         if (::fstat(fd, &held) == 0 && held.st_ino == named.st_ino && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
             ::unlink(path.c_str());
         ::close(fd);
     }
+    ::closedir(listing);
 }
 
 // The file a link leads to, followed as far as it goes (not resolved to a canonical path, so a
@@ -163,7 +162,7 @@ int unnamedFile(const std::string& folder)
 
 // Gives the unnamed file `fd` the name `to`, replacing what is there: linked under a fresh hidden
 // name, then renamed, both under the end guard, so no signal that ends the process falls between
-// them (a kill can: the next write of `to` sweeps what it left).
+// them (a kill can: see sweepDeadTemporaries).
 std::optional<WriteFailure> nameFile(int fd, const std::string& to)
 {
     char self[64];
@@ -271,7 +270,7 @@ std::optional<WriteFailure> writeWholeFile(const std::string& path, const QByteA
         return WriteFailure{WriteFailure::Refused, QStringLiteral("it is read-only")};
     if (exists && old.st_nlink > 1) return writeInPlace(to, bytes, sync);
 
-    sweepDeadTemporaries(to);
+    sweepDeadTemporaries(folderOf(to));
     int fd = unnamedFile(folderOf(to));
     std::string from;  // the named temporary file, where the file system makes no unnamed one
     std::unique_lock<std::recursive_mutex> hold(endGuard(), std::defer_lock);

@@ -36,7 +36,7 @@ struct WriteFailure {
 // The temporary file has no name until it is complete (O_TMPFILE, then linked and renamed under
 // endGuard()), so a process killed while writing leaves nothing behind. Where the file system
 // makes no unnamed file, or a kill falls between the link and the rename, the hidden file left
-// names its process, and the next write of `path` removes it once that process is gone.
+// names its process, and the next process to write into that folder removes it.
 // A link is written through: its file gets the bytes and the link stays; a loop of links, or a
 // chain longer than the system follows, is Refused and left as it is. A file of several names
 // (hard links) is written in place after its old bytes are kept, so every name sees the change

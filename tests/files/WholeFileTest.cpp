@@ -116,8 +116,8 @@ TEST(WholeFileLinkTest, WriteFollowsALink)
     }
 }
 
-// A write sweeps the hidden files a killed writer of the same file left (the long name cut as the
-// writer cut it), and keeps those of a running writer, of a locked file and of another file.
+// The first write into a folder sweeps the hidden files killed writers left there (a long name cut
+// as the writer cut it), and keeps a running writer's, a locked one, a user's file and a look-alike.
 TEST(WholeFileSweepTest, RemovesOnlyWhatADeadWriterLeft)
 {
     const pid_t dead = fork();
@@ -125,18 +125,21 @@ TEST(WholeFileSweepTest, RemovesOnlyWhatADeadWriterLeft)
     waitpid(dead, nullptr, 0);
     for (const std::string& target : {std::string("keep"), kLongestName}) {
         Scratch dir(0644);
-        const auto temporary = [&](const std::string& of, pid_t pid, char last) {
-            const std::string suffix = "." + std::to_string(pid) + ".000000000000000" + last;
+        const auto temporary = [&](const std::string& of, const std::string& suffix) {
             const std::string name = "." + of.substr(0, NAME_MAX - 1 - suffix.size()) + suffix;
             QFile(dir.filePath(QFile::decodeName(name.c_str()))).open(QIODevice::WriteOnly);
             return name;
         };
-        const std::string swept = temporary(target, dead, 'a'), locked = temporary(target, dead, 'b'),
-                          running = temporary(target, getpid(), 'c'), other = temporary("other", dead, 'd');
+        const std::string deadOne = ".kg" + std::to_string(dead) + ".00000000000000a";
+        const std::string swept = temporary(target, deadOne + "a"), other = temporary("other", deadOne + "b"),
+                          locked = temporary(target, deadOne + "c"), notOurs = temporary(target, deadOne + "D"),
+                          running = temporary(target, ".kg" + std::to_string(getpid()) + ".00000000000000ae");
+        const std::string linked = temporary(target, deadOne + "e");  // a user's file by another name
+        ASSERT_EQ(::link(dir.at(linked).c_str(), dir.at("mine").c_str()), 0);
         const int lock = ::open(dir.at(locked).c_str(), O_RDONLY);
         ASSERT_EQ(::flock(lock, LOCK_EX), 0);
         std::set<std::string> expected = dir.entries();
-        expected.erase(swept);
+        expected.erase(swept), expected.erase(other);
         expected.insert(target);
         ASSERT_FALSE(writeWholeFile(dir.at(target), "new", Sync::None));
         EXPECT_EQ(dir.entries(), expected) << target.size();

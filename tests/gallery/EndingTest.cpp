@@ -65,7 +65,7 @@ struct Ending : ::testing::Test {
         return names.join(' ').toStdString();
     }
     QStringList temporaries() const { return QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).filter(kTemporary); }
-    static inline const QRegularExpression kTemporary{R"(^\.(out\.png|s\.ini)\.\d+\.[0-9a-f]{16}$)"};
+    static inline const QRegularExpression kTemporary{R"(^\.(out\.png|s\.ini)\.kg\d+\.[0-9a-f]{16}$)"};
 };
 
 TEST_F(Ending, KilledRunsLeaveOnlyTheUsersFiles)
@@ -97,7 +97,7 @@ TEST_F(Ending, KilledRunsLeaveOnlyTheUsersFiles)
     waitpid(ended, nullptr, 0);
     put("s.ini.lock", QByteArray::number(ended) + "\nkarstgraph\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     // What a killed writer left goes with the next write of its file; a running writer's stays.
-    const QString dead = ".out.png." + QString::number(ended) + ".00000000000000ab", running = ".out.png." + QString::number(getpid()) + ".00000000000000ab";
+    const QString dead = ".out.png.kg" + QString::number(ended) + ".00000000000000ab", running = ".out.png.kg" + QString::number(getpid()) + ".00000000000000ab";
     put(dead, "half"), put(running, "half");
     ASSERT_EQ(run(kRender), 0);
     EXPECT_EQ(QFileInfo(dir.filePath("s.ini")).lastModified(), written);
