@@ -96,7 +96,8 @@ TEST_F(Ending, KilledRunsLeaveOnlyTheUsersFiles)
     if (ended == 0) _exit(0);
     waitpid(ended, nullptr, 0);
     put("s.ini.lock", QByteArray::number(ended) + "\nkarstgraph\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-    // What a killed writer left goes with the next write of its file; a running writer's stays.
+    // What a killed writer left goes with the next run's first write into its folder; a running
+    // writer's stays.
     const QString dead = ".out.png.kg" + QString::number(ended) + ".00000000000000ab", running = ".out.png.kg" + QString::number(getpid()) + ".00000000000000ab";
     put(dead, "half"), put(running, "half");
     ASSERT_EQ(run(kRender), 0);
