@@ -8,6 +8,7 @@
 #include "builders/ChartFrame.h"
 #include "core/Convert.h"
 #include "core/Error.h"
+#include "host/HostObjects.h"
 
 namespace kg::builders {
 
@@ -92,7 +93,6 @@ struct FieldTest {
     double number = 0;
 };
 constexpr int32_t kStatusField = 26;
-constexpr int32_t kJobFields = 65;  // the fields of a job row, 0 to 64
 constexpr FieldTest status(std::string_view text) { return {FieldTest::StatusIs, kStatusField, text, 0}; }
 constexpr FieldTest number(int32_t field, double value) { return {FieldTest::NumberIs, field, {}, value}; }
 
@@ -124,10 +124,12 @@ constexpr int32_t kJobCategories = int32_t(std::size(kCategoryRules));
 constexpr bool rulesFit()
 {
     for (const CategoryRule& rule : kCategoryRules)
-        if (rule.point < 1 || rule.point > kJobCategories || rule.first.kind == FieldTest::Nothing) return false;
+        if (rule.point < 1 || rule.point > kJobCategories || rule.first.kind == FieldTest::Nothing ||
+            rule.first.field >= host::kJobRowFields || rule.second.field >= host::kJobRowFields)
+            return false;
     return true;
 }
-static_assert(rulesFit(), "a category's count would fall outside the value table, or a rule has no test");
+static_assert(rulesFit(), "a category's count would fall outside the value table, or a rule has no test or no such field");
 
 // The category rules over the job rows, each row counted into every category it falls in.
 class RowCounter {
@@ -135,7 +137,7 @@ public:
     RowCounter(CellTexts& texts, const VariantArray& rows, VariantArray& table) : texts_(texts)
     {
         // The fields' columns and the count cells, found once rather than a million times.
-        for (int32_t f = 0; f < kJobFields; ++f) fields_[size_t(f)] = rows.columnView(f);
+        for (int32_t f = 0; f < host::kJobRowFields; ++f) fields_[size_t(f)] = rows.columnView(f);
         for (const CategoryRule& rule : kCategoryRules) counts_[rule.point] = &table.at(1, rule.point);
     }
 
@@ -157,7 +159,7 @@ private:
         return texts_.number(fields_[size_t(test.field)][r]) == test.number;
     }
     CellTexts& texts_;
-    std::array<VariantArray::ColumnView, kJobFields> fields_;  // a field the query did not fill reads Empty
+    std::array<VariantArray::ColumnView, host::kJobRowFields> fields_;  // a field the query did not fill reads Empty
     Variant* counts_[kJobCategories + 1] = {};
 };
 

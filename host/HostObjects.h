@@ -25,6 +25,9 @@ namespace kg::host {
 
 enum class HostClass { AppServices, JobData, HostAux, Settings };
 
+// The fields of a job row FetchJobRows gives: 0 to 64.
+constexpr int32_t kJobRowFields = 65;
+
 const char* hostClassName(HostClass c);
 
 // Creates the host's library objects for GraphInitialize.

@@ -198,21 +198,21 @@ int32_t fieldOfColumn(const char* name)
     if (!name || (name[0] != 'f' && name[0] != 'F') || !name[1]) return -1;
     int32_t n = 0;
     for (const char* p = name + 1; *p; ++p) {
-        if (*p < '0' || *p > '9' || n >= kJobFieldCount) return -1;
+        if (*p < '0' || *p > '9' || n >= host::kJobRowFields) return -1;
         n = n * 10 + (*p - '0');
     }
-    return n < kJobFieldCount ? n : -1;
+    return n < host::kJobRowFields ? n : -1;
 }
 }  // namespace
 
 FieldColumns fieldColumns(sqlite3_stmt* stmt)
 {
-    int column[kJobFieldCount];
+    int column[host::kJobRowFields];
     std::fill(std::begin(column), std::end(column), -1);
     for (int c = 0, n = sqlite3_column_count(stmt); c < n; ++c)
         if (const int32_t f = fieldOfColumn(sqlite3_column_name(stmt, c)); f >= 0) column[f] = c;
     FieldColumns out;
-    for (int32_t f = 0; f < kJobFieldCount; ++f)
+    for (int32_t f = 0; f < host::kJobRowFields; ++f)
         if (column[f] >= 0) out.emplace_back(f, column[f]);
     return out;
 }
@@ -257,7 +257,7 @@ void JobRows::append(JobRows&& later)
 Variant JobRows::table() &&
 {
     if (rows == 0) return {};
-    VariantArray table(0, kJobFieldCount - 1, 0, int32_t(rows - 1));
+    VariantArray table(0, host::kJobRowFields - 1, 0, int32_t(rows - 1));
     for (auto& [field, cells] : columns) cells.storeInto(table, field);
     columns.clear();
     return Variant(std::move(table));

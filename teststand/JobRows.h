@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include "core/Variant.h"
+#include "host/HostObjects.h"
 
 namespace kg::teststand {
 
@@ -104,7 +105,5 @@ struct JobRows {
     // The table (field, row) of 65 fields; Empty when there are no rows.
     Variant table() &&;
 };
-
-constexpr int32_t kJobFieldCount = 65;  // fields 0..64; field n holds column fN
 
 }  // namespace kg::teststand
