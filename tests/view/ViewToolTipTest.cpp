@@ -10,8 +10,6 @@
 namespace kg::control::test {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 // Where the mouse rests, found from the layout the painter uses.
 using Aim = std::function<QPointF(const ChartControl&, const ChartLayout&)>;
 

@@ -194,7 +194,7 @@ bool hasRightAxis(const ChartControl& chart);
 // The number of pies: one per point when several series are charted as a pie.
 int32_t pieCount(const ChartControl& chart);
 
-// The pie's angles are in degrees; the painters and the layout turn them into radians with this.
+// The pie's angles are in degrees; the painters, the layout and the hit test turn them with this.
 constexpr double kPi = 3.14159265358979323846;
 
 // Inner padding of a value label box around its text; the gap between a label and its value; the

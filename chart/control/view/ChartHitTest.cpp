@@ -11,8 +11,6 @@
 namespace kg::control {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-
 // The faces of a 3-D bar beside its front face, as the bar painter draws them.
 bool onBarFaces(const ChartLayout& L, const QRectF& r, QPointF p)
 {
