@@ -270,8 +270,9 @@ std::optional<WriteFailure> writeWholeFile(const std::string& path, const QByteA
         return WriteFailure{WriteFailure::Refused, QStringLiteral("it is read-only")};
     if (exists && old.st_nlink > 1) return writeInPlace(to, bytes, sync);
 
-    sweepDeadTemporaries(folderOf(to));
-    int fd = unnamedFile(folderOf(to));
+    const std::string folder = folderOf(to);
+    sweepDeadTemporaries(folder);
+    int fd = unnamedFile(folder);
     std::string from;  // the named temporary file, where the file system makes no unnamed one
     std::unique_lock<std::recursive_mutex> hold(endGuard(), std::defer_lock);
     if (fd < 0) {
