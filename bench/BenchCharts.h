@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "chart/control/model/ChartControl.h"
-#include "chart/control/model/ChartLook.h"
+#include "control/model/ChartControl.h"
+#include "control/model/ChartLook.h"
 #include "core/Convert.h"
 
 namespace kg::control::bench {

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "BenchCharts.h"
-#include "chart/control/model/ChartControl.h"
-#include "chart/control/render/ChartLayout.h"
-#include "chart/control/render/ChartPainter.h"
-#include "chart/control/view/ChartView.h"
+#include "control/model/ChartControl.h"
+#include "control/render/ChartLayout.h"
+#include "control/render/ChartPainter.h"
+#include "control/view/ChartView.h"
 
 using namespace kg::control;
 

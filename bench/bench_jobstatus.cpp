@@ -13,7 +13,7 @@
 #include <map>
 #include <sqlite3.h>
 
-#include "chart/control/render/ChartExport.h"
+#include "control/render/ChartExport.h"
 #include "core/Error.h"
 #include "requests/Services.h"
 #include "requests/cTavixGraph.h"

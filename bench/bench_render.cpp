@@ -13,9 +13,9 @@
 #include <string>
 
 #include "BenchCharts.h"
-#include "chart/control/model/ChartControl.h"
-#include "chart/control/render/ChartExport.h"
-#include "chart/control/render/PngWriter.h"
+#include "control/model/ChartControl.h"
+#include "control/render/ChartExport.h"
+#include "control/render/PngWriter.h"
 
 using namespace kg::control;
 

@@ -6,8 +6,8 @@
 #include "capi/Boundary.h"
 #include "capi/HostApplication.h"
 #include "capi/HostWindows.h"
-#include "chart/control/render/ChartExport.h"
-#include "chart/control/view/ChartView.h"
+#include "control/render/ChartExport.h"
+#include "control/view/ChartView.h"
 #include "ui/frmChart.h"
 
 namespace kg::capi {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "chart/control/model/ChartControl.h"
+#include "control/model/ChartControl.h"
 #include "core/Variant.h"
 
 namespace kg::chartstyle {

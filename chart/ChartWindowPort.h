@@ -1,7 +1,7 @@
 #pragma once
 // What the builders and the chart model need of the chart window: its chart control `Chart1`,
 // the visibility of its Redraw menu item and a modeless show. The window class itself lives above.
-#include "chart/control/model/ChartControl.h"
+#include "control/model/ChartControl.h"
 #include "core/Ref.h"
 
 namespace kg {

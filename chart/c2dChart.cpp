@@ -1,6 +1,6 @@
 #include "chart/c2dChart.h"
 
-#include "chart/control/model/ChartLook.h"
+#include "control/model/ChartLook.h"
 
 #include "core/Convert.h"
 #include "core/Dispatch.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "chart/ChartStyle.h"
-#include "chart/control/model/ChartControl.h"
+#include "control/model/ChartControl.h"
 #include "core/Dispatch.h"  // the host objects are reached late-bound
 
 namespace kg {

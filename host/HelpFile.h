@@ -6,6 +6,6 @@
 
 namespace kg::host {
 
-std::string helpFilePath(const std::string& appFolder);
+inline std::string helpFilePath(const std::string& appFolder) { return appFolder + "/Help/chartctl.hlp"; }
 
 }  // namespace kg::host

@@ -1,7 +1,7 @@
 #pragma once
 // A printer's queue as the print path asks it, before and after handing it a job: whether the
 // printer is there and takes jobs, and what became of the job. The system's queue is CUPS
-// (chart/control/render/SystemPrintQueue.h); tests hand in a stand-in through the services.
+// (control/render/SystemPrintQueue.h); tests hand in a stand-in through the services.
 #include <string>
 
 namespace kg::host {

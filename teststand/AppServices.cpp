@@ -12,7 +12,7 @@
 #include "host/HelpFile.h"
 #include "teststand/SettingsFile.h"
 #include "teststand/StandObject.h"
-#include "teststand/StandObjects.h"
+#include "teststand/HostLibraryObjects.h"
 #include "teststand/WindowPlacement.h"
 
 namespace kg::teststand {

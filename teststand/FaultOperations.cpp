@@ -5,7 +5,7 @@
 #include "teststand/FaultPlan.h"
 #include "teststand/SourceForm.h"
 #include "teststand/StandObject.h"
-#include "teststand/StandObjects.h"
+#include "teststand/HostLibraryObjects.h"
 
 namespace kg::teststand {
 

@@ -20,7 +20,7 @@
 #include "core/Date.h"
 #include "teststand/JobRows.h"
 #include "teststand/StandObject.h"
-#include "teststand/StandObjects.h"
+#include "teststand/HostLibraryObjects.h"
 
 namespace kg::teststand {
 

@@ -1,7 +1,7 @@
 // goSettings: texts under owner/section/key in the settings file.
 #include "teststand/SettingsFile.h"
 #include "teststand/StandObject.h"
-#include "teststand/StandObjects.h"
+#include "teststand/HostLibraryObjects.h"
 
 namespace kg::teststand {
 

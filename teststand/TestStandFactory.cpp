@@ -1,6 +1,6 @@
 // The test stand's factory, and goHostAux, which only has to exist.
 #include "teststand/StandObject.h"
-#include "teststand/StandObjects.h"
+#include "teststand/HostLibraryObjects.h"
 
 namespace kg::teststand {
 

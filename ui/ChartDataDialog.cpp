@@ -9,7 +9,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "chart/control/render/ChartDataTable.h"
+#include "control/render/ChartDataTable.h"
 
 namespace kg::ui {
 

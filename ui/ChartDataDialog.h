@@ -3,7 +3,7 @@
 // shows, and the copy of it that a spreadsheet pastes.
 #include <QDialog>
 
-#include "chart/control/render/ChartDataTable.h"
+#include "control/render/ChartDataTable.h"
 
 class QTableWidget;
 

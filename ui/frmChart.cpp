@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chart/control/render/ChartExport.h"
-#include "chart/control/model/FirstSize.h"
-#include "chart/control/render/ChartPrinting.h"
-#include "chart/control/view/ChartView.h"
+#include "control/render/ChartExport.h"
+#include "control/model/FirstSize.h"
+#include "control/render/ChartPrinting.h"
+#include "control/view/ChartView.h"
 #include "requests/Requests.h"
 #include "requests/modMain.h"
 #include "core/Error.h"

@@ -4,7 +4,7 @@
 #include <QMainWindow>
 #include <functional>
 
-#include "chart/control/model/ChartControl.h"
+#include "control/model/ChartControl.h"
 
 class QAction;
 class QMenu;

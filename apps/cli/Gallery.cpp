@@ -13,7 +13,7 @@
 #include "apps/cli/EndSignals.h"
 #include "apps/cli/QuietPlatform.h"
 #include "apps/cli/RequestRunner.h"
-#include "chart/control/render/ChartExport.h"
+#include "control/render/ChartExport.h"
 #include "chart/ChartStyle.h"
 #include "core/Convert.h"
 #include "core/Error.h"

@@ -9,12 +9,12 @@
 #include <QWidget>
 #include <limits>
 
-#include "chart/control/render/ChartExport.h"
+#include "control/render/ChartExport.h"
 #include "requests/cTavixGraph.h"
 #include "requests/ComponentState.h"
 #include "core/Convert.h"
 #include "core/Error.h"
-#include "chart/control/render/ChartPrinting.h"
+#include "control/render/ChartPrinting.h"
 #include "files/WholeFile.h"
 #include "teststand/TestStand.h"
 #include "ui/Prompter.h"

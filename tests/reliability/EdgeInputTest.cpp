@@ -10,7 +10,7 @@
 #include <fstream>
 #include <algorithm>
 
-#include "chart/control/render/ChartExport.h"
+#include "control/render/ChartExport.h"
 #include "support/RequestFixture.h"
 #include "support/SvgTexts.h"
 

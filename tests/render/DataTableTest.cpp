@@ -2,7 +2,7 @@
 // with the user's decimal sign, for a CSV file with a period whatever the locale.
 #include <gtest/gtest.h>
 
-#include "chart/control/render/ChartDataTable.h"
+#include "control/render/ChartDataTable.h"
 #include "core/Environment.h"
 #include "render/RenderSamples.h"
 

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QImage>
 
-#include "chart/control/render/ChartExport.h"
+#include "control/render/ChartExport.h"
 #include "render/RenderSamples.h"
 
 namespace kg::control {

@@ -8,8 +8,8 @@
 #include <functional>
 #include <limits>
 
-#include "chart/control/render/ChartExport.h"
-#include "chart/control/render/ChartLayout.h"
+#include "control/render/ChartExport.h"
+#include "control/render/ChartLayout.h"
 #include "render/RenderSamples.h"
 
 namespace kg::control {

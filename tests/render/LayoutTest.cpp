@@ -6,8 +6,8 @@
 #include <cmath>
 #include <functional>
 
-#include "chart/control/render/ChartLayout.h"
-#include "chart/control/render/ChartText.h"
+#include "control/render/ChartLayout.h"
+#include "control/render/ChartText.h"
 #include "render/RenderSamples.h"
 
 namespace kg::control {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "chart/control/render/NiceScale.h"
+#include "control/render/NiceScale.h"
 
 namespace kg::control {
 namespace {

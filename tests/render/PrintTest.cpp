@@ -6,7 +6,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include "chart/control/render/ChartPrinting.h"
+#include "control/render/ChartPrinting.h"
 #include "render/RenderSamples.h"
 #include "support/FakePrintQueue.h"
 

@@ -2,9 +2,9 @@
 // value's, every category is named at the window's first size, and a zoomed chart keeps its axes.
 #include <gtest/gtest.h>
 
-#include "chart/control/model/FirstSize.h"
-#include "chart/control/render/ChartLayout.h"
-#include "chart/control/view/ChartHitTest.h"
+#include "control/model/FirstSize.h"
+#include "control/render/ChartLayout.h"
+#include "control/view/ChartHitTest.h"
 #include "core/Environment.h"
 #include "render/RenderSamples.h"
 #include "teststand/SampleJobs.h"

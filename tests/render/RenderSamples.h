@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "chart/control/model/ChartControl.h"
-#include "chart/control/model/ChartLook.h"
+#include "control/model/ChartControl.h"
+#include "control/model/ChartLook.h"
 #include "core/Error.h"
 
 namespace kg::control::samples {

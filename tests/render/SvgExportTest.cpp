@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <functional>
 
-#include "chart/control/render/ChartExport.h"
+#include "control/render/ChartExport.h"
 #include "render/RenderSamples.h"
 #include "support/SvgTexts.h"
 

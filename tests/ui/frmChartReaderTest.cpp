@@ -9,9 +9,9 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include "chart/control/render/ChartDataTable.h"
-#include "chart/control/render/ChartLayout.h"
-#include "chart/control/view/ChartView.h"
+#include "control/render/ChartDataTable.h"
+#include "control/render/ChartLayout.h"
+#include "control/view/ChartView.h"
 #include "ui/ChartDataDialog.h"
 #include "ChartWindowFixture.h"
 

@@ -13,7 +13,7 @@
 #include <QScreen>
 #include <QTest>
 
-#include "chart/control/view/ChartView.h"
+#include "control/view/ChartView.h"
 #include "requests/Requests.h"
 #include "ui/AdvancedHelp.h"
 #include "teststand/SettingsFile.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "chart/control/view/ChartInteraction.h"
+#include "control/view/ChartInteraction.h"
 #include "render/RenderSamples.h"
 
 namespace kg::control {

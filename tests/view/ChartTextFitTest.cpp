@@ -1,7 +1,7 @@
 // Charts of the sample data, of every type, exported as SVG at the window's first size and at a
 // large one: no text box meets another and none is cut (outside the picture or elided). One
 // request of each builder kind: the layout tests own the rules, this the whole road.
-#include "chart/control/render/ChartExport.h"
+#include "control/render/ChartExport.h"
 #include "core/Convert.h"
 #include "support/RequestFixture.h"
 #include "support/SvgTexts.h"

@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "chart/control/render/ChartLayout.h"
-#include "chart/control/view/ChartView.h"
+#include "control/render/ChartLayout.h"
+#include "control/view/ChartView.h"
 #include "render/RenderSamples.h"
 
 namespace kg::control::test {

@@ -4,8 +4,8 @@
 #include <QAccessible>
 #include <QToolTip>
 
-#include "chart/control/render/ChartExport.h"
-#include "chart/control/view/ChartFocus.h"
+#include "control/render/ChartExport.h"
+#include "control/view/ChartFocus.h"
 #include "core/Error.h"
 #include "view/ViewFixture.h"
 

@@ -1,0 +1,241 @@
+#include "control/render/ChartLayout.h"
+
+#include <QPaintDevice>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+#include "control/render/Borders.h"
+#include "control/render/ChartText.h"
+#include "control/render/LayoutParts.h"
+
+namespace kg::control {
+
+namespace {
+constexpr double kMargin = 6;     // inside the control's border
+constexpr double kTitleGap = 4;   // below the header, above the footer
+constexpr double kFarAway = 1e5;  // pixel coordinates are kept this close to the plot
+
+double finiteOr(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
+
+QString ordinal(int32_t n)
+{
+    const int32_t last = n % 10, lastTwo = n % 100;
+    const char* suffix = (lastTwo >= 11 && lastTwo <= 13) ? "th" : last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
+    return QString::number(n) + QLatin1String(suffix);
+}
+}  // namespace
+
+namespace layout {
+
+LabelRoom valueLabelRoom(const ChartControl& chart, const ChartFonts& fonts, bool measureWidths)
+{
+    LabelRoom room;
+    for (const ChartLabel& l : chart.chartLabels()) {
+        if (l.attachMethod != kAttachToDataPoint) continue;
+        room.any = true;
+        const QSizeF box = labelFootprint(l, fonts);
+        room.height = std::max(room.height, box.height());
+        if (measureWidths) room.width = std::max(room.width, box.width());
+    }
+    // A label stands right against its value: beyond a 3-D top face or a point marker.
+    if (room.any) room.above = room.below = room.height + 2 * kLabelGap + 4;
+    return room;
+}
+
+}  // namespace layout
+
+double labelBorderWidth(const ChartLabel& label)
+{
+    return std::clamp(double(label.borderWidth), 0.0, kMostLabelBorderWidth);
+}
+
+QSizeF labelFootprint(const ChartLabel& label, const ChartFonts& fonts)
+{
+    const double frame = 2 * labelBorderWidth(label), shadow = label.border == kBorderShadow ? kLabelShadow : 0;
+    return {fonts.label.width(displayText(label.text)) + 2 * kLabelPadX + frame + shadow,
+            fonts.label.height + 2 * kLabelPadY + frame + shadow};
+}
+
+ChartKind chartKindOf(int16_t chartType)
+{
+    switch (chartType) {
+    case kPlot: return ChartKind::Plot;
+    case kPie: return ChartKind::Pie;
+    case kArea: return ChartKind::Area;
+    default: return ChartKind::Bar;
+    }
+}
+
+double ValueMapping::xPixel(double x) const
+{
+    const double span = xMax - xMin;
+    const double px = span != 0 ? plot.left() + (x - xMin) / span * plot.width() : plot.center().x();
+    return std::clamp(finiteOr(px, plot.left()), plot.left() - kFarAway, plot.right() + kFarAway);
+}
+
+double ValueMapping::yPixel(double y) const
+{
+    const double span = yMax - yMin;
+    const double py = span != 0 ? plot.bottom() - (y - yMin) / span * plot.height() : plot.center().y();
+    return std::clamp(finiteOr(py, plot.bottom()), plot.top() - kFarAway, plot.bottom() + kFarAway);
+}
+
+QPointF ValueMapping::toValue(QPointF pixel) const
+{
+    const double x = plot.width() > 0 ? xMin + (pixel.x() - plot.left()) / plot.width() * (xMax - xMin) : xMin;
+    const double y = plot.height() > 0 ? yMin + (plot.bottom() - pixel.y()) / plot.height() * (yMax - yMin) : yMin;
+    return {x, y};
+}
+
+QPointF ChartLayout::toScreen(double x, double y) const { return view.map(mapping.toPixel(x, y)); }
+
+bool ChartLayout::toValue(QPointF screen, QPointF& value) const
+{
+    bool invertible = false;
+    const QTransform back = view.inverted(&invertible);
+    if (!invertible) return false;
+    value = mapping.toValue(back.map(screen));
+    return true;
+}
+
+double ChartLayout::xOf(int32_t point) const
+{
+    if (point >= 1 && size_t(point) <= xPositions.size()) return xPositions[size_t(point - 1)];
+    return point;
+}
+
+ChartLayout::BarFaces ChartLayout::barFaces(const QRectF& r) const
+{
+    const QPointF d = barDepth;
+    return {d.y() <= 0 ? QPolygonF({r.topLeft(), r.topLeft() + d, r.topRight() + d, r.topRight()})
+                       : QPolygonF({r.bottomLeft(), r.bottomLeft() + d, r.bottomRight() + d, r.bottomRight()}),
+            d.x() >= 0 ? QPolygonF({r.topRight(), r.topRight() + d, r.bottomRight() + d, r.bottomRight()})
+                       : QPolygonF({r.topLeft(), r.topLeft() + d, r.bottomLeft() + d, r.bottomLeft()})};
+}
+
+QRectF ChartLayout::barRect(const ChartControl& chart, int32_t series, int32_t point) const
+{
+    const ChartData& d = chart.data();
+    if (series < 1 || series > d.seriesCount() || point < 1 || point > d.pointCount(series)) return {};
+    const double value = d.ys(series)[size_t(point - 1)];
+    if (!std::isfinite(value)) return {};
+    const ValueMapping& m = mappingOf(series);
+    const double base = std::clamp(0.0, m.yMin, m.yMax);
+    const double left = m.xPixel(xOf(point)) - clusterWidth / 2 + (series - 1) * barWidth;
+    const double y0 = m.yPixel(base), y1 = m.yPixel(value);
+    return QRectF(QPointF(left, std::min(y0, y1)), QPointF(left + barWidth, std::max(y0, y1))).translated(barShift);
+}
+
+QPointF ChartLayout::seriesShift(int32_t series) const
+{
+    const auto at = std::find(depthOrder.begin(), depthOrder.end(), series);
+    if (at == depthOrder.end()) return {};
+    // The last in the order stands at the front plane.
+    return slot * double(depthOrder.end() - at - 1);
+}
+
+bool hasRightAxis(const ChartControl& chart)
+{
+    if (chartKindOf(chart.group1().chartType) == ChartKind::Pie) return false;
+    for (int32_t s = 1; s <= chart.data().seriesCount(); ++s)
+        if (chart.group1().axisOf(s) == ValueAxis::Right && chart.data().isSeriesShown(s)) return true;
+    return false;
+}
+
+int32_t pieCount(const ChartControl& chart)
+{
+    // Several series of several points, as the general drawing path leaves them: every series
+    // with the same point count and named by the series labels. The single-series pie names its
+    // slices by the point labels and may leave older point counts behind.
+    const ChartData& d = chart.data();
+    const int32_t series = d.seriesCount();
+    if (series < 2 || d.pointCount(1) < 2) return 1;
+    for (int32_t s = 2; s <= series; ++s)
+        if (d.pointCount(s) != d.pointCount(1)) return 1;
+    const auto covered = [series](const std::vector<std::string>& list) { return std::min<size_t>(list.size(), size_t(series)); };
+    if (covered(chart.group1().pointLabels) > covered(chart.group1().seriesLabels)) return 1;
+    return d.pointCount(1);
+}
+
+QTransform viewTransform(const ViewState& view, const QRectF& r)
+{
+    QTransform t;
+    if (view.isIdentity()) return t;
+    const double scale = std::isfinite(view.scale) ? std::clamp(view.scale, 0.02, 50.0) : 1.0;
+    const double dx = std::isfinite(view.offsetX) ? std::clamp(view.offsetX, -10.0, 10.0) : 0.0;
+    const double dy = std::isfinite(view.offsetY) ? std::clamp(view.offsetY, -10.0, 10.0) : 0.0;
+    const QPointF c = r.center();
+    t.translate(c.x() + dx * r.width(), c.y() + dy * r.height());
+    t.scale(scale, scale);
+    t.translate(-c.x(), -c.y());
+    return t;
+}
+
+ChartLayout computeLayout(const ChartControl& chart, const QRectF& target, QPaintDevice* device)
+{
+    (void)device;  // fonts are sized in pixels, so their measures do not depend on the device
+    return computeLayout(chart, target, ChartFonts(chart));
+}
+
+namespace {
+ChartLayout layoutWithin(const ChartControl& chart, const QRectF& target, const ChartFonts& fonts, bool withNote,
+                         const ViewState& view, const ChartLayout* whole)
+{
+    ChartLayout L;
+    L.kind = chartKindOf(chart.group1().chartType);
+    L.bounds = target.normalized();
+    if (L.bounds.width() < 1 || L.bounds.height() < 1) return L;
+
+    const double controlInset = std::min(borderInset(chart.border()), std::min(L.bounds.width(), L.bounds.height()) / 2);
+    QRectF inner = L.bounds.adjusted(controlInset, controlInset, -controlInset, -controlInset)
+                       .adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    if (!chart.header().text.empty()) {
+        L.header = QRectF(inner.left(), inner.top(), inner.width(), fonts.header.height);
+        inner.setTop(L.header.bottom() + kTitleGap);
+    }
+    if (!chart.footer().text.empty()) {
+        L.footer = QRectF(inner.left(), inner.bottom() - fonts.footer.height, inner.width(), fonts.footer.height);
+        inner.setBottom(L.footer.top() - kTitleGap);
+    }
+    layout::placeLegend(chart, L, fonts, inner);
+    if (withNote) {
+        // Under the chart area, where it names no value and covers none.
+        L.note = QRectF(inner.left(), inner.bottom() - fonts.tick.height, inner.width(), fonts.tick.height);
+        inner.setBottom(L.note.top() - kTitleGap);
+    }
+    if (inner.width() < 1 || inner.height() < 1) inner = QRectF(inner.topLeft(), QSizeF(1, 1));
+    L.chartArea = inner;
+    const double areaInset = std::min(borderInset(chart.chartArea().border), std::min(inner.width(), inner.height()) / 2);
+    L.chartContent = inner.adjusted(areaInset, areaInset, -areaInset, -areaInset);
+    L.view = viewTransform(view, L.chartContent);
+    if (L.kind == ChartKind::Pie)
+        layout::placePie(chart, L, fonts);
+    else
+        layout::placeAxesAndPlot(chart, L, fonts, whole);
+    layout::placeValueLabels(chart, L, fonts);
+    return L;
+}
+}  // namespace
+
+ChartLayout computeLayout(const ChartControl& chart, const QRectF& target, const ChartFonts& fonts)
+{
+    // The note is decided on the unmoved picture, so that scaling or moving never shifts the chart.
+    ChartLayout L = layoutWithin(chart, target, fonts, false, ViewState{}, nullptr);
+    const bool note = !chartNoteText(L).isEmpty() && L.chartArea.height() > 4 * fonts.tick.height;
+    if (note) L = layoutWithin(chart, target, fonts, true, ViewState{}, nullptr);
+    if (chart.view().isIdentity()) return L;
+    return layoutWithin(chart, target, fonts, note, chart.view(), L.kind == ChartKind::Pie ? nullptr : &L);
+}
+
+QString chartNoteText(const ChartLayout& layout)
+{
+    QStringList says;
+    if (layout.xLabelsEvery > 1)
+        says << QStringLiteral("Every %1 category named").arg(ordinal(layout.xLabelsEvery));
+    if (layout.valueLabels.size() < size_t(layout.labelsWanted))
+        says << QStringLiteral("Labels on %1 of %2 values").arg(layout.valueLabels.size()).arg(layout.labelsWanted);
+    return says.isEmpty() ? QString() : says.join(QStringLiteral("; ")) + QStringLiteral(": enlarge the window or View Data");
+}
+
+}  // namespace kg::control

@@ -1,0 +1,34 @@
+// The legend: a framed box of colour swatches and texts beside the chart area.
+#include <QPainter>
+
+#include "control/render/Colors.h"
+#include "control/render/PaintContext.h"
+
+namespace kg::control {
+
+void paintLegend(const PaintContext& ctx)
+{
+    const ChartLayout& L = ctx.layout;
+    if (L.legend.isEmpty()) return;
+    QPainter& p = ctx.painter;
+    p.fillRect(L.legend.translated(2, 2), QColor(0, 0, 0, 70));
+    p.fillRect(L.legend, toQColor(ctx.chart.chartArea().backgroundColor));
+    p.setPen(ctx.thinPen(QColor(0x40, 0x40, 0x40)));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(L.legend);
+    p.setFont(ctx.fonts.legend.font);
+    const QColor off(0xA0, 0xA0, 0xA0);
+    for (const LegendItem& item : L.legendItems) {
+        // A series switched off keeps its entry, greyed, so that it can be switched on again.
+        const bool shown = item.series < 1 || ctx.chart.data().isSeriesShown(item.series);
+        if (item.series > 0) {
+            p.setPen(ctx.thinPen(shown ? seriesColor(item.series).darker(170) : off, 0.75));
+            p.setBrush(shown ? seriesColor(item.series) : QColor(Qt::white));
+            p.drawRect(item.swatch);
+        }
+        p.setPen(shown ? QColor(Qt::black) : off);
+        if (!item.text.isEmpty()) p.drawText(item.textOrigin, item.text);
+    }
+}
+
+}  // namespace kg::control
