@@ -226,7 +226,8 @@ std::vector<int32_t> backToFront(const ChartData& data)
 
 }  // namespace
 
-void placeAxesAndPlot(const ChartControl& chart, ChartLayout& L, const ChartFonts& fonts, const ChartLayout* whole)
+void placeAxesAndPlot(const ChartControl& chart, ChartLayout& L, const ChartFonts& fonts, const ChartLayout* whole,
+                      bool seriesBodies)
 {
     const ChartArea& area = chart.chartArea();
     const ChartData& d = chart.data();
@@ -336,7 +337,7 @@ void placeAxesAndPlot(const ChartControl& chart, ChartLayout& L, const ChartFont
 
     // 3-D: the back plane is offset by `depth`; the front plane gives way so both fit.
     const View3D& v = area.view3D;
-    const bool bodies = L.kind != ChartKind::Bar && d.seriesCount() > 0;
+    const bool bodies = seriesBodies && d.seriesCount() > 0;
     if (!v.isFlat()) {
         const double unit = n > 0 ? avail.width() * smallestStep(L.xPositions) / (m.xMax - m.xMin) : avail.width();
         double len = std::clamp(double(v.depth), 0.0, 100.0) / 100 * std::max(unit, 40.0);

@@ -2,25 +2,13 @@
 
 #include <algorithm>
 
-#include "control/render/ChartLayout.h"
+#include "control/render/ChartKind.h"
 #include "control/render/ChartText.h"
 #include "core/Convert.h"
 
 namespace kg::control {
 
 namespace {
-
-// A label a spreadsheet would take for a formula ("=HYPERLINK(...)") is kept as text, also where
-// blanks or invisible characters stand before the sign (spreadsheets skip them).
-QString orNumbered(const QString& label, const char* kind, int n)
-{
-    if (label.isEmpty()) return QStringLiteral("%1 %2").arg(QLatin1String(kind)).arg(n);
-    const auto first = std::find_if(label.begin(), label.end(), [](QChar c) {
-        return !c.isSpace() && c.category() != QChar::Other_Format;
-    });
-    const bool formula = first != label.end() && QStringLiteral("=+-@").contains(*first);
-    return formula ? QLatin1Char('\'') + label : label;
-}
 
 // Labels come as the chart shows them, without control characters, so only the separator and
 // quotes can split a cell: a CSV cell quotes them.
@@ -35,28 +23,33 @@ QString cell(const QString& text, QChar separator)
 
 }  // namespace
 
+// A label a spreadsheet would take for a formula ("=HYPERLINK(...)") is kept as text, also where
+// blanks or invisible characters stand before the sign (spreadsheets skip them).
+QString spreadsheetText(const QString& label, const char* kind, int n)
+{
+    if (label.isEmpty()) return QStringLiteral("%1 %2").arg(QLatin1String(kind)).arg(n);
+    const auto first = std::find_if(label.begin(), label.end(), [](QChar c) {
+        return !c.isSpace() && c.category() != QChar::Other_Format;
+    });
+    const bool formula = first != label.end() && QStringLiteral("=+-@").contains(*first);
+    return formula ? QLatin1Char('\'') + label : label;
+}
+
 DataTable chartedTable(const ChartControl& chart, ValueStyle style)
 {
     DataTable t;
     const ChartData& data = chart.data();
     const int32_t seriesCount = data.seriesCount();
-    const std::vector<QString> legend = legendTexts(chart, chartKindOf(chart.group1().chartType));
+    const ChartKind& kind = chartKindOf(chart.group1().chartType);
+    const std::vector<QString> legend = kind.legendTexts(chart);
     int32_t columns = 0;
     for (int32_t s = 1; s <= seriesCount; ++s) columns = std::max(columns, data.pointCount(s));
 
-    const ChartGroup& g = chart.group1();
     t.header.push_back(QStringLiteral("Series"));
-    if (chartKindOf(g.chartType) == ChartKind::Pie && columns == 1) {
-        // One pie of slices: the slices are the rows, the one column is the series they make up.
-        const QString series = g.seriesLabels.size() == 1 ? labelAt(g.seriesLabels, 1) : QString();
-        t.header.push_back(series.isEmpty() || series == legend.front() ? QStringLiteral("Value")
-                                                                         : orNumbered(series, "Series", 1));
-    } else {
-        for (int32_t p = 1; p <= columns; ++p) t.header.push_back(orNumbered(labelAt(g.pointLabels, p), "Point", p));
-    }
+    for (QString& caption : kind.dataColumns(chart, columns, legend)) t.header.push_back(std::move(caption));
     for (int32_t s = 1; s <= seriesCount; ++s) {
         if (!data.isSeriesShown(s)) continue;  // switched off in the legend: not charted
-        std::vector<QString> row{orNumbered(legend[size_t(s - 1)], "Series", s)};
+        std::vector<QString> row{spreadsheetText(legend[size_t(s - 1)], "Series", s)};
         const std::vector<double>& ys = data.ys(s);
         for (const double y : ys)
             row.push_back(style == ValueStyle::ForPeople ? valueForPeople(y)

@@ -21,6 +21,9 @@ struct DataTable {
 enum class ValueStyle { ForPeople, ForFiles };
 DataTable chartedTable(const ChartControl& chart, ValueStyle style);
 
+// A label as a cell a spreadsheet keeps as text, or "<kind> <n>" where there is none.
+QString spreadsheetText(const QString& label, const char* kind, int n);
+
 // Tab-separated for a paste, or CSV (RFC 4180: commas, quotes doubled, CRLF line ends) for a file.
 QString delimitedText(const DataTable& table, QChar separator);
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "control/render/Borders.h"
+#include "control/render/ChartKind.h"
 #include "control/render/ChartText.h"
 #include "control/render/LayoutParts.h"
 
@@ -55,16 +56,6 @@ QSizeF labelFootprint(const ChartLabel& label, const ChartFonts& fonts)
     const double frame = 2 * labelBorderWidth(label), shadow = label.border == kBorderShadow ? kLabelShadow : 0;
     return {fonts.label.width(displayText(label.text)) + 2 * kLabelPadX + frame + shadow,
             fonts.label.height + 2 * kLabelPadY + frame + shadow};
-}
-
-ChartKind chartKindOf(int16_t chartType)
-{
-    switch (chartType) {
-    case kPlot: return ChartKind::Plot;
-    case kPie: return ChartKind::Pie;
-    case kArea: return ChartKind::Area;
-    default: return ChartKind::Bar;
-    }
 }
 
 double ValueMapping::xPixel(double x) const
@@ -137,7 +128,7 @@ QPointF ChartLayout::seriesShift(int32_t series) const
 
 bool hasRightAxis(const ChartControl& chart)
 {
-    if (chartKindOf(chart.group1().chartType) == ChartKind::Pie) return false;
+    if (!chartKindOf(chart.group1().chartType).hasAxes()) return false;
     for (int32_t s = 1; s <= chart.data().seriesCount(); ++s)
         if (chart.group1().axisOf(s) == ValueAxis::Right && chart.data().isSeriesShown(s)) return true;
     return false;
@@ -183,7 +174,7 @@ ChartLayout layoutWithin(const ChartControl& chart, const QRectF& target, const 
                          const ViewState& view, const ChartLayout* whole)
 {
     ChartLayout L;
-    L.kind = chartKindOf(chart.group1().chartType);
+    L.kind = &chartKindOf(chart.group1().chartType);
     L.bounds = target.normalized();
     if (L.bounds.width() < 1 || L.bounds.height() < 1) return L;
 
@@ -209,10 +200,7 @@ ChartLayout layoutWithin(const ChartControl& chart, const QRectF& target, const 
     const double areaInset = std::min(borderInset(chart.chartArea().border), std::min(inner.width(), inner.height()) / 2);
     L.chartContent = inner.adjusted(areaInset, areaInset, -areaInset, -areaInset);
     L.view = viewTransform(view, L.chartContent);
-    if (L.kind == ChartKind::Pie)
-        layout::placePie(chart, L, fonts);
-    else
-        layout::placeAxesAndPlot(chart, L, fonts, whole);
+    L.kind->placePlot(chart, L, fonts, whole);
     layout::placeValueLabels(chart, L, fonts);
     return L;
 }
@@ -225,7 +213,7 @@ ChartLayout computeLayout(const ChartControl& chart, const QRectF& target, const
     const bool note = !chartNoteText(L).isEmpty() && L.chartArea.height() > 4 * fonts.tick.height;
     if (note) L = layoutWithin(chart, target, fonts, true, ViewState{}, nullptr);
     if (chart.view().isIdentity()) return L;
-    return layoutWithin(chart, target, fonts, note, chart.view(), L.kind == ChartKind::Pie ? nullptr : &L);
+    return layoutWithin(chart, target, fonts, note, chart.view(), &L);
 }
 
 QString chartNoteText(const ChartLayout& layout)

@@ -22,10 +22,8 @@ class QPaintDevice;
 namespace kg::control {
 
 struct ChartFonts;
-
-// How the chart type code is drawn: 1 plot, 3 pie, 5 area; every other code as bars.
-enum class ChartKind { Bar, Plot, Area, Pie };
-ChartKind chartKindOf(int16_t chartType);
+class ChartKind;  // ChartKind.h: how the chart type code is drawn
+const ChartKind& barKind();
 
 // Data values to pixels of the plot's front plane, before the view transform.
 struct ValueMapping {
@@ -90,7 +88,7 @@ struct LegendItem {
 };
 
 struct ChartLayout {
-    ChartKind kind = ChartKind::Bar;
+    const ChartKind* kind = &barKind();  // as chartKindOf chose it for the chart
     QRectF bounds;        // the whole control
     QRectF header;        // empty when the header has no text
     QRectF footer;        // empty when the footer has no text
@@ -184,10 +182,6 @@ ChartLayout computeLayout(const ChartControl& chart, const QRectF& target, const
 // The view state as a transform of the chart area's content: scale about its centre, then move
 // by fractions of its size.
 QTransform viewTransform(const ViewState& view, const QRectF& chartContent);
-
-// Legend texts: series labels; for a pie the slices' captions, from whichever of the series and
-// point label lists covers more slices (the series labels when equal).
-std::vector<QString> legendTexts(const ChartControl& chart, ChartKind kind);
 
 // Whether the chart shows a right axis: a chart with axes where a shown series is read against it.
 bool hasRightAxis(const ChartControl& chart);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "control/render/Borders.h"
+#include "control/render/ChartKind.h"
 #include "control/render/ChartLayout.h"
 #include "control/render/ChartText.h"
 #include "control/render/Colors.h"
@@ -84,19 +85,7 @@ void paintChart(const ChartControl& chart, QPainter& painter, const ChartLayout&
     painter.save();
     painter.setClipRect(layout.chartContent, Qt::IntersectClip);
     painter.setTransform(layout.view, true);
-    if (layout.kind == ChartKind::Pie) {
-        paintPie(ctx);
-    } else {
-        paintAxes(ctx);
-        // A scaled or moved view shows part of the ranges: what lies beyond them stays off the axes.
-        painter.save();
-        if (!chart.view().isIdentity()) painter.setClipRect(layout.seriesArea(), Qt::IntersectClip);
-        if (layout.kind == ChartKind::Bar)
-            paintBars(ctx);
-        else
-            paintLines(ctx, layout.kind == ChartKind::Area);
-        painter.restore();
-    }
+    layout.kind->paintPlot(ctx);
     paintValueLabels(ctx);
     painter.restore();
     painter.restore();

@@ -22,6 +22,9 @@ struct ChartHit {
 // series label before it ("Bookings, Mar:  4"; "Mar:  4" without one).
 QString hitText(const ChartControl& chart, const ChartHit& hit);
 
+// "<n> <one>" or "<n> <many>": "1 slice", "3 series".
+QString countedText(size_t n, const char* one, const char* many);
+
 // "Bar chart, 2 series, 12 points; Y axis Quantity, 0 to 60; X axis Month"; a failed chart's error.
 QString chartDescription(const ChartControl& chart, const ChartLayout& layout);
 

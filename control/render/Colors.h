@@ -12,6 +12,9 @@ QColor toQColor(OleColor c);
 QColor seriesColor(int index);
 int seriesPaletteSize();
 
+// A legend entry of a series switched off: its swatch's edge and its text.
+inline QColor switchedOffGrey() { return QColor(0xA0, 0xA0, 0xA0); }
+
 // The shade of `c` used for the faces of a 3-D body that turn away from the light.
 QColor sideShade(const QColor& c);
 QColor topShade(const QColor& c);

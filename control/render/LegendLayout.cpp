@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "control/render/ChartKind.h"
 #include "control/render/LayoutParts.h"
 
-namespace kg::control {
+namespace kg::control::layout {
 
-namespace layout {
 namespace {
 constexpr double kLegendPad = 6;
 constexpr double kSwatchGap = 5;
@@ -20,7 +20,7 @@ constexpr double kLegendShare = 0.4;  // of the control's width at most
 void placeLegend(const ChartControl& chart, ChartLayout& L, const ChartFonts& fonts, QRectF& inner)
 {
     if (!chart.legend().isShown) return;
-    const std::vector<QString> texts = legendTexts(chart, L.kind);
+    const std::vector<QString> texts = L.kind->legendTexts(chart);
     if (std::none_of(texts.begin(), texts.end(), [](const QString& t) { return !t.isEmpty(); })) return;
 
     const MeasuredFont& f = fonts.legend;
@@ -83,25 +83,4 @@ void placeLegend(const ChartControl& chart, ChartLayout& L, const ChartFonts& fo
     }
 }
 
-}  // namespace layout
-
-std::vector<QString> legendTexts(const ChartControl& chart, ChartKind kind)
-{
-    const int32_t count = chart.data().seriesCount();
-    const std::vector<std::string>* source = &chart.group1().seriesLabels;
-    // Small multiples: the slices of every pie are the series.
-    if (kind == ChartKind::Pie && pieCount(chart) == 1) {
-        const auto covered = [count](const std::vector<std::string>& list) {
-            return std::min<size_t>(list.size(), size_t(std::max(0, count)));
-        };
-        if (covered(chart.group1().pointLabels) > covered(chart.group1().seriesLabels)) source = &chart.group1().pointLabels;
-    }
-    std::vector<QString> texts;
-    texts.reserve(size_t(std::max(0, count)));
-    for (int32_t s = 1; s <= count; ++s) {
-        texts.push_back(size_t(s) <= source->size() ? displayText((*source)[size_t(s - 1)]) : QString());
-    }
-    return texts;
-}
-
-}  // namespace kg::control
+}  // namespace kg::control::layout

@@ -1,6 +1,7 @@
-// The legend: a framed box of colour swatches and texts beside the chart area.
+// The legend: a framed box of swatches (as the chart's kind draws them) and texts beside the chart area.
 #include <QPainter>
 
+#include "control/render/ChartKind.h"
 #include "control/render/Colors.h"
 #include "control/render/PaintContext.h"
 
@@ -17,15 +18,11 @@ void paintLegend(const PaintContext& ctx)
     p.setBrush(Qt::NoBrush);
     p.drawRect(L.legend);
     p.setFont(ctx.fonts.legend.font);
-    const QColor off(0xA0, 0xA0, 0xA0);
+    const QColor off = switchedOffGrey();
     for (const LegendItem& item : L.legendItems) {
         // A series switched off keeps its entry, greyed, so that it can be switched on again.
         const bool shown = item.series < 1 || ctx.chart.data().isSeriesShown(item.series);
-        if (item.series > 0) {
-            p.setPen(ctx.thinPen(shown ? seriesColor(item.series).darker(170) : off, 0.75));
-            p.setBrush(shown ? seriesColor(item.series) : QColor(Qt::white));
-            p.drawRect(item.swatch);
-        }
+        if (item.series > 0) L.kind->paintSwatch(ctx, item, shown);
         p.setPen(shown ? QColor(Qt::black) : off);
         if (!item.text.isEmpty()) p.drawText(item.textOrigin, item.text);
     }

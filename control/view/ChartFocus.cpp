@@ -5,19 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/render/ChartText.h"
-
 namespace kg::control {
 
 namespace {
-constexpr double kMarkGap = 3;      // between a bar and its mark
-constexpr double kMarkRadius = 7;   // of the ring around a marker
-
-QString seriesName(const ChartControl& chart, int32_t series)
-{
-    return labelOrNumbered(chart.group1().seriesLabels, series, "Series");
-}
-
 // Where `hit` sits in `rows`, as (row, column).
 std::optional<std::pair<size_t, size_t>> find(const std::vector<FocusRow>& rows, const ChartHit& hit)
 {
@@ -48,35 +38,8 @@ size_t pieAbove(const std::vector<FocusRow>& rows, size_t r, bool down)
 
 std::vector<FocusRow> focusRows(const ChartControl& chart, const ChartLayout& layout)
 {
-    std::vector<FocusRow> rows;
-    if (chart.failure()) return rows;  // a failure is shown in place of the values
-    const ChartData& data = chart.data();
-    if (layout.kind == ChartKind::Pie) {
-        // A single pie is named as its tips name it: by the first series label when the point
-        // labels name the slices; small multiples by their captions.
-        const ChartGroup& g = chart.group1();
-        const size_t count = size_t(std::max(0, data.seriesCount()));
-        const bool byPointLabels = std::min(g.pointLabels.size(), count) > std::min(g.seriesLabels.size(), count);
-        for (const PieGeometry& pie : layout.pies) {
-            FocusRow row{0, pie.point, pie.caption, {}, pie.centre};
-            if (layout.pies.size() == 1)
-                row.name = byPointLabels && !g.seriesLabels.empty() ? displayText(g.seriesLabels[0]) : QString();
-            if (row.name.isEmpty())
-                row.name = layout.pies.size() == 1 ? QStringLiteral("Pie") : QStringLiteral("Point %1").arg(pie.point);
-            for (const PieSlice& s : pie.slices) row.values.push_back(ChartHit{s.series, pie.point, s.value});
-            if (!row.values.empty()) rows.push_back(std::move(row));
-        }
-        return rows;
-    }
-    for (int32_t s = 1; s <= data.seriesCount(); ++s) {
-        FocusRow row{s, 0, seriesName(chart, s), {}, {}};
-        const std::vector<double>& ys = data.ys(s);
-        const size_t n = std::min(ys.size(), layout.xPositions.size());
-        for (size_t i = 0; i < n; ++i)
-            if (std::isfinite(ys[i])) row.values.push_back(ChartHit{s, int32_t(i + 1), ys[i]});
-        if (!row.values.empty()) rows.push_back(std::move(row));
-    }
-    return rows;
+    if (chart.failure()) return {};  // a failure is shown in place of the values
+    return layout.kind->focusRows(chart, layout);
 }
 
 std::optional<ChartHit> stepFrom(const std::vector<FocusRow>& rows, const std::optional<ChartHit>& from, int key)
@@ -112,35 +75,7 @@ std::optional<ChartHit> stepFrom(const std::vector<FocusRow>& rows, const std::o
 
 QPainterPath focusOutline(const ChartControl& chart, const ChartLayout& layout, const ChartHit& hit)
 {
-    QPainterPath path;
-    switch (layout.kind) {
-    case ChartKind::Pie: {
-        for (const PieGeometry& pie : layout.pies) {
-            if (pie.point != hit.point) continue;
-            for (const PieSlice& s : pie.slices)
-                if (s.series == hit.series) path.addPath(pie.slicePath(s));
-        }
-        break;
-    }
-    case ChartKind::Bar: {
-        const QRectF r = layout.barRect(chart, hit.series, hit.point);
-        if (r.isNull()) return path;
-        path.addRect(r.united(r.translated(layout.barDepth)).adjusted(-kMarkGap, -kMarkGap, kMarkGap, kMarkGap));
-        break;
-    }
-    default: {
-        const std::vector<double>& ys = chart.data().ys(hit.series);
-        if (hit.point < 1 || size_t(hit.point) > std::min(ys.size(), layout.xPositions.size())) return path;
-        const double y = ys[size_t(hit.point - 1)];
-        if (!std::isfinite(y)) return path;
-        // The ring keeps its size at any zoom: it is drawn around the point's place on screen.
-        QPainterPath ring;
-        const QPointF at = layout.valuePoint(hit.series, hit.point, y);
-        ring.addEllipse(layout.view.map(at), kMarkRadius, kMarkRadius);
-        return ring;
-    }
-    }
-    return layout.view.map(path);
+    return layout.kind->focusOutline(chart, layout, hit);
 }
 
 void paintFocusMark(QPainter& painter, const ChartLayout& layout, const QPainterPath& outline)

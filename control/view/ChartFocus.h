@@ -15,21 +15,14 @@
 #include <optional>
 #include <vector>
 
+#include "control/render/ChartKind.h"
 #include "control/view/ChartHitTest.h"
 
 class QPainter;
 
 namespace kg::control {
 
-// One row of reachable values. A series' row has `series` set and `point` 0; a pie's row the
-// reverse (1 for the one pie), so the pair names a row as (series, point) names a value.
-struct FocusRow {
-    int32_t series = 0, point = 0;
-    QString name;
-    std::vector<ChartHit> values;
-    QPointF centre;  // a pie's: small multiples stand in a grid that Up and Down walk by its rows
-};
-
+// The rows of reachable values (FocusRow, ChartKind.h), as the chart's kind orders them.
 std::vector<FocusRow> focusRows(const ChartControl& chart, const ChartLayout& layout);
 
 // Where a navigation key leads from `from` (nothing yet: the first value; End the last); no value

@@ -1,6 +1,7 @@
 #pragma once
 // Which data point is under the mouse: the bar, marker or pie slice drawn at a position of the view
-// (scale, move and zoom included; nothing outside the chart area). Its tip is hitText (ChartWords.h).
+// (scale, move and zoom included; nothing outside the chart area), as the chart's kind finds it.
+// Its tip is hitText (ChartWords.h).
 //
 //   ChartLayout layout = computeLayout(chart, widget.rect());
 //   if (auto hit = hitTest(chart, layout, mousePos)) QToolTip::showText(..., hitText(chart, *hit));
@@ -13,9 +14,6 @@
 #include "control/render/ChartWords.h"
 
 namespace kg::control {
-
-// Markers of plot and area charts answer within this distance (view pixels).
-constexpr double kHitRadius = 6;
 
 std::optional<ChartHit> hitTest(const ChartControl& chart, const ChartLayout& layout, QPointF pos);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "control/render/ChartKind.h"
+
 namespace kg::control {
 
 namespace {
@@ -49,9 +51,8 @@ Gesture ChartInteraction::gestureFor(const ChartControl& chart, Qt::MouseButtons
         if (shift) return Gesture::Move;
         // The 3-D look is the depth the style gives; rotation and elevation may pass through 0
         // on the way, which must not lock the chart flat.
-        const ChartKind kind = chartKindOf(chart.group1().chartType);
         const bool threeD = chart.chartArea().view3D.depth != 0;
-        return threeD && (kind == ChartKind::Bar || kind == ChartKind::Pie) ? Gesture::Rotate : Gesture::None;
+        return threeD && chartKindOf(chart.group1().chartType).turnsIn3D() ? Gesture::Rotate : Gesture::None;
     }
     if (buttons == Qt::LeftButton) {
         if (ctrl) return Gesture::GraphicsZoom;
@@ -70,7 +71,7 @@ bool ChartInteraction::press(QPointF pos, Qt::MouseButtons buttons, Qt::Keyboard
     if (wanted == Gesture::None) return wasActive;
     layout_ = computeLayout(chart_, target_);
     if (!inside(layout_.chartArea, pos)) return wasActive;
-    if (wanted == Gesture::AxisZoom && layout_.kind == ChartKind::Pie) return wasActive;
+    if (wanted == Gesture::AxisZoom && !layout_.kind->hasAxes()) return wasActive;
     begin(wanted, pos);
     return true;
 }
@@ -109,7 +110,7 @@ void ChartInteraction::drag(QPointF pos)
     case Gesture::Rotate: {
         View3D v = chart_.chartArea().view3D;
         v.elevation = clampAngle(startView3D_.elevation + degreesFor(d.y()));
-        if (layout_.kind == ChartKind::Bar) v.rotation = clampAngle(startView3D_.rotation + degreesFor(d.x()));
+        if (layout_.kind->followsRotation()) v.rotation = clampAngle(startView3D_.rotation + degreesFor(d.x()));
         // The same angles again change nothing, and repaint nothing.
         chart_.setView3D(v);
         break;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 
+#include "control/render/ChartKind.h"
 #include "control/render/ChartLayout.h"
 #include "control/render/ChartText.h"
 #include "render/RenderSamples.h"
@@ -97,7 +98,7 @@ TEST(LayoutTest, LegendPicksTheListThatNamesTheEntries)
         c.setSeriesLabels(row.seriesLabels);
         c.setPointLabels(row.pointLabels);
         std::vector<std::string> got;
-        for (const QString& t : legendTexts(c, chartKindOf(c.group1().chartType))) got.push_back(t.toStdString());
+        for (const QString& t : chartKindOf(c.group1().chartType).legendTexts(c)) got.push_back(t.toStdString());
         EXPECT_EQ(got, row.expected) << row.name;
     }
 }
@@ -251,7 +252,7 @@ TEST(LayoutTest, AxesFollowWhatEachSeriesMeasures)
         const ChartLayout L = computeLayout(c, QRectF(0, 0, 450, 249));
         EXPECT_EQ(L.rightAxis, row.secondOnRight);
         EXPECT_EQ(!L.rightLabels.empty(), row.secondOnRight);
-        EXPECT_EQ(legendTexts(c, ChartKind::Bar), (std::vector<QString>{"Value", "Avg Value"}));
+        EXPECT_EQ(chartKindOf(c.group1().chartType).legendTexts(c), (std::vector<QString>{"Value", "Avg Value"}));
         const double ratio = L.barRect(c, 2, 4).height() / L.barRect(c, 1, 4).height();
         if (row.secondOnRight)
             EXPECT_GT(L.barRect(c, 2, 4).height(), L.plotArea.height() / 2);  // high up its own axis

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "control/model/FirstSize.h"
+#include "control/render/ChartKind.h"
 #include "control/render/ChartLayout.h"
 #include "control/view/ChartHitTest.h"
 #include "core/Environment.h"
@@ -55,7 +56,7 @@ TEST(ReadsTrueTest, ValueLabelsStandOnlyByTheirOwnValues)
             SCOPED_TRACE(std::string(row.name) + " at " + std::to_string(int(target.width())));
             const Ref<ChartControl> c = labelled(row.type, row.series, row.points, row.view3D, row.sign);
             const ChartLayout L = computeLayout(*c, target);
-            const QRectF plot = L.kind == ChartKind::Pie ? L.chartContent : L.seriesArea();
+            const QRectF plot = L.kind->labelArea(L);
             EXPECT_EQ(L.labelsWanted, row.series * row.points);
             for (size_t i = 0; i < L.valueLabels.size(); ++i) {
                 const PlacedLabel& placed = L.valueLabels[i];

@@ -1,0 +1,131 @@
+// Bar charts: the points' clusters of bars, one bar per series; square columns in 3-D.
+#include <algorithm>
+#include <cmath>
+
+#include "control/render/CartesianKind.h"
+#include "control/render/LayoutParts.h"
+#include "control/render/PaintContext.h"
+#include "control/render/SvgValues.h"
+
+namespace kg::control {
+
+namespace {
+constexpr double kFocusGap = 3;  // between a bar and its focus mark
+
+// The faces of a 3-D bar beside its front face, as the bar painter draws them.
+bool onBarFaces(const ChartLayout& L, const QRectF& r, QPointF p)
+{
+    if (L.barDepth.isNull()) return false;
+    const auto [top, side] = L.barFaces(r);
+    return top.containsPoint(p, Qt::OddEvenFill) || side.containsPoint(p, Qt::OddEvenFill);
+}
+
+// A bar's front face with its 3-D faces: all that it covers.
+QRectF barBody(const ChartLayout& L, const QRectF& front) { return front.united(front.translated(L.barDepth)); }
+
+// A box over (or under) its bar moved sideways into `room`, as long as it still stands over the
+// bar's middle.
+QRectF keptInside(QRectF box, double middle, const QRectF& room)
+{
+    if (box.width() > room.width()) return box;
+    box.moveLeft(std::clamp(box.left(), room.left(), room.right() - box.width()));
+    return box.left() <= middle && middle <= box.right() ? box : QRectF();
+}
+
+class BarKind final : public CartesianKind {
+public:
+    // Nearer bars are drawn later, so they are tried first.
+    std::optional<ChartHit> hitAt(const ChartControl& chart, const ChartLayout& L, QPointF p,
+                                  QPointF screen) const override
+    {
+        (void)screen;
+        if (!L.seriesArea().contains(p)) return std::nullopt;
+        const ChartData& data = chart.data();
+        const int32_t seriesCount = data.seriesCount();
+        const int32_t points = int32_t(L.xPositions.size());
+        const bool leftToRight = L.depth.x() >= 0;
+        for (int32_t i = points - 1; i >= 0; --i) {
+            const int32_t point = leftToRight ? i + 1 : points - i;
+            for (int32_t j = seriesCount - 1; j >= 0; --j) {
+                const int32_t series = leftToRight ? j + 1 : seriesCount - j;
+                const QRectF r = L.barRect(chart, series, point);
+                if (r.isNull()) continue;
+                if (r.contains(p) || onBarFaces(L, r, p)) return ChartHit{series, point, data.ys(series)[size_t(point - 1)]};
+            }
+        }
+        return std::nullopt;
+    }
+
+    QPainterPath focusOutline(const ChartControl& chart, const ChartLayout& L, const ChartHit& hit) const override
+    {
+        QPainterPath path;
+        const QRectF r = L.barRect(chart, hit.series, hit.point);
+        if (r.isNull()) return path;
+        path.addRect(barBody(L, r).adjusted(-kFocusGap, -kFocusGap, kFocusGap, kFocusGap));
+        return L.view.map(path);
+    }
+
+    bool turnsIn3D() const override { return true; }
+    bool followsRotation() const override { return true; }
+
+    std::vector<ValueBox> valueBoxes(const ChartControl& chart, const ChartLayout& L) const override
+    {
+        std::vector<ValueBox> boxes;
+        const ChartData& d = chart.data();
+        for (int32_t s = 1; s <= d.seriesCount(); ++s)
+            for (int32_t p = 1; p <= d.pointCount(s); ++p) {
+                const QRectF r = L.barRect(chart, s, p);
+                if (!r.isNull()) boxes.push_back({s, p, barBody(L, r)});
+            }
+        return boxes;
+    }
+
+    // Against the end of the bar: outside (centred, else to the side where the neighbour is
+    // lower), else inside.
+    std::optional<std::vector<QRectF>> labelPlaces(const ChartControl& chart, const ChartLayout& L, int32_t s,
+                                                   int32_t p, QSizeF size, const QRectF& room,
+                                                   const QRectF& shown) const override
+    {
+        const QRectF r = L.barRect(chart, s, p);
+        if (r.isNull() || !shown.intersects(r)) return std::nullopt;
+        const double w = size.width(), h = size.height();
+        const bool up = chart.data().ys(s)[size_t(p - 1)] >= 0;
+        // Over the top face of a 3-D bar, which shows on the side the depth runs to.
+        const QRectF body = barBody(L, r);
+        const double x = (up == (L.barDepth.y() <= 0)) ? r.center().x() + L.barDepth.x() / 2 : r.center().x();
+        const double outside = up ? body.top() - kLabelGap - h / 2 : body.bottom() + kLabelGap + h / 2;
+        const double inside = up ? r.top() + kLabelGap + h / 2 : r.bottom() - kLabelGap - h / 2;
+        const double point = L.mapping.xPixel(L.xOf(p));
+        std::vector<QRectF> places;
+        for (const double shift : {0.0, (r.width() - w) / 2, (w - r.width()) / 2})
+            if (const QRectF over = keptInside(layout::centredBox(x + shift, outside, size), x, room);
+                !over.isNull() && layout::withinBand(L, over, point, shift == 0))
+                places.push_back(over);
+        const QRectF in = layout::centredBox(r.center().x(), inside, size);
+        if (r.contains(in)) places.push_back(in);
+        return places;
+    }
+
+    const char* name() const override { return "Bar chart"; }
+
+    QString svgShape(const ChartControl& chart, const ChartLayout& L, int32_t series, int32_t point,
+                     double value) const override
+    {
+        (void)value;
+        const QRectF r = L.barRect(chart, series, point);
+        return r.isNull() ? QString() : svgRectTag(barBody(L, r));
+    }
+
+protected:
+    bool seriesAreBodies() const override { return false; }
+    void paintSeries(const PaintContext& ctx) const override { paintBars(ctx); }
+};
+}  // namespace
+
+const ChartKind& barKind()
+{
+    static const BarKind kind;
+    return kind;
+}
+
+}  // namespace kg::control

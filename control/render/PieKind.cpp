@@ -1,0 +1,243 @@
+// Pie charts: one slice per series, in one pie or, for several series of several points, one pie
+// per point; in 3-D a tilted disc with a rim.
+#include <algorithm>
+#include <cmath>
+
+#include "control/render/ChartDataTable.h"
+#include "control/render/ChartKind.h"
+#include "control/render/LayoutParts.h"
+#include "control/render/PaintContext.h"
+#include "control/render/SvgValues.h"
+
+namespace kg::control {
+
+namespace {
+// A point of the pie's top face in the unit circle's terms: (x, y) with y upwards.
+QPointF unitOf(const PieGeometry& pie, QPointF p)
+{
+    return {(p.x() - pie.centre.x()) / pie.rx, (pie.centre.y() - p.y()) / pie.ry};
+}
+
+bool insideSlice(const PieGeometry& pie, const PieSlice& slice, const QRectF& box)
+{
+    for (const QPointF& corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
+        const QPointF u = unitOf(pie, corner);
+        if (std::hypot(u.x(), u.y()) > 0.97) return false;
+        // Degrees clockwise from the slice's start, which must stay within its span.
+        const double angle = std::atan2(u.y(), u.x()) * 180 / kPi;
+        const double from = std::fmod(std::fmod(slice.startAngle - angle, 360.0) + 360.0, 360.0);
+        if (from > -slice.spanAngle) return false;
+    }
+    return -slice.spanAngle < 180 || !box.contains(pie.centre);
+}
+
+// Whether a box keeps off a pie's body: its top face, its rim and the bottom face below.
+bool clearOfPie(const PieGeometry& pie, const QRectF& box)
+{
+    for (double drop : {0.0, pie.rim}) {
+        const QPointF a = unitOf(pie, box.topLeft() - QPointF(0, drop));
+        const QPointF b = unitOf(pie, box.bottomRight() - QPointF(0, drop));
+        const double nx = std::clamp(0.0, std::min(a.x(), b.x()), std::max(a.x(), b.x()));
+        const double ny = std::clamp(0.0, std::min(a.y(), b.y()), std::max(a.y(), b.y()));
+        if (std::hypot(nx, ny) <= 1.0) return false;
+    }
+    const QRectF band(pie.centre.x() - pie.rx, pie.centre.y(), 2 * pie.rx, pie.rim);
+    return pie.rim <= 0 || !band.intersects(box);
+}
+
+// The slice under `p`: on the top face, or on the rim that the 3-D look shows below it.
+std::optional<ChartHit> hitOnePie(const PieGeometry& pie, QPointF p)
+{
+    if (pie.slices.empty() || !(pie.rx > 0) || !(pie.ry > 0)) return std::nullopt;
+    const double u = (p.x() - pie.centre.x()) / pie.rx;
+    const double w = (pie.centre.y() - p.y()) / pie.ry;
+    double angle = 0;
+    if (u * u + w * w <= 1) {
+        angle = std::atan2(w, u) * 180 / kPi;
+    } else {
+        if (pie.rim <= 0 || std::fabs(u) > 1) return std::nullopt;
+        const double down = std::sqrt(1 - u * u);
+        const double edge = pie.centre.y() + pie.ry * down;
+        if (p.y() < edge || p.y() > edge + pie.rim) return std::nullopt;
+        angle = std::atan2(-down, u) * 180 / kPi;
+    }
+    for (const PieSlice& s : pie.slices) {
+        // Slices run clockwise from their start: how far clockwise the angle lies from it.
+        double along = std::fmod(s.startAngle - angle, 360.0);
+        if (along < 0) along += 360;
+        if (along <= -s.spanAngle) return ChartHit{s.series, pie.point, s.value};
+    }
+    return std::nullopt;
+}
+
+// Whether the one pie's slices are named by the point labels: the list that covers more of them.
+bool slicesByPointLabels(const ChartControl& chart)
+{
+    const ChartGroup& g = chart.group1();
+    const size_t count = size_t(std::max(0, chart.data().seriesCount()));
+    return std::min(g.pointLabels.size(), count) > std::min(g.seriesLabels.size(), count);
+}
+
+class PieKind final : public ChartKind {
+public:
+    void placePlot(const ChartControl& chart, ChartLayout& L, const ChartFonts& fonts,
+                   const ChartLayout* whole) const override
+    {
+        (void)whole;  // a pie has no ranges for a view to narrow
+        layout::placePie(chart, L, fonts);
+    }
+    bool hasAxes() const override { return false; }
+
+    void paintPlot(const PaintContext& ctx) const override { paintPie(ctx); }
+
+    std::optional<ChartHit> hitAt(const ChartControl& chart, const ChartLayout& L, QPointF p,
+                                  QPointF screen) const override
+    {
+        (void)chart;
+        (void)screen;
+        for (const PieGeometry& pie : L.pies)
+            if (auto hit = hitOnePie(pie, p)) return hit;
+        return std::nullopt;
+    }
+
+    // A pie's slices a row. A single pie is named as its tips name it: by the first series label
+    // when the point labels name the slices; small multiples by their captions.
+    std::vector<FocusRow> focusRows(const ChartControl& chart, const ChartLayout& L) const override
+    {
+        std::vector<FocusRow> rows;
+        const ChartGroup& g = chart.group1();
+        const bool byPointLabels = slicesByPointLabels(chart);
+        for (const PieGeometry& pie : L.pies) {
+            FocusRow row{0, pie.point, pie.caption, {}, pie.centre};
+            if (L.pies.size() == 1)
+                row.name = byPointLabels && !g.seriesLabels.empty() ? displayText(g.seriesLabels[0]) : QString();
+            if (row.name.isEmpty())
+                row.name = L.pies.size() == 1 ? QStringLiteral("Pie") : QStringLiteral("Point %1").arg(pie.point);
+            for (const PieSlice& s : pie.slices) row.values.push_back(ChartHit{s.series, pie.point, s.value});
+            if (!row.values.empty()) rows.push_back(std::move(row));
+        }
+        return rows;
+    }
+
+    QPainterPath focusOutline(const ChartControl& chart, const ChartLayout& L, const ChartHit& hit) const override
+    {
+        (void)chart;
+        QPainterPath path;
+        for (const PieGeometry& pie : L.pies) {
+            if (pie.point != hit.point) continue;
+            for (const PieSlice& s : pie.slices)
+                if (s.series == hit.series) path.addPath(pie.slicePath(s));
+        }
+        return L.view.map(path);
+    }
+
+    // A pie tilts: its elevation turns, its rotation shows nothing.
+    bool turnsIn3D() const override { return true; }
+    bool followsRotation() const override { return false; }
+
+    QRectF labelArea(const ChartLayout& L) const override { return L.chartContent; }
+
+    std::vector<ValueBox> valueBoxes(const ChartControl& chart, const ChartLayout& L) const override
+    {
+        (void)chart;
+        (void)L;
+        return {};  // a label's places keep off the slices themselves
+    }
+
+    // Inside the slice, else just beyond its rim (its lower edge on the front half), the box's near
+    // side facing the slice.
+    std::optional<std::vector<QRectF>> labelPlaces(const ChartControl& chart, const ChartLayout& L, int32_t s,
+                                                   int32_t p, QSizeF size, const QRectF& room,
+                                                   const QRectF& shown) const override
+    {
+        (void)chart;
+        (void)room;
+        (void)shown;
+        const double w = size.width(), h = size.height();
+        for (const PieGeometry& pie : L.pies) {
+            if (pie.point != p) continue;
+            for (const PieSlice& slice : pie.slices) {
+                if (slice.series != s) continue;
+                std::vector<QRectF> places;
+                const double a = slice.midAngle() * kPi / 180;
+                const QPointF dir(std::cos(a), -std::sin(a));
+                const QPointF in(pie.centre.x() + 0.62 * pie.rx * dir.x(), pie.centre.y() + 0.62 * pie.ry * dir.y());
+                const QRectF inner = layout::centredBox(in.x(), in.y(), size);
+                if (insideSlice(pie, slice, inner)) places.push_back(inner);
+                const double drop = dir.y() > 0 ? pie.rim : 0;
+                const QPointF rim(pie.centre.x() + pie.rx * dir.x(), pie.centre.y() + pie.ry * dir.y() + drop);
+                const QPointF centre = rim + dir * kLabelGap + QPointF(dir.x() * w / 2, dir.y() * h / 2);
+                const QRectF outer = layout::centredBox(centre.x(), centre.y(), size);
+                bool clear = true;
+                for (const PieGeometry& other : L.pies) clear = clear && clearOfPie(other, outer);
+                if (clear) places.push_back(outer);
+                return places;
+            }
+        }
+        return std::nullopt;
+    }
+
+    const char* name() const override { return "Pie chart"; }
+
+    QString describe(const ChartControl& chart, const ChartLayout& L, size_t shownSeries) const override
+    {
+        (void)chart;
+        if (L.pies.size() == 1) return QStringLiteral(", ") + countedText(L.pies.front().slices.size(), "slice", "slices");
+        return QStringLiteral(", ") + countedText(L.pies.size(), "pie", "pies") + QStringLiteral(" of ") +
+               countedText(shownSeries, "series", "series");
+    }
+
+    const char* seriesNoun(bool many) const override { return many ? "slices" : "slice"; }
+
+    // A single pie's slices are named as the legend names them and, when the point labels name
+    // them, after the first series label.
+    QString valueName(const ChartControl& chart, const ChartHit& hit) const override
+    {
+        if (pieCount(chart) != 1) return ChartKind::valueName(chart, hit);
+        const ChartGroup& g = chart.group1();
+        const bool byPointLabels = slicesByPointLabels(chart);
+        const QString slice = labelOrNumbered(byPointLabels ? g.pointLabels : g.seriesLabels, hit.series, "Point");
+        const QString series = byPointLabels ? labelAt(g.seriesLabels, 1) : QString();
+        return (series.isEmpty() ? slice : series + QStringLiteral(", ") + slice) + QStringLiteral(": ") +
+               valueForPeople(hit.value, true);
+    }
+
+    // One pie's slices are captioned from whichever of the series and point label lists covers
+    // more of them (the series labels when equal); the slices of small multiples are the series.
+    std::vector<QString> legendTexts(const ChartControl& chart) const override
+    {
+        if (pieCount(chart) != 1 || !slicesByPointLabels(chart)) return ChartKind::legendTexts(chart);
+        return textsFor(chart.group1().pointLabels, chart.data().seriesCount());
+    }
+
+    QString svgShape(const ChartControl& chart, const ChartLayout& L, int32_t series, int32_t point,
+                     double value) const override
+    {
+        (void)chart;
+        (void)value;
+        for (const PieGeometry& pie : L.pies)
+            for (const PieSlice& s : pie.slices)
+                if (pie.point == point && s.series == series) return svgPathTag(pie.slicePath(s).toFillPolygon());
+        return {};
+    }
+
+    // One pie of slices: the slices are the rows, the one column is the series they make up.
+    std::vector<QString> dataColumns(const ChartControl& chart, int32_t columns,
+                                     const std::vector<QString>& legend) const override
+    {
+        if (columns != 1) return ChartKind::dataColumns(chart, columns, legend);
+        const ChartGroup& g = chart.group1();
+        const QString series = g.seriesLabels.size() == 1 ? labelAt(g.seriesLabels, 1) : QString();
+        return {series.isEmpty() || series == legend.front() ? QStringLiteral("Value")
+                                                             : spreadsheetText(series, "Series", 1)};
+    }
+};
+}  // namespace
+
+const ChartKind& pieKind()
+{
+    static const PieKind kind;
+    return kind;
+}
+
+}  // namespace kg::control
