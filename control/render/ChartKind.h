@@ -65,7 +65,7 @@ public:
     virtual std::vector<FocusRow> focusRows(const ChartControl& chart, const ChartLayout& L) const = 0;
     // The outline a focus mark follows around a value, in view coordinates; empty where none is.
     virtual QPainterPath focusOutline(const ChartControl& chart, const ChartLayout& L, const ChartHit& hit) const = 0;
-    // The 3-D look turns with a drag: the elevation of every kind that has it, and the rotation.
+    // Whether a drag turns the chart's 3-D look (its elevation), and its rotation too.
     virtual bool turnsIn3D() const = 0;
     virtual bool followsRotation() const = 0;
 
