@@ -2,6 +2,7 @@
 // table as the builder stored it, the label lists, titles and switches out. Each chart is drawn
 // over a previous one that left other labels, legend and Redraw state behind.
 #include <QTemporaryDir>
+#include <functional>
 #include <map>
 
 #include "builders/BookingsBuilders.h"
@@ -143,6 +144,74 @@ INSTANTIATE_TEST_SUITE_P(
         GridRow{"fewerSeriesThanRowsFailsAfterTheLabels", DrawHourlyGraph, gridJson(1, 3, 4), 2,
                 "Row 1,Row 2,Row 3 | 2: C1..C2", "Error 9"},
         GridRow{"propAsksForTwelveColumns", DrawPropGraph, gridJson(1, 1, 5), 1, "Row 1 | 4: C1..C4", "Error 9"}),
+    test::RowName{});
+
+// A grid that logs what is read of it, in order: each member by name, a run of cells as its count,
+// and "Initialize" where the chart was initialised in between.
+class ReadLog : public TableObject {
+public:
+    ReadLog(int32_t dataRows, int32_t cols, std::function<bool()> initialised)
+        : rows_(dataRows + 1), cols_(cols), initialised_(std::move(initialised))
+    {
+    }
+    Variant invoke(DispId id, uint16_t, Args&) override
+    {
+        if (!seenInitialised_ && initialised_()) note("Initialize"), seenInitialised_ = true;
+        if (id == 4) return ++cells_, Variant("7");
+        note(id == 1 ? "Rows" : id == 2 ? "FixedRows" : "cols");
+        return id == 1 ? rows_ : id == 2 ? 1 : cols_;
+    }
+    std::string objectName() const override { return "grid1"; }
+    std::string log()
+    {
+        note("");
+        return log_;
+    }
+
+private:
+    void note(const std::string& what)
+    {
+        if (cells_) log_ += (log_.empty() ? "" : " ") + std::to_string(cells_) + " cells", cells_ = 0;
+        if (!what.empty()) log_ += (log_.empty() ? "" : " ") + what;
+    }
+    const std::vector<MemberInfo>& members() const override
+    {
+        static const std::vector<MemberInfo> m{{"Rows", 1}, {"FixedRows", 2}, {"cols", 3}, {"textmatrix", 4}};
+        return m;
+    }
+    int32_t rows_, cols_;
+    std::function<bool()> initialised_;
+    bool seenInitialised_ = false;
+    int cells_ = 0;
+    std::string log_;
+};
+
+struct ReadRow : test::Named {
+    void (*draw)(BuildContext&, const GridChart&);
+    int32_t dataRows, cols;
+    const char* reads;
+};
+
+class GridReads : public Builders, public ::testing::WithParamInterface<ReadRow> {};
+
+// Rows and FixedRows are read afresh as each row loop starts (FixedRows first), once the chart is
+// initialised; the hourly chart reads its column count for the point labels and again for each row.
+TEST_P(GridReads, RowsReadAsEachRowLoopStarts)
+{
+    const ReadRow& row = GetParam();
+    drawPrevious(false);
+    auto grid = makeRef<ReadLog>(row.dataRows, row.cols, [this] { return model->ChartHeader() == "Header"; });
+    row.draw(*this, {Variant(Ref<Object>(grid)), "Header", "Value", row.dataRows});
+    EXPECT_EQ(grid->log(), row.reads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Builders, GridReads,
+    ::testing::Values(
+        ReadRow{"hourly", DrawHourlyGraph, 2, 4,
+                "Initialize cols FixedRows Rows 2 cells cols 2 cells FixedRows Rows cols 2 cells cols 2 cells"},
+        ReadRow{"prop", DrawPropGraph, 1, 14, "Initialize FixedRows Rows 13 cells FixedRows Rows 12 cells"},
+        ReadRow{"yearly", DrawYearlyRpt, 2, 13, "Initialize FixedRows Rows 14 cells FixedRows Rows 24 cells"}),
     test::RowName{});
 
 // ---- the data choice charts: data rows are points, measure columns series -------------------
