@@ -3,7 +3,7 @@
 // member fails at the step that uses it) and its dispatch id is kept for the cell loops.
 #include <string>
 
-#include "control/model/ChartControl.h"
+#include "control/model/ChartData.h"
 #include "core/Dispatch.h"
 
 namespace kg::builders {
