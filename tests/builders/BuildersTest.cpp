@@ -31,7 +31,7 @@ struct Builders : ::testing::Test, BuildContext, ChartWindowPort {
         teststand::makeFactory({dir.filePath("settings.ini").toStdString(), "Tavix", "/opt/tavix"});
     Variant app{stand->create(host::HostClass::AppServices)}, settings{stand->create(host::HostClass::Settings)};
     ChartFlags flags;
-    Ref<c2dChart> model = makeRef<c2dChart>([this] { return app; }, [this] { return settings; }, flags);
+    Ref<c2dChart> chartObject = makeRef<c2dChart>([this] { return app; }, [this] { return settings; }, flags);
     Ref<control::ChartControl> chart1 = makeRef<control::ChartControl>();
     VariantArray values, stored;
     Variant form;
@@ -39,7 +39,7 @@ struct Builders : ::testing::Test, BuildContext, ChartWindowPort {
     std::string pointer;  // '+' for on, '-' for off, in call order
 
     ChartWindowPort& window() override { return *this; }
-    c2dChart& chart() override { return *model; }
+    c2dChart& chart() override { return *chartObject; }
     VariantArray& table() override { return values; }
     const Variant& sourceForm() override { return form; }
     void hourglass(bool on) override
@@ -200,7 +200,7 @@ TEST_P(GridReads, RowsReadAsEachRowLoopStarts)
 {
     const ReadRow& row = GetParam();
     drawPrevious(false);
-    auto grid = makeRef<ReadLog>(row.dataRows, row.cols, [this] { return model->ChartHeader() == "Header"; });
+    auto grid = makeRef<ReadLog>(row.dataRows, row.cols, [this] { return chartObject->ChartHeader() == "Header"; });
     row.draw(*this, {Variant(Ref<Object>(grid)), "Header", "Value", row.dataRows});
     EXPECT_EQ(grid->log(), row.reads);
 }
