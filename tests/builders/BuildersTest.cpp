@@ -8,9 +8,9 @@
 #include "builders/BookingsBuilders.h"
 #include "builders/GridSeriesBuilders.h"
 #include "builders/JobStatusBuilder.h"
-#include "core/Convert.h"
 #include "core/Environment.h"
 #include "core/RowSupport.h"
+#include "core/Convert.h"
 #include "support/GridJson.h"
 #include "teststand/TestStand.h"
 
@@ -258,6 +258,72 @@ INSTANTIATE_TEST_SUITE_P(
                     1, 0, "Qty", "Value,Avg | 2: A..B", "1x2: - 1 2"},
         BookingsRow{"valuesAsTheGridGivesThem", R"({"cells": [["QT", "Qty"], ["A", null], ["B", "12"], ["C", ""]]})", 1,
                     0, "Qty", "Value,Avg | 3: A..C", "1x3: - Null '12' ''"}),
+    test::RowName{});
+
+// A source form that is its own gridsettings1 and date pickers, answering any Rows and FixedRows;
+// each cell a text of `cellBytes` (the first measure cell `firstLonger` more).
+struct WildSettings : TableObject {
+    int32_t rows = 4, fixedRows = 1;
+    size_t cellBytes = 1, firstLonger = 0;
+    int cellsRead = 0;
+    std::string objectName() const override { return "form"; }
+    Variant invoke(DispId id, uint16_t, Args& a) override
+    {
+        enum { kSelf = 1, kRows, kFixedRows, kValue, kCell };
+        if (id == kSelf) return Variant(Ref<Object>(this));
+        if (id == kRows || id == kFixedRows) return id == kRows ? rows : fixedRows;
+        if (id == kValue) return Variant::date(41456);
+        // Failing at once is reading no more cells than a chart of a few rows has.
+        if (++cellsRead > kMostCells) throw Error::invalidCall("read more than " + std::to_string(kMostCells) + " cells");
+        return std::string(cellBytes + (a[0].longValue() == fixedRows && a[1].longValue() == 1 ? firstLonger : 0), '7');
+    }
+    static constexpr int kMostCells = 200;
+    const std::vector<MemberInfo>& members() const override
+    {
+        static const std::vector<MemberInfo> m{{"gridsettings1", 1}, {"dtpFromDate", 1}, {"dtpToDate", 1}, {"Rows", 2},
+                                               {"FixedRows", 3},     {"Value", 4},       {"GetValueFromCell", 5}};
+        return m;
+    }
+};
+
+struct SettingsBound : test::Named {
+    void (*wild)(WildSettings&);
+    bool dual;
+    int32_t error;     // 0: charted
+    const char* says;  // in the error
+};
+
+class SettingsBounds : public Builders, public ::testing::WithParamInterface<SettingsBound> {};
+
+// gridsettings1 is held to the grids' limits: a wild grid fails at once, naming itself and the limit.
+TEST_P(SettingsBounds, WildSettingsGridFailsAtOnceNamingTheLimit)
+{
+    const SettingsBound& row = GetParam();
+    auto grid = makeRef<WildSettings>();
+    row.wild(*grid);
+    form = Variant(Ref<Object>(grid));
+    const test::Raised raised = test::raisedBy([&] {
+        if (row.dual)
+            DrawBookingsDualGraph(*this, "Header", 1, 2);
+        else
+            DrawBookingsGraph(*this, "Header", "Qty", 1);
+    });
+    EXPECT_EQ(raised.number, row.error) << raised.description;
+    EXPECT_NE(raised.description.find(row.says), std::string::npos) << raised.description;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Builders, SettingsBounds,
+    ::testing::Values(
+        SettingsBound{"wildRowsAndFixedRows", [](WildSettings& g) { g.rows = INT32_MAX, g.fixedRows = INT32_MIN; }, false,
+                      errc::SubscriptOutOfRange, "gridsettings1's FixedRows -2147483648"},
+        SettingsBound{"rowsBeyondTheChart", [](WildSettings& g) { g.rows = INT32_MAX; }, true, errc::OutOfMemory,
+                      "gridsettings1's 2147483646 data rows"},
+        SettingsBound{"cellLongerThanACell", [](WildSettings& g) { g.firstLonger = 4 << 20; }, false, errc::OutOfMemory,
+                      "gridsettings1's cell (1, 1) holds 4194305 bytes"},
+        SettingsBound{"cellTextsPastTheBudget", [](WildSettings& g) { g.cellBytes = 4 << 20, g.rows = 30; }, true,
+                      errc::OutOfMemory, "gridsettings1's cell texts pass 256 MB"},
+        SettingsBound{"withinTheLimitsCharted", [](WildSettings&) {}, true, 0, ""}),
     test::RowName{});
 
 // A date format with right-to-left marks (ar_EG writes "d\u200F/M\u200F/yyyy") keeps the range's

@@ -11,9 +11,8 @@
 namespace kg {
 namespace {
 
-// A form whose grid1 and gridsettings1 are itself, answering any Rows and FixedRows; each cell a
-// text of `cellBytes` (the first data cell `firstLonger` more), read by textmatrix or by
-// GetValueFromCell; its date pickers are itself too, showing one date.
+// A form whose grid1 is itself, answering any Rows and FixedRows; each cell a text of `cellBytes`
+// (the first data cell `firstLonger` more).
 struct WildGrid : TableObject {
     int32_t rows = 3, fixedRows = 1;
     size_t cellBytes = 1, firstLonger = 0;
@@ -21,10 +20,7 @@ struct WildGrid : TableObject {
     std::string objectName() const override { return "grid1"; }
     Variant invoke(DispId id, uint16_t, Args& a) override
     {
-        enum { kForm = 1, kRows, kFixedRows, kCols, kCell, kValueFromCell, kValue };
-        if (id == kForm) return Variant(Ref<Object>(this));
-        if (id == kRows || id == kFixedRows || id == kCols) return id == kRows ? rows : id == kFixedRows ? fixedRows : 14;
-        if (id == kValue) return Variant::date(46023);
+        if (id < 5) return id == 1 ? Variant(Ref<Object>(this)) : Variant(id == 2 ? rows : id == 3 ? fixedRows : 14);
         // Failing at once is reading no more cells than a chart of a few rows has.
         if (++cellsRead > kMostCells) throw Error::invalidCall("read more than " + std::to_string(kMostCells) + " cells");
         return std::string(cellBytes + (a[0].longValue() == fixedRows && a[1].longValue() == 1 ? firstLonger : 0), '7');
@@ -32,10 +28,7 @@ struct WildGrid : TableObject {
     static constexpr int kMostCells = 200;
     const std::vector<MemberInfo>& members() const override
     {
-        static const std::vector<MemberInfo> t = {{"grid1", 1},         {"gridsettings1", 1}, {"dtpFromDate", 1},
-                                                  {"dtpToDate", 1},     {"Rows", 2},          {"FixedRows", 3},
-                                                  {"cols", 4},          {"textmatrix", 5},    {"GetValueFromCell", 6},
-                                                  {"Value", 7}};
+        static const std::vector<MemberInfo> t = {{"grid1", 1}, {"Rows", 2}, {"FixedRows", 3}, {"cols", 4}, {"textmatrix", 5}};
         return t;
     }
 };
@@ -45,7 +38,6 @@ struct BoundCase : test::Named {
     const char* jobs;   // the status column of six jobs; null: the grid is charted
     int32_t series, error;
     const char* says;   // in the error; or, charted, the series count
-    bool settingsGrid = false;  // the bookings report (measure 1) charts gridsettings1 instead of grid1
 };
 
 class Bounds : public test::RequestFixture, public ::testing::WithParamInterface<BoundCase> {};
@@ -70,11 +62,8 @@ TEST_P(Bounds, FailAtOnceNamingTheLimitOrChart)
     } else {
         graph->invoke(KG_DISPID_SOURCEFORM, kPropertyPut, form);
     }
-    if (c.settingsGrid) prompts.choices.push_back(0), args = {};
-    const int32_t number = request(c.jobs           ? KG_DISPID_GENERATECHART_JOBSTATUSREPORT
-                                   : c.settingsGrid ? KG_DISPID_GENERATECHART_BOOKINGSREPORT
-                                                    : KG_DISPID_GENERATECHART_HOURLYGRAPH1,
-                                   args);
+    const int32_t number =
+        request(c.jobs ? KG_DISPID_GENERATECHART_JOBSTATUSREPORT : KG_DISPID_GENERATECHART_HOURLYGRAPH1, args);
     EXPECT_EQ(number, c.error) << lastError;
     EXPECT_NE((number ? lastError : std::to_string(chart1().data().seriesCount())).find(c.says), std::string::npos) << lastError;
 }
@@ -93,16 +82,6 @@ INSTANTIATE_TEST_SUITE_P(
                   errc::OutOfMemory, "a cell may hold at most 4194304"},
         BoundCase{"cellTextsPastTheBudget", [](WildGrid& g, auto&) { g.cellBytes = 4 << 20, g.rows = 8; }, nullptr, 7,
                   errc::OutOfMemory, "pass 256 MB"},
-        // The settings grid under the same limits, named in the message; charted, its one measure.
-        BoundCase{"settingsRowsAndFixedRows", [](WildGrid& g, auto&) { g.rows = INT32_MAX, g.fixedRows = INT32_MIN; },
-                  nullptr, 0, errc::SubscriptOutOfRange, "gridsettings1's FixedRows -2147483648", true},
-        BoundCase{"settingsRowsBeyondTheChart", [](WildGrid& g, auto&) { g.rows = INT32_MAX; }, nullptr, 0,
-                  errc::OutOfMemory, "gridsettings1's 2147483646 data rows", true},
-        BoundCase{"settingsCellLongerThanACell", [](WildGrid& g, auto&) { g.firstLonger = 4 << 20; }, nullptr, 0,
-                  errc::OutOfMemory, "gridsettings1's cell (1, 1) holds 4194305 bytes", true},
-        BoundCase{"settingsTextsPastTheBudget", [](WildGrid& g, auto&) { g.cellBytes = 4 << 20, g.rows = 40; }, nullptr,
-                  0, errc::OutOfMemory, "gridsettings1's cell texts pass 256 MB", true},
-        BoundCase{"settingsGridCharted", asIs, nullptr, 0, 0, "1", true},
         // SQLite itself refuses to make the value (it would take it seconds and 300 MB).
         BoundCase{"jobViewOfHugeCells", asIs, "hex(zeroblob(150000000))", 0, kJobError,
                   "a value of row 1 of the job query is longer than 1048576 bytes"},
