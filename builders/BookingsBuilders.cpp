@@ -14,8 +14,11 @@ namespace {
 // One point per data row of the settings grid.
 std::function<int32_t()> dataRowsOf(LateBoundGrid& grid)
 {
-    return [&grid] { return toLong(Variant(double(grid.Rows()) - grid.FixedRows())); };
+    return [&grid] { return grid.dataRowCount(); };
 }
+
+// The host's settings grid, named in the messages of its limits.
+LateBoundGrid settingsGrid(const Variant& sourceForm) { return LateBoundGrid(call(sourceForm, "gridsettings1"), "gridsettings1"); }
 
 // Two measures of another unit share one scale unless it would flatten one of them: the larger of
 // their largest values over five times the smaller.
@@ -66,17 +69,19 @@ void DrawBookingsGraph(BuildContext& context, const std::string& header, const s
                        int32_t measureColumn)
 {
     context.hourglass(true);
-    LateBoundGrid grid(call(context.sourceForm(), "gridsettings1"));
+    LateBoundGrid grid = settingsGrid(context.sourceForm());
     const std::string xTitle = dateRange(context.sourceForm());
     ChartWindowPort& window = context.window();
     prepareChart(context, {header, xTitle, yTitle, 1, false}, dataRowsOf(grid));
 
     control::ChartControl& chart1 = window.Chart1();
-    for (int32_t r = grid.FixedRows(), rows = grid.Rows(); r < rows; ++r)
+    const LateBoundGrid::RowSpan labelled = grid.dataRows();
+    for (int32_t r = labelled.first; r < labelled.end; ++r)
         chart1.addPointLabel(toText(grid.GetValueFromCell(r, 0)));
     annotateXByPointLabels(chart1);
     VariantArray& table = context.table();
-    for (int32_t r = grid.FixedRows(), rows = grid.Rows(); r < rows; ++r)
+    const LateBoundGrid::RowSpan stored = grid.dataRows();
+    for (int32_t r = stored.first; r < stored.end; ++r)
         table.at(1, r - grid.FixedRows() + 1) = grid.GetValueFromCell(r, measureColumn);
     showChart(context, true);
 }
@@ -85,7 +90,7 @@ void DrawBookingsDualGraph(BuildContext& context, const std::string& header, int
                            int32_t measureColumn2)
 {
     context.hourglass(true);
-    LateBoundGrid grid(call(context.sourceForm(), "gridsettings1"));
+    LateBoundGrid grid = settingsGrid(context.sourceForm());
     const std::string xTitle = dateRange(context.sourceForm());
     ChartWindowPort& window = context.window();
     prepareChart(context, {header, xTitle, "", 2, true}, dataRowsOf(grid));
@@ -94,11 +99,13 @@ void DrawBookingsDualGraph(BuildContext& context, const std::string& header, int
     chart1.setSeriesLabels({});
     chart1.addSeriesLabel(toText(grid.GetValueFromCell(0, measureColumn1)));
     chart1.addSeriesLabel(toText(grid.GetValueFromCell(0, measureColumn2)));
-    for (int32_t r = grid.FixedRows(), rows = grid.Rows(); r < rows; ++r)
+    const LateBoundGrid::RowSpan labelled = grid.dataRows();
+    for (int32_t r = labelled.first; r < labelled.end; ++r)
         chart1.addPointLabel(toText(grid.GetValueFromCell(r, 0)));
     annotateXByPointLabels(chart1);
     VariantArray& table = context.table();
-    for (int32_t r = grid.FixedRows(), rows = grid.Rows(); r < rows; ++r) {
+    const LateBoundGrid::RowSpan stored = grid.dataRows();
+    for (int32_t r = stored.first; r < stored.end; ++r) {
         table.at(1, r - grid.FixedRows() + 1) = grid.GetValueFromCell(r, measureColumn1);
         table.at(2, r - grid.FixedRows() + 1) = grid.GetValueFromCell(r, measureColumn2);
     }

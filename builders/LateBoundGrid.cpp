@@ -1,5 +1,7 @@
 #include "builders/LateBoundGrid.h"
 
+#include <algorithm>
+
 #include "core/Convert.h"
 #include "core/Error.h"
 
@@ -25,18 +27,48 @@ int32_t LateBoundGrid::wholeNumber(const char* member, DispId& cache)
     return toLong(object(member).invoke(d, kMethod | kPropertyGet, none));
 }
 
+LateBoundGrid::RowSpan LateBoundGrid::dataRows()
+{
+    const int32_t fixedRows = FixedRows(), rows = Rows();
+    checkRows(fixedRows, rows);
+    return {fixedRows, std::max(fixedRows, rows)};
+}
+
+int32_t LateBoundGrid::dataRowCount()
+{
+    const int32_t rows = Rows(), fixedRows = FixedRows();
+    checkRows(fixedRows, rows);
+    return toLong(Variant(double(rows) - fixedRows));  // a Rows far below 0 overflows (Error 6)
+}
+
+void LateBoundGrid::checkRows(int32_t fixedRows, int32_t rows) const
+{
+    if (fixedRows < 0)
+        throw Error::subscript(name_ + "'s FixedRows " + std::to_string(fixedRows) + " (a row number from 0)");
+    const int64_t count = int64_t(rows) - fixedRows;
+    if (count > kMostDataRows)
+        throw Error::outOfMemory(name_ + "'s " + std::to_string(count) + " data rows (Rows " + std::to_string(rows) +
+                                 ", FixedRows " + std::to_string(fixedRows) + "; a chart takes at most " +
+                                 std::to_string(kMostDataRows) + ")");
+}
+
+void LateBoundGrid::countText(size_t bytes, int32_t row, int32_t col)
+{
+    const auto at = [&] { return name_ + "'s cell (" + std::to_string(row) + ", " + std::to_string(col) + ")"; };
+    if (bytes > kMostCellBytes)
+        throw Error::outOfMemory(at() + " holds " + std::to_string(bytes) + " bytes; a cell may hold at most " +
+                                 std::to_string(kMostCellBytes));
+    textBytes_ += bytes;
+    if (textBytes_ > kMostTextBytes)
+        throw Error::outOfMemory(name_ + "'s cell texts pass " + std::to_string(kMostTextBytes >> 20) + " MB at " + at());
+}
+
 std::string LateBoundGrid::textmatrix(int32_t row, int32_t col)
 {
     Args cell{Variant(row), Variant(col)};
     const DispId d = id("textmatrix", textmatrix_);
     std::string text = toText(object("textmatrix").invoke(d, kMethod | kPropertyGet, cell));
-    const auto at = [&] { return "the grid's cell (" + std::to_string(row) + ", " + std::to_string(col) + ")"; };
-    if (text.size() > kMostCellBytes)
-        throw Error::outOfMemory(at() + " holds " + std::to_string(text.size()) + " bytes; a cell may hold at most " +
-                                 std::to_string(kMostCellBytes));
-    textBytes_ += text.size();
-    if (textBytes_ > kMostTextBytes)
-        throw Error::outOfMemory("the grid's cell texts pass " + std::to_string(kMostTextBytes >> 20) + " MB at " + at());
+    countText(text.size(), row, col);
     return text;
 }
 
@@ -44,7 +76,9 @@ Variant LateBoundGrid::GetValueFromCell(int32_t row, int32_t col)
 {
     Args cell{Variant(row), Variant(col)};
     const DispId d = id("GetValueFromCell", valueFromCell_);
-    return object("GetValueFromCell").invoke(d, kMethod | kPropertyGet, cell);
+    Variant value = object("GetValueFromCell").invoke(d, kMethod | kPropertyGet, cell);
+    if (value.isString()) countText(value.str().size(), row, col);
+    return value;
 }
 
 Variant datePickerValue(const Variant& form, const char* picker) { return call(call(form, picker), "Value"); }

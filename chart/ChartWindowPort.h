@@ -1,5 +1,5 @@
 #pragma once
-// What the builders and the chart model need of the chart window: its chart control `Chart1`,
+// What the builders and the chart object need of the chart window: its chart control `Chart1`,
 // the visibility of its Redraw menu item and a modeless show. The window class itself lives above.
 #include "control/model/ChartControl.h"
 #include "core/Ref.h"

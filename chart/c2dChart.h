@@ -1,6 +1,8 @@
 #pragma once
-// The component's chart model: titles, X range, counts and style switches of the chart on show,
-// prepared from the stored style (InitChart) and drawn into our chart control (DrawChart).
+// The component's chart object (the one goChart holds): the settings of the chart on show (titles,
+// X range, counts and style switches), prepared from the stored style (InitChart) and drawn into
+// our chart control (DrawChart). It holds no picture: what is drawn lives in the control's model
+// (control/model/ChartControl.h), which the painters read.
 // Every request builder drives it in one order:
 //   Initialize -> NumSeries, ShowLegend, XMinData, XMaxData -> InitChart -> size the value table
 //   from NumSeries/NumPoints -> XAxisLabels := False -> fill table and label lists -> DrawChart.

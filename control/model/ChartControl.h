@@ -6,7 +6,8 @@
 // it through const getters; every change goes through a setter, which marks the model changed and
 // tells the views, so a repaint never depends on a caller remembering to ask for one. Settings are
 // small value classes: read one, change a member, set it back. While the data batch switch is on,
-// the views hear of the changes once, when it is switched off.
+// the views hear of the changes once, when it is switched off. The types of its parts each have a
+// header of their own beside this one; this one includes them all.
 //
 //   ChartControl chart;
 //   chart.data().setBatched(true);
@@ -18,247 +19,20 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
+#include "control/model/ChartCodes.h"
+#include "control/model/ChartData.h"
+#include "control/model/ChartGroup.h"
+#include "control/model/ChartLabel.h"
+#include "control/model/ChartSettings.h"
+#include "control/model/DrawFailure.h"
+#include "control/model/OleColor.h"
+#include "control/model/PrintRequest.h"
+#include "control/model/ViewState.h"
 #include "core/Ref.h"
 
 namespace kg::control {
-
-// Windows colour value: red in the lowest byte, then green, then blue.
-using OleColor = uint32_t;
-constexpr int redOf(OleColor c) { return int(c & 0xFF); }
-constexpr int greenOf(OleColor c) { return int((c >> 8) & 0xFF); }
-constexpr int blueOf(OleColor c) { return int((c >> 16) & 0xFF); }
-
-// Chart type codes of chart group 1.
-enum ChartType : int16_t {
-    kPlot = 1,  // lines through the points
-    kBar = 2,   // bars, side by side per point
-    kPie = 3,   // one slice per series
-    kArea = 5,  // lines with the area below filled
-};
-
-// Border style codes of the control, the chart area and the value labels.
-enum BorderStyleCode : int {
-    kBorderNone = 0,
-    kBorderPlain = 1,
-    kBorderEtchedIn = 2,
-    kBorderEtchedOut = 3,
-    kBorderShadow = 4,    // the chart area's and the value labels'
-    kBorderBevelIn = 5,
-    kBorderBevelOut = 6,  // the control's
-};
-
-// The settings below are value classes: equal when every member is, so that setting a value the
-// control already holds repaints nothing.
-#define KG_VALUE_EQUALITY(Type, ...)                                                                  \
-    inline auto tiedMembers(const Type& v) { return std::tie(__VA_ARGS__); }                          \
-    inline bool operator==(const Type& a, const Type& b) { return tiedMembers(a) == tiedMembers(b); } \
-    inline bool operator!=(const Type& a, const Type& b) { return !(a == b); }
-
-struct Border {
-    int style = 0;
-    int width = 0;
-};
-KG_VALUE_EQUALITY(Border, v.style, v.width)
-
-struct Font {
-    double size = 10;  // points
-    bool bold = false;
-};
-KG_VALUE_EQUALITY(Font, v.size, v.bold)
-
-struct Title {
-    std::string text;
-    Font font;
-};
-KG_VALUE_EQUALITY(Title, v.text, v.font)
-
-// How an axis title is presented.
-enum AxisPresentation : int {
-    kTitleHorizontal = 1,
-    kTitleRotatedUp = 2,  // turned to read upwards
-};
-// What annotates an axis; any code other than kAnnotatePointLabels gives numbers (point numbers on X).
-enum AnnotationMethod : int {
-    kAnnotateValues = 0,
-    kAnnotatePointLabels = 2,  // the point labels of chart group 1
-};
-
-struct Axis {
-    std::string title;
-    int presentationCode = 1;
-    int annotationMethod = 0;
-    // Axis zoom: when set, the axis runs from min to max instead of its automatic range.
-    bool hasFixedRange = false;
-    double min = 0, max = 0;
-};
-KG_VALUE_EQUALITY(Axis, v.title, v.presentationCode, v.annotationMethod, v.hasFixedRange, v.min, v.max)
-
-struct View3D {
-    int32_t rotation = 0;
-    int32_t elevation = 0;
-    int32_t depth = 0;
-    bool isFlat() const { return depth == 0 || (rotation == 0 && elevation == 0); }
-};
-KG_VALUE_EQUALITY(View3D, v.rotation, v.elevation, v.depth)
-
-struct PlotArea {
-    OleColor backgroundColor = 0xFFFFFF;
-    bool isShown = false;  // the plot area switch: paint its own background
-};
-KG_VALUE_EQUALITY(PlotArea, v.backgroundColor, v.isShown)
-
-struct ChartArea {
-    OleColor backgroundColor = 0xFFFFFF;
-    Border border;
-    PlotArea plotArea;
-    Axis x, y;
-    View3D view3D;
-};
-KG_VALUE_EQUALITY(ChartArea, v.backgroundColor, v.border, v.plotArea, v.x, v.y, v.view3D)
-
-class ChartControl;
-
-// Data of chart group 1: series of points with X and Y values; the batch switch holds repainting.
-class ChartData {
-public:
-    // Limits that keep a wild count from exhausting memory: beyond them the control refuses.
-    static constexpr int32_t kMaxSeries = 1 << 20;
-    static constexpr int64_t kMaxPoints = int64_t(1) << 24;  // all series together (256 MB)
-
-    explicit ChartData(ChartControl& owner) : owner_(owner) {}
-
-    bool isBatched() const { return batched_; }
-    void setBatched(bool on);
-
-    int32_t seriesCount() const { return int32_t(series_.size()); }
-    void setSeriesCount(int32_t n);  // negative: Error 5
-    int32_t pointCount(int32_t series) const;
-    void setPointCount(int32_t series, int32_t n);
-
-    // Series and points from 1. Outside the counts: Error 9.
-    double x(int32_t series, int32_t point) const;
-    double y(int32_t series, int32_t point) const;
-    void setX(int32_t series, int32_t point, double v);
-    void setY(int32_t series, int32_t point, double v);
-
-    // Direct read access for painters (index from 0). The Y values are those drawn: a series the
-    // reader switched off reads as not-a-number throughout, which every painter, the axis scale and
-    // the hit tests already leave out; y() still answers the values the chart object set.
-    const std::vector<double>& xs(int32_t series) const { return series_.at(size_t(series - 1)).x; }
-    const std::vector<double>& ys(int32_t series) const
-    {
-        const Series& s = series_.at(size_t(series - 1));
-        return s.hidden ? s.none : s.y;
-    }
-
-    // Series switched off from the legend (every output shows the same); a new chart shows all.
-    bool isSeriesShown(int32_t series) const;
-    void setSeriesShown(int32_t series, bool shown);  // outside the count: Error 9
-    void showAllSeries();
-
-private:
-    struct Series {
-        std::vector<double> x, y;
-        bool hidden = false;
-        std::vector<double> none;  // as many not-a-number values as y has, while hidden
-    };
-    Series& at(int32_t series);
-    const Series& at(int32_t series) const;
-    ChartControl& owner_;
-    bool batched_ = false;
-    int64_t totalPoints_ = 0;
-    std::vector<Series> series_;
-};
-
-// The value axis a series is read against. A chart of one measure reads every series against
-// the left; only a second measure of another unit names the right, so that bars of equal height
-// always mean equal quantities unless an axis of their own says otherwise.
-enum class ValueAxis : int8_t { Left, Right };
-
-struct ChartGroup {
-    int16_t chartType = kBar;
-    std::vector<std::string> pointLabels;   // labels of the X points, in order
-    std::vector<std::string> seriesLabels;  // legend texts, in order
-    std::vector<ValueAxis> seriesAxes;      // by series from 1; a series not listed: the left
-    ValueAxis axisOf(int32_t series) const
-    {
-        return series >= 1 && size_t(series) <= seriesAxes.size() ? seriesAxes[size_t(series - 1)] : ValueAxis::Left;
-    }
-};
-
-// How a chart label is attached; labels attached otherwise are not drawn.
-enum AttachMethod : int {
-    kAttachNone = 0,
-    kAttachToDataPoint = 2,  // by series and point index
-};
-
-// A chart label (value label): attached to a data point, drawn as a box offset from the point and
-// connected to it.
-struct ChartLabel {
-    std::string name;
-    std::string text;
-    int attachMethod = 0;
-    int32_t series = 0;
-    int32_t point = 0;
-    int anchor = 0;      // 0: automatic placement around the point
-    int offset = 0;      // distance from the point, in pixels at 96 dpi
-    bool isConnected = false;
-    int border = 0;      // a BorderStyleCode
-    int borderWidth = 0;
-    OleColor backgroundColor = 0xFFFFFF;
-};
-KG_VALUE_EQUALITY(ChartLabel, v.name, v.text, v.attachMethod, v.series, v.point, v.anchor, v.offset, v.isConnected,
-                  v.border, v.borderWidth, v.backgroundColor)
-
-// Where the legend is placed.
-enum LegendPlacement : int {
-    kLegendEast = 17,  // to the right of the plot, centred
-};
-
-// The legend; the gaps are pixels at 96 dpi.
-struct Legend {
-    bool isShown = false;
-    int placement = kLegendEast;
-    int gapToPlot = 10;     // between the legend and the plot
-    int gapBetween = 10;    // between entries
-};
-KG_VALUE_EQUALITY(Legend, v.isShown, v.placement, v.gapToPlot, v.gapBetween)
-
-// Interactive view state: scale, move and graphics zoom of the chart inside the chart area. A
-// graphics zoom is one more scale and move, so these three numbers hold all of it. Identity when
-// scale is 1 and offsets 0.
-struct ViewState {
-    double scale = 1.0;                 // about the chart area's centre
-    double offsetX = 0, offsetY = 0;    // in chart area fractions
-    bool isIdentity() const { return scale == 1.0 && offsetX == 0 && offsetY == 0; }
-};
-KG_VALUE_EQUALITY(ViewState, v.scale, v.offsetX, v.offsetY)
-
-#undef KG_VALUE_EQUALITY
-
-// The codes the chart object prints with: our printer ignores them and always fits the chart,
-// as it is shown, to one landscape page.
-enum PrintCode : int32_t {
-    kPrintFormatChart = 3,  // the format the chart object asks for
-    kPrintScaleChart = 4,   // the scaling the chart object asks for
-};
-
-// A request that failed after it had changed the chart: the window shows this in place of a
-// chart that would be empty or stale.
-struct DrawFailure {
-    int32_t number = 0;
-    std::string description;
-};
-
-// Print options as the print operation receives them; a zero rectangle is the whole page.
-struct PrintRequest {
-    int32_t format = 0;
-    int32_t scale = 0;
-    int32_t left = 0, top = 0, width = 0, height = 0;
-};
 
 class ChartControl : public RefCounted {
 public:

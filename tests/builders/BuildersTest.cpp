@@ -2,14 +2,15 @@
 // table as the builder stored it, the label lists, titles and switches out. Each chart is drawn
 // over a previous one that left other labels, legend and Redraw state behind.
 #include <QTemporaryDir>
+#include <functional>
 #include <map>
 
 #include "builders/BookingsBuilders.h"
 #include "builders/GridSeriesBuilders.h"
 #include "builders/JobStatusBuilder.h"
-#include "core/Convert.h"
 #include "core/Environment.h"
 #include "core/RowSupport.h"
+#include "core/Convert.h"
 #include "support/GridJson.h"
 #include "teststand/TestStand.h"
 
@@ -30,7 +31,7 @@ struct Builders : ::testing::Test, BuildContext, ChartWindowPort {
         teststand::makeFactory({dir.filePath("settings.ini").toStdString(), "Tavix", "/opt/tavix"});
     Variant app{stand->create(host::HostClass::AppServices)}, settings{stand->create(host::HostClass::Settings)};
     ChartFlags flags;
-    Ref<c2dChart> model = makeRef<c2dChart>([this] { return app; }, [this] { return settings; }, flags);
+    Ref<c2dChart> chartObject = makeRef<c2dChart>([this] { return app; }, [this] { return settings; }, flags);
     Ref<control::ChartControl> chart1 = makeRef<control::ChartControl>();
     VariantArray values, stored;
     Variant form;
@@ -38,7 +39,7 @@ struct Builders : ::testing::Test, BuildContext, ChartWindowPort {
     std::string pointer;  // '+' for on, '-' for off, in call order
 
     ChartWindowPort& window() override { return *this; }
-    c2dChart& chart() override { return *model; }
+    c2dChart& chart() override { return *chartObject; }
     VariantArray& table() override { return values; }
     const Variant& sourceForm() override { return form; }
     void hourglass(bool on) override
@@ -145,6 +146,74 @@ INSTANTIATE_TEST_SUITE_P(
         GridRow{"propAsksForTwelveColumns", DrawPropGraph, gridJson(1, 1, 5), 1, "Row 1 | 4: C1..C4", "Error 9"}),
     test::RowName{});
 
+// A grid that logs what is read of it, in order: each member by name, a run of cells as its count,
+// and "Initialize" where the chart was initialised in between.
+class ReadLog : public TableObject {
+public:
+    ReadLog(int32_t dataRows, int32_t cols, std::function<bool()> initialised)
+        : rows_(dataRows + 1), cols_(cols), initialised_(std::move(initialised))
+    {
+    }
+    Variant invoke(DispId id, uint16_t, Args&) override
+    {
+        if (!seenInitialised_ && initialised_()) note("Initialize"), seenInitialised_ = true;
+        if (id == 4) return ++cells_, Variant("7");
+        note(id == 1 ? "Rows" : id == 2 ? "FixedRows" : "cols");
+        return id == 1 ? rows_ : id == 2 ? 1 : cols_;
+    }
+    std::string objectName() const override { return "grid1"; }
+    std::string log()
+    {
+        note("");
+        return log_;
+    }
+
+private:
+    void note(const std::string& what)
+    {
+        if (cells_) log_ += (log_.empty() ? "" : " ") + std::to_string(cells_) + " cells", cells_ = 0;
+        if (!what.empty()) log_ += (log_.empty() ? "" : " ") + what;
+    }
+    const std::vector<MemberInfo>& members() const override
+    {
+        static const std::vector<MemberInfo> m{{"Rows", 1}, {"FixedRows", 2}, {"cols", 3}, {"textmatrix", 4}};
+        return m;
+    }
+    int32_t rows_, cols_;
+    std::function<bool()> initialised_;
+    bool seenInitialised_ = false;
+    int cells_ = 0;
+    std::string log_;
+};
+
+struct ReadRow : test::Named {
+    void (*draw)(BuildContext&, const GridChart&);
+    int32_t dataRows, cols;
+    const char* reads;
+};
+
+class GridReads : public Builders, public ::testing::WithParamInterface<ReadRow> {};
+
+// Rows and FixedRows are read afresh as each row loop starts (FixedRows first), once the chart is
+// initialised; the hourly chart reads its column count for the point labels and again for each row.
+TEST_P(GridReads, RowsReadAsEachRowLoopStarts)
+{
+    const ReadRow& row = GetParam();
+    drawPrevious(false);
+    auto grid = makeRef<ReadLog>(row.dataRows, row.cols, [this] { return chartObject->ChartHeader() == "Header"; });
+    row.draw(*this, {Variant(Ref<Object>(grid)), "Header", "Value", row.dataRows});
+    EXPECT_EQ(grid->log(), row.reads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Builders, GridReads,
+    ::testing::Values(
+        ReadRow{"hourly", DrawHourlyGraph, 2, 4,
+                "Initialize cols FixedRows Rows 2 cells cols 2 cells FixedRows Rows cols 2 cells cols 2 cells"},
+        ReadRow{"prop", DrawPropGraph, 1, 14, "Initialize FixedRows Rows 13 cells FixedRows Rows 12 cells"},
+        ReadRow{"yearly", DrawYearlyRpt, 2, 13, "Initialize FixedRows Rows 14 cells FixedRows Rows 24 cells"}),
+    test::RowName{});
+
 // ---- the data choice charts: data rows are points, measure columns series -------------------
 
 struct BookingsRow : test::Named {
@@ -189,6 +258,72 @@ INSTANTIATE_TEST_SUITE_P(
                     1, 0, "Qty", "Value,Avg | 2: A..B", "1x2: - 1 2"},
         BookingsRow{"valuesAsTheGridGivesThem", R"({"cells": [["QT", "Qty"], ["A", null], ["B", "12"], ["C", ""]]})", 1,
                     0, "Qty", "Value,Avg | 3: A..C", "1x3: - Null '12' ''"}),
+    test::RowName{});
+
+// A source form that is its own gridsettings1 and date pickers, answering any Rows and FixedRows;
+// each cell a text of `cellBytes` (the first measure cell `firstLonger` more).
+struct WildSettings : TableObject {
+    int32_t rows = 4, fixedRows = 1;
+    size_t cellBytes = 1, firstLonger = 0;
+    int cellsRead = 0;
+    std::string objectName() const override { return "form"; }
+    Variant invoke(DispId id, uint16_t, Args& a) override
+    {
+        enum { kSelf = 1, kRows, kFixedRows, kValue, kCell };
+        if (id == kSelf) return Variant(Ref<Object>(this));
+        if (id == kRows || id == kFixedRows) return id == kRows ? rows : fixedRows;
+        if (id == kValue) return Variant::date(41456);
+        // Failing at once is reading no more cells than a chart of a few rows has.
+        if (++cellsRead > kMostCells) throw Error::invalidCall("read more than " + std::to_string(kMostCells) + " cells");
+        return std::string(cellBytes + (a[0].longValue() == fixedRows && a[1].longValue() == 1 ? firstLonger : 0), '7');
+    }
+    static constexpr int kMostCells = 200;
+    const std::vector<MemberInfo>& members() const override
+    {
+        static const std::vector<MemberInfo> m{{"gridsettings1", 1}, {"dtpFromDate", 1}, {"dtpToDate", 1}, {"Rows", 2},
+                                               {"FixedRows", 3},     {"Value", 4},       {"GetValueFromCell", 5}};
+        return m;
+    }
+};
+
+struct SettingsBound : test::Named {
+    void (*wild)(WildSettings&);
+    bool dual;
+    int32_t error;     // 0: charted
+    const char* says;  // in the error
+};
+
+class SettingsBounds : public Builders, public ::testing::WithParamInterface<SettingsBound> {};
+
+// gridsettings1 is held to the grids' limits: a wild grid fails at once, naming itself and the limit.
+TEST_P(SettingsBounds, WildSettingsGridFailsAtOnceNamingTheLimit)
+{
+    const SettingsBound& row = GetParam();
+    auto grid = makeRef<WildSettings>();
+    row.wild(*grid);
+    form = Variant(Ref<Object>(grid));
+    const test::Raised raised = test::raisedBy([&] {
+        if (row.dual)
+            DrawBookingsDualGraph(*this, "Header", 1, 2);
+        else
+            DrawBookingsGraph(*this, "Header", "Qty", 1);
+    });
+    EXPECT_EQ(raised.number, row.error) << raised.description;
+    EXPECT_NE(raised.description.find(row.says), std::string::npos) << raised.description;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Builders, SettingsBounds,
+    ::testing::Values(
+        SettingsBound{"wildRowsAndFixedRows", [](WildSettings& g) { g.rows = INT32_MAX, g.fixedRows = INT32_MIN; }, false,
+                      errc::SubscriptOutOfRange, "gridsettings1's FixedRows -2147483648"},
+        SettingsBound{"rowsBeyondTheChart", [](WildSettings& g) { g.rows = INT32_MAX; }, true, errc::OutOfMemory,
+                      "gridsettings1's 2147483646 data rows"},
+        SettingsBound{"cellLongerThanACell", [](WildSettings& g) { g.firstLonger = 4 << 20; }, false, errc::OutOfMemory,
+                      "gridsettings1's cell (1, 1) holds 4194305 bytes"},
+        SettingsBound{"cellTextsPastTheBudget", [](WildSettings& g) { g.cellBytes = 4 << 20, g.rows = 30; }, true,
+                      errc::OutOfMemory, "gridsettings1's cell texts pass 256 MB"},
+        SettingsBound{"withinTheLimitsCharted", [](WildSettings&) {}, true, 0, ""}),
     test::RowName{});
 
 // A date format with right-to-left marks (ar_EG writes "d\u200F/M\u200F/yyyy") keeps the range's

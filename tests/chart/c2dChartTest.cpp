@@ -1,4 +1,4 @@
-// The chart model against the control state it must leave: Initialize, InitChart, DrawChart and
+// The chart object against the control state it must leave: Initialize, InitChart, DrawChart and
 // the single-series pie path, including the order-sensitive cases.
 #include "chart/c2dChart.h"
 #include "core/Environment.h"

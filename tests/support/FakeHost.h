@@ -1,5 +1,5 @@
 #pragma once
-// Small host objects for model tests: application services and a settings store in memory that
+// Small host objects for chart object tests: application services and a settings store in memory that
 // record what they were asked, so tests can check both results and call order.
 #include <map>
 #include <string>
