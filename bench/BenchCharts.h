@@ -7,7 +7,7 @@
 
 #include "control/model/ChartControl.h"
 #include "control/model/ChartLook.h"
-#include "core/Convert.h"
+#include "core/NumberText.h"
 
 namespace kg::control::bench {
 

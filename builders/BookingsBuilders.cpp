@@ -5,7 +5,8 @@
 
 #include "builders/ChartFrame.h"
 #include "builders/LateBoundGrid.h"
-#include "core/Convert.h"
+#include "core/FormatPattern.h"
+#include "core/ValueConversion.h"
 
 namespace kg::builders {
 

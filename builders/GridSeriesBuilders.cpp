@@ -2,8 +2,8 @@
 
 #include "builders/ChartFrame.h"
 #include "builders/LateBoundGrid.h"
-#include "core/Convert.h"
 #include "core/Error.h"
+#include "core/ValueConversion.h"
 
 namespace kg::builders {
 

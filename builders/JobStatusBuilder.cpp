@@ -6,8 +6,9 @@
 
 #include "builders/BookingsBuilders.h"
 #include "builders/ChartFrame.h"
-#include "core/Convert.h"
 #include "core/Error.h"
+#include "core/ReadNumber.h"
+#include "core/ValueConversion.h"
 #include "host/HostObjects.h"
 
 namespace kg::builders {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/Convert.h"
 #include "core/Error.h"
+#include "core/ValueConversion.h"
 
 namespace kg::builders {
 

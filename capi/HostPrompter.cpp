@@ -2,7 +2,7 @@
 
 #include "capi/Boundary.h"
 #include "capi/HostApplication.h"
-#include "core/Convert.h"
+#include "core/Quoted.h"
 #include "core/Warning.h"
 
 namespace kg::capi {

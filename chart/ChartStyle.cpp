@@ -1,7 +1,7 @@
 #include "chart/ChartStyle.h"
 
-#include "core/Convert.h"
 #include "core/Dispatch.h"
+#include "core/ValueConversion.h"
 
 namespace kg::chartstyle {
 

@@ -2,10 +2,14 @@
 
 #include "control/model/ChartLook.h"
 
-#include "core/Convert.h"
 #include "core/Dispatch.h"
 #include "core/Error.h"
+#include "core/NumberText.h"
+#include "core/Quoted.h"
+#include "core/ReadNumber.h"
 #include "core/Regional.h"
+#include "core/Rounding.h"
+#include "core/ValueConversion.h"
 #include "core/Warning.h"
 
 #include <cstdint>

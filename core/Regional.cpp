@@ -1,8 +1,9 @@
 #include "core/Regional.h"
 
-#include "core/Convert.h"
 #include "core/Environment.h"
 #include "core/Error.h"
+#include "core/Quoted.h"
+#include "core/ValueConversion.h"
 
 namespace kg {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The values the component passes around: Empty, Null, Boolean, 16- and 32-bit whole numbers,
 // Double, Date, String, object references and two-dimensional arrays of values.
-// Conversions follow the run-time library's rules (see core/Convert.h); this file only holds values.
+// Conversions follow the run-time library's rules (see core/ValueConversion.h); this file only holds values.
 #include <cstdint>
 #include <memory>
 #include <string>

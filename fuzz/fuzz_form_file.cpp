@@ -5,8 +5,8 @@
 #include <QCoreApplication>
 #include <functional>
 
-#include "core/Convert.h"
 #include "FuzzSupport.h"
+#include "core/ValueConversion.h"
 #include "teststand/TestStand.h"
 
 using namespace kg;

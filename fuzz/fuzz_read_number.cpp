@@ -4,8 +4,11 @@
 // and where the strict reading accepts a text without "," grouping, both readings agree.
 #include <cmath>
 
-#include "core/Convert.h"
 #include "FuzzSupport.h"
+#include "core/FormatPattern.h"
+#include "core/NumberText.h"
+#include "core/ReadNumber.h"
+#include "core/ValueConversion.h"
 
 using namespace kg;
 using kg::fuzz::expectOnly;

@@ -9,7 +9,7 @@
 
 #include "chart/c2dChart.h"
 #include "requests/ComponentState.h"
-#include "core/Convert.h"
+#include "core/Variant.h"
 #include "FuzzSupport.h"
 #include "teststand/TestStand.h"
 #include "ui/NumericField.h"

@@ -2,7 +2,9 @@
 #include "requests/Operations.h"
 #include "requests/Services.h"
 #include "requests/modMain.h"
-#include "core/Convert.h"
+#include "core/FormatPattern.h"
+#include "core/NumberText.h"
+#include "core/ValueConversion.h"
 #include "core/Error.h"
 #include "core/Regional.h"
 

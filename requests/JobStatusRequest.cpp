@@ -1,9 +1,9 @@
 #include "builders/JobStatusBuilder.h"
 #include "builders/LateBoundGrid.h"
+#include "core/ValueConversion.h"
 #include "requests/Requests.h"
 #include "requests/Services.h"
 #include "requests/modMain.h"
-#include "core/Convert.h"
 
 namespace kg::requests {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "requests/modMain.h"
-#include "core/Convert.h"
+#include "core/Variant.h"
 #include "core/Error.h"
 
 namespace kg {

@@ -8,7 +8,7 @@
 #include <QDateTime>
 #include <QFile>
 
-#include "core/Convert.h"
+#include "core/ValueConversion.h"
 #include "host/HelpFile.h"
 #include "teststand/SettingsFile.h"
 #include "teststand/StandObject.h"

@@ -8,7 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "core/Convert.h"
+#include "core/Quoted.h"
+#include "core/ValueConversion.h"
 #include "core/Regional.h"
 #include "core/Date.h"
 #include "core/Error.h"

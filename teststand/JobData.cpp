@@ -16,7 +16,7 @@
 
 #include <sqlite3.h>
 
-#include "core/Convert.h"
+#include "core/ValueConversion.h"
 #include "core/Date.h"
 #include "teststand/JobRows.h"
 #include "teststand/StandObject.h"

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <mutex>
 
-#include "core/Convert.h"
 #include "core/Error.h"
+#include "core/Quoted.h"
 #include "files/WholeFile.h"
 #include "teststand/RawIni.h"
 #include "teststand/TestStand.h"

@@ -1,6 +1,6 @@
 #include "teststand/StandObject.h"
 
-#include "core/Convert.h"
+#include "core/ValueConversion.h"
 
 namespace kg::teststand {
 

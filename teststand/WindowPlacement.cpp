@@ -4,8 +4,9 @@
 #include <charconv>
 #include <optional>
 
-#include "core/Convert.h"
 #include "core/Dispatch.h"
+#include "core/Rounding.h"
+#include "core/ValueConversion.h"
 
 namespace kg::teststand {
 

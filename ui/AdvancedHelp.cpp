@@ -9,7 +9,7 @@
 
 #include "requests/Services.h"
 #include "requests/ComponentState.h"
-#include "core/Convert.h"
+#include "core/ValueConversion.h"
 #include "core/Error.h"
 #include "files/WholeFile.h"
 #include "host/HelpFile.h"

@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Convert.h"
+#include "core/Rounding.h"
+#include "core/ValueConversion.h"
 
 namespace kg::ui {
 

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "core/Convert.h"
 #include "core/Error.h"
+#include "core/Quoted.h"
 #include "requests/HeadlessUi.h"
 #include "ui/WindowFrames.h"
 #include "ui/frmChoose.h"

@@ -1,7 +1,7 @@
 #include "ui/WindowObject.h"
 
-#include "core/Convert.h"
 #include "core/Error.h"
+#include "core/ValueConversion.h"
 
 namespace kg::ui {
 

@@ -12,7 +12,10 @@
 
 #include "chart/ChartStyle.h"
 #include "requests/ComponentState.h"
-#include "core/Convert.h"
+#include "core/NumberText.h"
+#include "core/ReadNumber.h"
+#include "core/Rounding.h"
+#include "core/ValueConversion.h"
 #include "core/Error.h"
 #include "ui/NumericField.h"
 #include "ui/Prompter.h"

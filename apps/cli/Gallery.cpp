@@ -15,7 +15,7 @@
 #include "apps/cli/RequestRunner.h"
 #include "control/render/ChartExport.h"
 #include "chart/ChartStyle.h"
-#include "core/Convert.h"
+#include "core/NumberText.h"
 #include "core/Error.h"
 #include "files/WholeFile.h"
 #include "requests/Services.h"

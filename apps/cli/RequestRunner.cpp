@@ -12,7 +12,7 @@
 #include "control/render/ChartExport.h"
 #include "requests/cTavixGraph.h"
 #include "requests/ComponentState.h"
-#include "core/Convert.h"
+#include "core/ValueConversion.h"
 #include "core/Error.h"
 #include "control/render/ChartPrinting.h"
 #include "files/WholeFile.h"

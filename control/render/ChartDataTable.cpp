@@ -4,7 +4,7 @@
 
 #include "control/render/ChartKind.h"
 #include "control/render/ChartText.h"
-#include "core/Convert.h"
+#include "core/NumberText.h"
 
 namespace kg::control {
 

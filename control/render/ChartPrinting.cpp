@@ -9,8 +9,8 @@
 
 #include "control/model/FirstSize.h"
 #include "control/render/ChartPainter.h"
-#include "core/Convert.h"
 #include "core/Error.h"
+#include "core/Quoted.h"
 
 namespace kg::control {
 

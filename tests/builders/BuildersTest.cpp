@@ -10,7 +10,7 @@
 #include "builders/JobStatusBuilder.h"
 #include "core/Environment.h"
 #include "core/RowSupport.h"
-#include "core/Convert.h"
+#include "core/ValueConversion.h"
 #include "support/GridJson.h"
 #include "teststand/TestStand.h"
 

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "RowSupport.h"
-#include "core/Convert.h"
 #include "core/Date.h"
 #include "core/Dispatch.h"
+#include "core/FormatPattern.h"
 
 namespace kg {
 namespace {

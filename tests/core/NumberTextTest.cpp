@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "RowSupport.h"
-#include "core/Convert.h"
 #include "core/Dispatch.h"  // completes Object for Variant
+#include "core/NumberText.h"
 
 namespace kg {
 namespace {

@@ -2,11 +2,14 @@
 // numbers, and the date separator; every other number text keeps its period.
 #include <gtest/gtest.h>
 
-#include "core/Convert.h"
 #include "core/Date.h"
 #include "core/Environment.h"
 #include "core/Error.h"
+#include "core/FormatPattern.h"
+#include "core/NumberText.h"
+#include "core/ReadNumber.h"
 #include "core/Regional.h"
+#include "core/ValueConversion.h"
 
 namespace kg {
 namespace {

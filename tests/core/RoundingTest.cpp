@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "RowSupport.h"
-#include "core/Convert.h"
 #include "core/Dispatch.h"  // completes Object for Variant
+#include "core/Rounding.h"
 
 namespace kg {
 namespace {

@@ -1,7 +1,7 @@
 // The nine grid requests end to end through the dispatch ids of _cTavixGraph.
 #include "support/RequestFixture.h"
 
-#include "core/Convert.h"
+#include "core/ValueConversion.h"
 
 namespace kg {
 namespace {

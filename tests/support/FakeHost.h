@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Convert.h"
 #include "core/Dispatch.h"
 #include "core/Error.h"
+#include "core/ValueConversion.h"
 
 namespace kg::test {
 

@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "core/Convert.h"
+#include "core/ValueConversion.h"
 #include "core/Error.h"
 #include "teststand/TestStand.h"
 #include "HostTestSupport.h"

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "core/Convert.h"
+#include "core/ValueConversion.h"
 #include "core/Date.h"
 #include "core/Error.h"
 #include "teststand/TestStand.h"

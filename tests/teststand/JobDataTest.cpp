@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
-#include "core/Convert.h"
+#include "core/ValueConversion.h"
 #include "core/Date.h"
 #include "core/Error.h"
 #include "teststand/TestStand.h"

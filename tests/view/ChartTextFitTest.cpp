@@ -2,7 +2,7 @@
 // large one: no text box meets another and none is cut (outside the picture or elided). One
 // request of each builder kind: the layout tests own the rules, this the whole road.
 #include "control/render/ChartExport.h"
-#include "core/Convert.h"
+#include "core/ValueConversion.h"
 #include "support/RequestFixture.h"
 #include "support/SvgTexts.h"
 #include "teststand/SampleData.h"

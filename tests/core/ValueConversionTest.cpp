@@ -5,8 +5,9 @@
 #include <string>
 
 #include "RowSupport.h"
-#include "core/Convert.h"
 #include "core/Dispatch.h"
+#include "core/NumberText.h"
+#include "core/ValueConversion.h"
 
 namespace kg {
 namespace {
