@@ -46,8 +46,10 @@ void splitLines(QByteArrayView all, bool loneReturn, Take take)
         while (end < all.size() && (endLength = lineEndAt(all, end, loneReturn)) == 0) ++end;
         IniDocument::Line line{all.sliced(start, end - start).toByteArray()};
         // The three line ends are the program's constant texts, not made anew for every line.
-        if (endLength)
-            line.end = endLength == 2 ? QByteArrayLiteral("\r\n") : all[end] == '\n' ? QByteArrayLiteral("\n") : QByteArrayLiteral("\r");
+        if (endLength == 2)
+            line.end = QByteArrayLiteral("\r\n");
+        else if (endLength)
+            line.end = all[end] == '\n' ? QByteArrayLiteral("\n") : QByteArrayLiteral("\r");
         line.unended = endLength == 0;
         take(line);
         start = end + endLength;

@@ -29,8 +29,8 @@ void measureRequest(const Operation& op, Args&)
 bool chooseAndDrawMeasure(int16_t requestKind, std::optional<int16_t> answered)
 {
     const bool quoteTypes = requestKind == kBookingsRequest;
-    const int16_t choice =
-        answered ? *answered : services().prompter->chooseData(quoteTypes ? ChoiceDialog::QuoteType : ChoiceDialog::Category);
+    const ChoiceDialog dialog = quoteTypes ? ChoiceDialog::QuoteType : ChoiceDialog::Category;
+    const int16_t choice = answered ? *answered : services().prompter->chooseData(dialog);
     if (choice == kChoiceCancelled) return false;
     HourglassOn();
     // No row of the table matches: nothing is drawn.

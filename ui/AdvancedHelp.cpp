@@ -27,7 +27,8 @@ constexpr const char* kOwnWindowName = "frmAdvancedHelp";
 QTextBrowser* ownWindow()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* own = qobject_cast<QTextBrowser*>(w); own && own->objectName() == QLatin1String(kOwnWindowName)) return own;
+        if (auto* own = qobject_cast<QTextBrowser*>(w); own && own->objectName() == QLatin1String(kOwnWindowName))
+            return own;
     return nullptr;
 }
 
