@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
 
 namespace kg::capi {
 
@@ -56,17 +57,13 @@ int32_t statusOfCurrentException(KGErrorInfo* error) noexcept
 }
 
 namespace {
-thread_local KGErrorInfo t_lastError;
-thread_local bool t_hasLastError = false;
+// The last failure of an entry point on this thread, as errno is the thread's own.
+thread_local std::optional<KGErrorInfo> t_lastError;
 }  // namespace
 
-void rememberLastError(const KGErrorInfo& error) noexcept
-{
-    t_lastError = error;
-    t_hasLastError = true;
-}
+void rememberLastError(const KGErrorInfo& error) noexcept { t_lastError = error; }
 
-void forgetLastError() noexcept { t_hasLastError = false; }
+void forgetLastError() noexcept { t_lastError.reset(); }
 
 int32_t settle(int32_t status, KGErrorInfo why) noexcept
 {
@@ -93,12 +90,12 @@ int32_t throwIfFailed(int32_t status)
 
 bool takeLastError(KGErrorInfo* out) noexcept
 {
-    const bool had = t_hasLastError;
+    const bool had = t_lastError.has_value();
     if (had)
-        *out = t_lastError;
+        *out = *t_lastError;
     else
         clearError(out);
-    t_hasLastError = false;
+    t_lastError.reset();
     return had;
 }
 

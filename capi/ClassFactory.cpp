@@ -15,6 +15,7 @@ namespace kg::capi {
 
 namespace {
 
+// LockServer's count: the loader asks whether the library may go for the whole process.
 std::atomic<long> g_locks{0};
 
 struct ClassFactory : KGClassFactory {

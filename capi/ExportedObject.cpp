@@ -13,6 +13,8 @@ namespace kg::capi {
 
 namespace {
 
+// Handles alive anywhere in the process: they outlive any set of services, and the loader asks
+// about the whole process.
 std::atomic<long> g_liveHandles{0};
 
 struct ExportedObject : KGObject {

@@ -7,6 +7,7 @@
 
 #include "capi/Boundary.h"
 #include "capi/Display.h"
+#include "requests/HostOptions.h"
 #include "ui/PlatformNotes.h"
 
 namespace kg::capi {
@@ -15,53 +16,61 @@ namespace {
 
 const char* const kNoDisplay = "There is no display to show the chart on: ";
 
-std::string& platformOption()
-{
-    static std::string platform;
-    return platform;
-}
-
-// The platform of the application object the component made; empty while it made none.
-std::string& ownPlatform()
-{
-    static std::string platform;
-    return platform;
-}
-
 std::string requestedPlatform()
 {
-    if (!platformOption().empty()) return platformOption();
+    const std::string& option = hostOptions().platform;
+    if (!option.empty()) return option;
     const char* fromEnvironment = std::getenv("QT_QPA_PLATFORM");
     return fromEnvironment ? fromEnvironment : "";
 }
 
+// What the application object the component makes is started with. QApplication keeps argc and
+// argv for its lifetime, so they are part of the object itself, made before its QApplication part.
+struct OwnArguments {
+    explicit OwnArguments(std::string chosen) : platform(std::move(chosen)) {}
+    std::string platform;
+    char name[11] = "karstgraph";
+    char flag[10] = "-platform";
+    char* argv[4] = {name, flag, platform.data(), nullptr};
+    int argc = 3;
+};
+
 // The application object the component makes. It is never deleted: at exit Qt's own statics
 // made after it (the input devices, the fonts) are gone before it, and its destructor would reach
-// them; the process's end frees it. QApplication keeps argc and argv for its lifetime.
+// them; the process's end frees it.
+class OwnApplication final : private OwnArguments, public QApplication {
+public:
+    explicit OwnApplication(const std::string& chosen) : OwnArguments(chosen), QApplication(argc, argv)
+    {
+        // The host ends the process, not the last chart window closing.
+        setQuitOnLastWindowClosed(false);
+    }
+    using OwnArguments::platform;
+};
+
+// The platform of the application object the component made; empty while it made none.
+std::string ownPlatform()
+{
+    const auto* own = dynamic_cast<const OwnApplication*>(QCoreApplication::instance());
+    return own ? own->platform : std::string();
+}
+
 void makeOwnApplication(const std::string& platform)
 {
-    static std::string platformArg;
-    static char name[] = "karstgraph";
-    static char flag[] = "-platform";
-    static char* argv[] = {name, flag, nullptr, nullptr};
-    static int argc = 3;
-    platformArg = platform;
-    argv[2] = platformArg.data();
     // Our application object, so ours to keep quiet; a Qt host's own keeps its messages.
     ui::quietPlatformChatter();
-    auto* app = new QApplication(argc, argv);
-    // The host ends the process, not the last chart window closing.
-    app->setQuitOnLastWindowClosed(false);
+    new OwnApplication(platform);
 }
 
 }  // namespace
 
 void setPlatformOption(const std::string& platform)
 {
-    if (!ownPlatform().empty() && platform != ownPlatform())
-        throw Error::invalidCall("the host option \"platform\" cannot change once the chart windows use \"" +
-                                 ownPlatform() + "\"");
-    platformOption() = platform;
+    const std::string own = ownPlatform();
+    if (!own.empty() && platform != own)
+        throw Error::invalidCall("the host option \"platform\" cannot change once the chart windows use \"" + own +
+                                 "\"");
+    hostOptions().platform = platform;
 }
 
 void checkWindowThread()
@@ -83,6 +92,7 @@ bool hasWidgetApplication() { return qobject_cast<QApplication*>(QCoreApplicatio
 
 WindowKind prepareWindowApplication()
 {
+    // One application object a process: two threads asking at once make one.
     static std::mutex making;
     const std::lock_guard<std::mutex> lock(making);
     checkWindowThread();
@@ -96,7 +106,6 @@ WindowKind prepareWindowApplication()
     const PlatformChoice choice = choosePlatform(requestedPlatform());
     if (choice.platform.empty()) throw Error(KG_E_NODISPLAY, kNoDisplay + choice.whyNot);
     makeOwnApplication(choice.platform);
-    ownPlatform() = choice.platform;
     return WindowKind::Screen;
 }
 

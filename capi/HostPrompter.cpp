@@ -4,6 +4,7 @@
 #include "capi/HostApplication.h"
 #include "core/Quoted.h"
 #include "core/Warning.h"
+#include "requests/HostOptions.h"
 
 namespace kg::capi {
 
@@ -11,8 +12,7 @@ namespace {
 
 static_assert(ui::kUnanswered == KG_E_UNANSWERED);
 
-bool g_unattended = false;
-std::optional<int16_t> g_choice;
+// How many of the host's calls run on this thread: a thread's own, as errno is.
 thread_local int t_callDepth = 0;
 
 class HostPrompter final : public ui::WindowPrompter {
@@ -30,9 +30,9 @@ public:
     }
     int16_t chooseData(ChoiceDialog dialog) override
     {
-        // The host's answer stands for the user's wherever it gave one, as render's --choice does.
-        if (g_choice || nobodyAnswers()) return unattended().chooseData(dialog);
-        return attended_.chooseData(dialog);
+        // The host's requests took its "choice" without asking; what asks here is the window's
+        // Redraw, or a request without one: the user chooses wherever someone can.
+        return nobodyAnswers() ? unattended().chooseData(dialog) : attended_.chooseData(dialog);
     }
     void execModal(QDialog& dialog) override
     {
@@ -44,10 +44,10 @@ public:
     }
 
 private:
-    static bool nobodyAnswers() { return g_unattended || windowsNobodySees(); }
+    static bool nobodyAnswers() { return hostOptions().unattended || windowsNobodySees(); }
     ui::UnattendedPrompter& unattended()
     {
-        unattended_.choice = g_choice;
+        unattended_.choice = hostOptions().choice;
         return unattended_;
     }
     ui::QtPrompter attended_;
@@ -56,18 +56,18 @@ private:
 
 }  // namespace
 
-void setUnattendedOption(bool unattended) { g_unattended = unattended; }
+void setUnattendedOption(bool unattended) { hostOptions().unattended = unattended; }
 
 void setChoiceOption(const std::string& choice)
 {
     if (choice.empty()) {
-        g_choice.reset();
+        hostOptions().choice.reset();
         return;
     }
     for (int16_t c = -1; c <= 6; ++c) {
         const int16_t value = c < 0 ? kChoiceCancelled : c;
         if (choice == std::to_string(value)) {
-            g_choice = value;
+            hostOptions().choice = value;
             return;
         }
     }

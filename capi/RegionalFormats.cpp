@@ -1,5 +1,7 @@
 #include "capi/RegionalFormats.h"
 
+#include "core/Environment.h"
+
 namespace kg::capi {
 
 namespace {
@@ -31,8 +33,10 @@ RegionalFormat regionalFormatOf(const QLocale& locale)
 
 void useSystemRegionalFormat()
 {
-    static const bool once = (setRegionalFormat(regionalFormatOf(QLocale::system())), true);
-    (void)once;
+    Environment& in = environment();
+    if (in.regionalFromSystem) return;
+    setRegionalFormat(regionalFormatOf(QLocale::system()));
+    in.regionalFromSystem = true;
 }
 
 }  // namespace kg::capi

@@ -8,7 +8,7 @@
 namespace kg::capi {
 
 RegionalFormat regionalFormatOf(const QLocale& locale);
-// Takes the process's locale once, before the first object is made.
+// Takes the process's locale into the environment in use once, before the first object is made.
 void useSystemRegionalFormat();
 
 }  // namespace kg::capi

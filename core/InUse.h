@@ -1,8 +1,8 @@
 #pragma once
 // One object of a kind in use at a time: the process's own, or that of the innermost Scope. A test
 // installs a fresh one for a scope, and the one before comes back when the scope ends, so nothing
-// is reset by hand. The services, the component's shared state and the core's environment are
-// reached this way.
+// is reset by hand. The services, the host options, the component's shared state and the core's
+// environment are reached this way.
 //
 //   Services& s = InUse<Services>::get();
 //   InUse<Services>::Scope scope{Services{...}};  // s is the process's own again after the scope

@@ -3,6 +3,7 @@
 namespace kg {
 
 namespace {
+// Objects alive anywhere in the process: they outlive the scope that made them.
 std::atomic<long> g_live{0};
 }
 

@@ -45,9 +45,11 @@ void splitLines(QByteArrayView all, bool loneReturn, Take take)
         qsizetype end = start, endLength = 0;
         while (end < all.size() && (endLength = lineEndAt(all, end, loneReturn)) == 0) ++end;
         IniDocument::Line line{all.sliced(start, end - start).toByteArray()};
-        // The three line ends are shared, not made anew for every line.
-        static const QByteArray newline("\n"), returnNewline("\r\n"), lone("\r");
-        if (endLength) line.end = endLength == 2 ? returnNewline : all[end] == '\n' ? newline : lone;
+        // The three line ends are the program's constant texts, not made anew for every line.
+        if (endLength == 2)
+            line.end = QByteArrayLiteral("\r\n");
+        else if (endLength)
+            line.end = all[end] == '\n' ? QByteArrayLiteral("\n") : QByteArrayLiteral("\r");
         line.unended = endLength == 0;
         take(line);
         start = end + endLength;

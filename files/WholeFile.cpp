@@ -16,7 +16,8 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
-#include <set>
+
+#include "core/Environment.h"
 
 namespace kg::files {
 
@@ -84,17 +85,12 @@ pid_t writerOf(const char* entry)
 
 // Removes from `folder` the temporary files that killed writers left: the user's own, of a
 // process no longer running, and whose lock (every writer holds one on its file) nobody holds,
-// so a writer on another machine sharing the folder keeps its file. A folder is listed once a
-// process, so writing many files into a large folder does not list it each time.
+// so a writer on another machine sharing the folder keeps its file. A folder is listed once an
+// environment (core/Environment.h), so writing many files into a large folder does not list it
+// each time.
 void sweepDeadTemporaries(const std::string& folder)
 {
-    static std::mutex guard;
-    static std::set<std::string> swept;
-    {
-        std::lock_guard<std::mutex> hold(guard);
-        if (swept.size() >= 1024) swept.clear();
-        if (!swept.insert(folder).second) return;
-    }
+    if (!environment().sweptFolders.firstTime(folder, 1024)) return;
     DIR* listing = ::opendir(folder.c_str());
     if (!listing) return;
     while (const dirent* entry = ::readdir(listing)) {
@@ -147,6 +143,7 @@ QString notRegular(mode_t mode) { return QStringLiteral("it is %1, not a regular
 
 std::recursive_mutex& endGuard()
 {
+    // The process's: a signal ends the whole process, whatever scope its writers run in.
     static std::recursive_mutex guard;
     return guard;
 }

@@ -1,5 +1,6 @@
 #include "builders/BookingsBuilders.h"
 #include "builders/LateBoundGrid.h"
+#include "requests/HostOptions.h"
 #include "requests/Measures.h"
 #include "requests/Operations.h"
 #include "requests/Services.h"
@@ -21,13 +22,15 @@ void measureRequest(const Operation& op, Args&)
     }
     // Stored before the dialog: a cancelled choice still leaves the code.
     state.giChartKind = op.requestKind;
-    chooseAndDrawMeasure(op.requestKind);
+    // The host's answer stands for the user's in the host's own requests; the window's Redraw asks.
+    chooseAndDrawMeasure(op.requestKind, hostOptions().choice);
 }
 
-bool chooseAndDrawMeasure(int16_t requestKind)
+bool chooseAndDrawMeasure(int16_t requestKind, std::optional<int16_t> answered)
 {
     const bool quoteTypes = requestKind == kBookingsRequest;
-    const int16_t choice = services().prompter->chooseData(quoteTypes ? ChoiceDialog::QuoteType : ChoiceDialog::Category);
+    const ChoiceDialog dialog = quoteTypes ? ChoiceDialog::QuoteType : ChoiceDialog::Category;
+    const int16_t choice = answered ? *answered : services().prompter->chooseData(dialog);
     if (choice == kChoiceCancelled) return false;
     HourglassOn();
     // No row of the table matches: nothing is drawn.

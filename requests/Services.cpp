@@ -4,4 +4,6 @@ namespace kg {
 
 Services& services() { return InUse<Services>::get(); }
 
+HostOptions& hostOptions() { return InUse<HostOptions>::get(); }
+
 }  // namespace kg

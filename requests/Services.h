@@ -2,8 +2,9 @@
 // What the component needs from the process it runs in, in one object: the chart window and mouse
 // pointer, the prompter (message boxes, the data choice dialogs), the host's object factory, the
 // help opener and the print target. services() is the set in use; a test installs its own for a
-// scope and the previous set comes back when the scope ends. The scope also installs a fresh core
-// environment (regional format, warning sink: core/Environment.h), which lives below this layer:
+// scope and the previous set comes back when the scope ends. The scope also installs fresh host
+// options (requests/HostOptions.h) and a fresh core environment (regional format, warning sink,
+// swept folders: core/Environment.h), which lives below this layer:
 //
 //   ScopedServices services{[] { Services s; s.hostObjects = myFactory; return s; }()};
 //   services->printToPdf = "/tmp/printed.pdf";
@@ -15,6 +16,7 @@
 #include "chart/ChartWindowPort.h"
 #include "core/Environment.h"
 #include "core/InUse.h"
+#include "requests/HostOptions.h"
 #include "host/HostObjects.h"
 #include "host/PrintQueue.h"
 
@@ -72,12 +74,13 @@ struct Services {
 // The set in use: the innermost ScopedServices, else the process's own.
 Services& services();
 
-// Fresh services (and a fresh core environment under them) for a scope.
+// Fresh services (with fresh host options and a fresh core environment under them) for a scope.
 class ScopedServices : public InUse<Services>::Scope {
 public:
     explicit ScopedServices(Services installed = {}) : Scope(std::move(installed)) {}
 
 private:
+    InUse<HostOptions>::Scope hostOptions_;
     ScopedEnvironment environment_;
 };
 

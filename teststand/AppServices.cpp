@@ -1,9 +1,6 @@
 // goAppServices: the application folder, the settings owner, job cells as text, the shell error
 // report, window placement and the window event log.
-#include <atomic>
 #include <cstdio>
-#include <mutex>
-#include <set>
 
 #include <QDateTime>
 #include <QFile>
@@ -19,31 +16,27 @@ namespace kg::teststand {
 
 namespace {
 
-std::atomic<int32_t> g_lastShellError{0};
-
-void reportShellError(const ShellErrorReporter& reporter, int32_t code, const std::string& appFolder)
+void reportShellError(const Config& cfg, int32_t code)
 {
     // The component reports a code only for its help file, so that is the file the text names.
-    const std::string text = shellErrorText(code, host::helpFilePath(appFolder));
-    g_lastShellError = code;
-    if (reporter)
-        reporter(code, text);
+    const std::string text = shellErrorText(code, host::helpFilePath(appFolderPath(cfg)));
+    cfg.memory->lastShellError = code;
+    if (cfg.shellErrorReporter)
+        cfg.shellErrorReporter(code, text);
     else
         std::fprintf(stderr, "%s\n", text.c_str());
 }
 
-// The event log is a diagnostic: a log file that cannot be opened is said once on stderr and
-// never fails the window that reports the event.
-void appendToLog(const std::string& path, const std::string& line)
+// The event log is a diagnostic: a log file that cannot be opened is said once on stderr (once
+// for the objects of a configuration: StandMemory) and never fails the window that reports the event.
+void appendToLog(const Config& cfg, const std::string& line)
 {
+    const std::string& path = cfg.eventLogFile;
     QFile f(QString::fromStdString(path));
     if (f.open(QIODevice::WriteOnly | QIODevice::Append) && f.write(line.data(), static_cast<qint64>(line.size())) ==
                                                                 static_cast<qint64>(line.size()))
         return;
-    static std::mutex mutex;
-    static std::set<std::string> warned;
-    std::lock_guard lock(mutex);
-    if (warned.insert(path).second)
+    if (cfg.memory->unwritableLogs.firstTime(path))
         std::fprintf(stderr, "KarstGraph: cannot write the event log \"%s\": %s\n", path.c_str(),
                      f.errorString().toLocal8Bit().constData());
 }
@@ -115,7 +108,7 @@ protected:
             break;
         case kReportShellError:
             expectArgs(args, 1, memberName(id));
-            reportShellError(cfg_.shellErrorReporter, longArg(args, 0, where(id)), appFolderPath(cfg_));
+            reportShellError(cfg_, longArg(args, 0, where(id)));
             break;
         case kRestoreFormState:
             expectArgs(args, 2, memberName(id));
@@ -129,7 +122,7 @@ protected:
             expectArgs(args, 2, memberName(id));
             const std::string line = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toStdString() + " " +
                                      textArg(args, 0, where(id)) + " " + textArg(args, 1, where(id)) + "\n";
-            if (!cfg_.eventLogFile.empty()) appendToLog(cfg_.eventLogFile, line);
+            if (!cfg_.eventLogFile.empty()) appendToLog(cfg_, line);
             if (cfg_.eventLogToStderr) std::fputs(line.c_str(), stderr);
             break;
         }
@@ -187,8 +180,6 @@ std::string shellErrorText(int32_t code, const std::string& helpFile)
     return "Could not open the help file \"" + helpFile + "\": " + meaning + " (shell error " + std::to_string(code) +
            ")";
 }
-
-int32_t lastShellError() { return g_lastShellError; }
 
 Ref<Object> makeAppServices(const Config& cfg) { return makeRef<AppServicesObject>(cfg); }
 

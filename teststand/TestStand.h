@@ -12,11 +12,14 @@
 //    "cboFields": {"1": ["Unconfirmed", "Unscheduled"]}, "jobsDatabase": "jobs.db"}
 // grid1..grid3 and gridsettings1 are grids ("fixedRows" defaults to 1, or 0 for a grid without rows),
 // the pickers hold YYYY-MM-DD dates, cboFields maps control array indexes to their entries.
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "teststand/FaultPlan.h"
+#include "core/SeenNames.h"
 #include "core/Variant.h"
 #include "host/HostObjects.h"
 
@@ -41,6 +44,13 @@ struct JobQueryBudget {
     int32_t readers = 0;  // connections reading parts of the date range at once; 0: one a core, at most 4
 };
 
+// What the objects made with one configuration, and with its copies, remember between calls; a
+// new configuration starts with nothing remembered.
+struct StandMemory {
+    std::atomic<int32_t> lastShellError{0};  // the code of the last ReportShellError; 0 before the first
+    SeenNames unwritableLogs;                // event log files already said to be unwritable
+};
+
 struct Config {
     std::string settingsFile;   // empty: the user's file, $XDG_CONFIG_HOME/karstgraph/settings.ini
     std::string settingsOwner = "Tavix";
@@ -51,6 +61,7 @@ struct Config {
     JobQueryBudget jobQueryBudget;
     ShellErrorReporter shellErrorReporter;  // empty: stderr
     FaultPlanRef faults;        // planned failures of every object made with this; none: no plan
+    std::shared_ptr<StandMemory> memory = std::make_shared<StandMemory>();
 };
 
 // The test stand's factory: each object is made with `config` as it is at its creation, so a
@@ -96,7 +107,5 @@ constexpr int32_t Injected = 1000; // a failure planned by FaultPlan
 // "Could not open the help file "<helpFile>": <meaning> (shell error <code>)", the meaning in
 // plain words ("file not found", "no program to open it").
 std::string shellErrorText(int32_t code, const std::string& helpFile);
-// The code of the last ReportShellError in this process; 0 before the first.
-int32_t lastShellError();
 
 }  // namespace kg::teststand

@@ -1,8 +1,7 @@
 #include "ui/AdvancedHelp.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
-#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTextBrowser>
@@ -21,23 +20,34 @@ namespace kg::ui {
 constexpr qint64 kMostHelpBytes = 4 << 20;
 
 namespace {
-QPointer<QTextBrowser> ownWindow;
+constexpr const char* kOwnWindowName = "frmAdvancedHelp";
+
+// The one window is found among the application's windows: Qt keeps that list anyway, and a
+// record of it beside that list could only disagree.
+QTextBrowser* ownWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* own = qobject_cast<QTextBrowser*>(w); own && own->objectName() == QLatin1String(kOwnWindowName))
+            return own;
+    return nullptr;
+}
 
 // The help file's text in a window of the component's own.
 void showInOwnWindow(const std::string& path)
 {
     QByteArray text;
     if (files::readWholeFile(path, kMostHelpBytes, text)) return;
-    if (!ownWindow) {
-        ownWindow = new QTextBrowser;
-        ownWindow->setObjectName(QStringLiteral("frmAdvancedHelp"));
-        ownWindow->setAttribute(Qt::WA_DeleteOnClose);
-        ownWindow->setWindowTitle(QStringLiteral("Advanced Chart Help"));
-        ownWindow->resize(640, 480);
+    QTextBrowser* own = ownWindow();
+    if (!own) {
+        own = new QTextBrowser;
+        own->setObjectName(QLatin1String(kOwnWindowName));
+        own->setAttribute(Qt::WA_DeleteOnClose);
+        own->setWindowTitle(QStringLiteral("Advanced Chart Help"));
+        own->resize(640, 480);
     }
-    ownWindow->setPlainText(QString::fromUtf8(text));
-    ownWindow->show();
-    ownWindow->raise();
+    own->setPlainText(QString::fromUtf8(text));
+    own->show();
+    own->raise();
 }
 
 // What an opener that ended with `exitCode` (-1: it crashed) means for the user.
@@ -85,7 +95,7 @@ HelpOpener desktopOpener(std::string program)
     };
 }
 
-QWidget* advancedHelpWindow() { return ownWindow.data(); }
+QWidget* advancedHelpWindow() { return ownWindow(); }
 
 void openAdvancedHelp()
 {

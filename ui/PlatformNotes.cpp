@@ -7,6 +7,7 @@ namespace kg::ui {
 
 namespace {
 
+// Qt's message handler is the process's and a plain function, with no place for what it replaced.
 QtMessageHandler g_next = nullptr;
 
 void filter(QtMsgType type, const QMessageLogContext& context, const QString& message)

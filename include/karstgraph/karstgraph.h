@@ -326,7 +326,8 @@ KG_API int32_t KGCreateInstanceByProgID(const char* progId, KGObject** out);
  *                       default $QT_QPA_PLATFORM, else the desktop's display. Fixed once windows exist.
  *   "unattended"        "1": no one answers the windows' prompts, as on "offscreen" (section 7)
  *   "choice"            the data choice of the measure-choice requests, 0 to 6 or -99 (cancel), given
- *                       without showing the dialog; "" asks the user again
+ *                       without showing the dialog; "" asks the user again. The chart window's
+ *                       Redraw (F5) asks wherever someone can answer, and takes this where no one can
  * KG_E_INVALIDARG for an unknown key or an unreadable value. */
 KG_API int32_t KGSetHostOption(const char* key, const char* value);
 

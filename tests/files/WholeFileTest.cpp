@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/Environment.h"
 #include "files/WholeFile.h"
 #include "support/FileSizeLimit.h"
 
@@ -144,6 +145,27 @@ TEST(WholeFileSweepTest, RemovesOnlyWhatADeadWriterLeft)
         ASSERT_FALSE(writeWholeFile(dir.at(target), "new", Sync::None));
         EXPECT_EQ(dir.entries(), expected) << target.size();
         ::close(lock);
+    }
+}
+
+// A folder is listed once an environment: what a dead writer leaves after the first write there
+// stays until a fresh environment (the next process, a test's own scope) writes into the folder.
+TEST(WholeFileSweepTest, ListsAFolderOnceAnEnvironment)
+{
+    const pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    waitpid(dead, nullptr, 0);
+    ScopedEnvironment first;
+    Scratch dir(0644);
+    ASSERT_FALSE(writeWholeFile(dir.at("keep"), "1", Sync::None));
+    const std::string left = ".keep.kg" + std::to_string(dead) + ".00000000000000aa";
+    QFile(QString::fromStdString(dir.at(left))).open(QIODevice::WriteOnly);
+    ASSERT_FALSE(writeWholeFile(dir.at("keep"), "2", Sync::None));
+    EXPECT_EQ(dir.entries().count(left), 1u) << "the folder was listed again";
+    {
+        ScopedEnvironment fresh;
+        ASSERT_FALSE(writeWholeFile(dir.at("keep"), "3", Sync::None));
+        EXPECT_EQ(dir.entries().count(left), 0u) << "a fresh environment remembered the folder";
     }
 }
 

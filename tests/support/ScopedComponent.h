@@ -1,7 +1,7 @@
 #pragma once
-// The component as a process starts with it, for one scope: fresh services (with the core's
-// regional format and warning sink under them) and a fresh shared state; the previous ones come
-// back when the scope ends. A fixture holds one and resets nothing by hand:
+// The component as a process starts with it, for one scope: fresh services (with fresh host
+// options and a fresh core environment under them) and a fresh shared state; the previous ones
+// come back when the scope ends. A fixture holds one and resets nothing by hand:
 //
 //   test::ScopedComponent component{scriptedServices(stand)};
 #include "requests/ComponentState.h"

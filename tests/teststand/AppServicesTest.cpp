@@ -143,16 +143,32 @@ TEST_F(AppServices, PlacementOfSomethingThatIsNoWindowFails)
               errc::InvalidProcedureCall);
 }
 
-TEST_F(AppServices, LogThatCannotBeWrittenDoesNotFailTheEvent)
+// Said once for the objects of a configuration, and again for those of a new one.
+TEST_F(AppServices, LogThatCannotBeWrittenIsSaidOnceAConfigurationAndDoesNotFailTheEvent)
 {
     const std::string blocker = dir_.filePath("file.txt").toStdString();
     test::writeBytes(blocker, "");
-    cfg_.eventLogFile = blocker + "/events.log";
+    const std::string log = blocker + "/events.log";
+    const auto warningsOfTwoEvents = [&] {
+        testing::internal::CaptureStderr();
+        call(app_, "LogFormEvent", {"FormLoad", "frmChart"});
+        call(app_, "LogFormEvent", {"FormQueryUnload", "frmChart"});
+        const std::string said = testing::internal::GetCapturedStderr();
+        int n = 0;
+        for (size_t at = said.find(log); at != std::string::npos; at = said.find(log, at + 1)) ++n;
+        return n;
+    };
+    cfg_.eventLogFile = log;
     recreate();
-    testing::internal::CaptureStderr();
-    call(app_, "LogFormEvent", {"FormLoad", "frmChart"});
-    call(app_, "LogFormEvent", {"FormQueryUnload", "frmChart"});
-    EXPECT_NE(testing::internal::GetCapturedStderr().find(cfg_.eventLogFile), std::string::npos) << "no warning";
+    EXPECT_EQ(warningsOfTwoEvents(), 1);
+    recreate();
+    EXPECT_EQ(warningsOfTwoEvents(), 0) << "another object of the same configuration";
+    const std::string settings = cfg_.settingsFile;
+    cfg_ = Config();
+    cfg_.settingsFile = settings;
+    cfg_.eventLogFile = log;
+    recreate();
+    EXPECT_EQ(warningsOfTwoEvents(), 1) << "a new configuration";
 }
 
 TEST_F(AppServices, ShellErrorIsReportedWithItsMeaning)
@@ -166,7 +182,7 @@ TEST_F(AppServices, ShellErrorIsReportedWithItsMeaning)
         call(app_, "ReportShellError", {code});
         const std::string text = "Could not open the help file \"" + appFolderPath(cfg_) + "/Help/chartctl.hlp\": " + meaning;
         EXPECT_EQ(reports, (std::vector<std::pair<int32_t, std::string>>{{code, text}}));
-        EXPECT_EQ(lastShellError(), code);
+        EXPECT_EQ(cfg_.memory->lastShellError, code);
         // Without a reporter of its own, the text goes to stderr.
         cfg_.shellErrorReporter = nullptr;
         recreate();

@@ -83,7 +83,7 @@ TEST_F(AdvancedHelpFixture, OnlyCodesBelow32AreReported)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(reported, c.reported);
-        if (!c.reported.empty()) EXPECT_EQ(teststand::lastShellError(), c.reported.front());
+        if (!c.reported.empty()) EXPECT_EQ(standConfig.memory->lastShellError, c.reported.front());
         QWidget* own = ui::advancedHelpWindow();
         ASSERT_EQ(own != nullptr, c.ownWindow);
         if (own) {

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "control/view/ChartView.h"
+#include "requests/HostOptions.h"
 #include "requests/Requests.h"
 #include "ui/AdvancedHelp.h"
 #include "teststand/SettingsFile.h"
@@ -171,6 +172,20 @@ INSTANTIATE_TEST_SUITE_P(
                       RedrawCase{"bookings", 1, 2, "Quote Type by Average Value", 1},
                       RedrawCase{"categories", 2, 6, "Category by %Jobs and % $Value", 1},
                       RedrawCase{"cancelled", 1, kChoiceCancelled, "", 1}), test::RowName{});
+
+// The host's "choice" answers its own requests without a dialog; F5 asks the user, who can answer.
+TEST_F(WindowFixture, RedrawAsksEvenWhenTheHostGaveAChoice)
+{
+    drawHourly();
+    hostOptions().choice = 1;
+    ASSERT_EQ(request(KG_DISPID_GENERATECHART_BOOKINGSREPORT), 0) << lastError;
+    EXPECT_EQ(window().Chart1().header().text, "Quote Type by $Value");
+    EXPECT_TRUE(prompts.dialogsShown.empty());
+    prompts.answers.push_back(ui::ScriptedPrompter::choose(2));
+    window().mnuRedraw->trigger();
+    EXPECT_EQ(prompts.dialogsShown, std::vector<std::string>{"frmChoose1"});
+    EXPECT_EQ(window().Chart1().header().text, "Quote Type by Average Value");
+}
 
 TEST_F(WindowFixture, SetupRedrawsAfterOkAndAfterCancel)
 {
