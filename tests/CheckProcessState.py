@@ -33,7 +33,8 @@ def justified_names(readme):
 def layer_folders(cmakelists):
     """kg_<layer> -> its source folders, as the build adds the layers."""
     folders = {}
-    for m in re.finditer(r"kg_add_layer\((kg_\w+) FOLDERS ([^\n]*?)(?: USES|\))", open(cmakelists).read()):
+    # A layer's call may go on over lines: its folders end at the first keyword after them.
+    for m in re.finditer(r"kg_add_layer\((kg_\w+) FOLDERS (.*?)(?:\s(?:USES|EXCLUDE|PRIVATE_USES)\b|\))", open(cmakelists).read(), re.S):
         folders[m.group(1)] = m.group(2).split()
     return folders
 
