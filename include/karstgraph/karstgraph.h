@@ -10,8 +10,8 @@
  *   3. Values: KGVariant and KGArray
  *   4. Objects: KGObject, KGErrorInfo, invoking members
  *   5. Class object and the platform's entry points
- *   6. Host extras: creating by programmatic name, test stand options, form files
- *   7. The windows in any host: event loops, threads, no display, exporting the chart
+ *   6. Host extras: creating by programmatic name, test stand options, form files, series counts
+ *   7. The windows in any host: event loops, threads, no display, exporting and printing the chart
  *
  * A host in C, start to end: it charts a form file's grid1 and waits until the user has closed
  * the chart window (cc host.c $(pkg-config --cflags --libs karstgraph)):
@@ -321,6 +321,13 @@ KG_API int32_t KGCreateInstanceByProgID(const char* progId, KGObject** out);
  *   "eventLogToStderr"  "1"/"true"/"yes" or "0"/"false"/"no"
  *   "jobsDatabase"      the job data's database file (default: the source form's, when it came from
  *                       KGLoadFormFile with a "jobsDatabase")
+ *   "fail"              "Kind.Member:N", e.g. "Grid.textmatrix:3": the N-th call from now of that
+ *                       member of the stand's objects (and of forms from KGLoadFormFile) fails with
+ *                       error 0x80040000 + 1000, "Injected failure of Grid.textmatrix (call 3)", to see
+ *                       the component meet a failing host; each value adds a plan, "" forgets them.
+ *                       Kinds: AppServices, Settings, JobData, Form, Grid, Picker, List, Factory (the
+ *                       creation of a host object, e.g. Factory.Settings); an unknown member is refused
+ *                       with the list
  *   "platform"          the Qt platform of the windows when the component makes their application
  *                       object (section 7), e.g. "offscreen" for windows no display shows, "xcb";
  *                       default $QT_QPA_PLATFORM, else the desktop's display. Fixed once windows exist.
@@ -335,6 +342,13 @@ KG_API int32_t KGSetHostOption(const char* key, const char* value);
  * reference; a missing or malformed file fails with KG_E_EXCEPTION and error names the file and
  * the bad member. */
 KG_API int32_t KGLoadFormFile(const char* path, KGObject** form, KGErrorInfo* error);
+
+/* The lNumSeries a grid request (a dispatch id marked (2) in section 2) charts by default: the data
+ * rows of its grid in form, the grid's Rows less its FixedRows, as the tool's render uses when given
+ * no --series. *count receives it. KG_E_MEMBERNOTFOUND for a dispatch id of no member,
+ * KG_E_INVALIDARG for a member that takes no series count, KG_E_EXCEPTION with error when the form
+ * has no such grid or the grid fails. */
+KG_API int32_t KGGetDefaultSeriesCount(KGObject* form, int32_t dispid, int32_t* count, KGErrorInfo* error);
 
 /* Why the last call of this thread failed. Every entry point that returns a status (and
  * KGArrayCreate) keeps its failure here, with the error it filled where it has a KGErrorInfo, and
@@ -364,7 +378,8 @@ KG_API int32_t KGGetLastError(KGErrorInfo* out);
  * says so, nothing waits on a dialog: the measure-choice requests take the host option "choice" and
  * fail without it, and a request that would show a message box ("There is no data to work with")
  * fails with KG_E_EXCEPTION, error number KG_E_UNANSWERED and the message quoted in the description.
- * A message the chart window shows outside any request goes to stderr as a warning. A Qt host's
+ * A message the chart window shows outside any request goes to stderr as a warning (one shown while
+ * KGCloseWindows closes it, as that call's failure). A Qt host's
  * own application object on "offscreen" keeps the real dialogs: the host may answer them itself.
  * The component's application object also leaves out the platform's notes ("This plugin does not
  * support ...", "XDG_RUNTIME_DIR not set"); a Qt host's own keeps every message.
@@ -387,13 +402,32 @@ KG_API int32_t KGProcessEvents(int32_t milliseconds);
  * was open. */
 KG_API int32_t KGRunWindows(void);
 /* Closes the component's windows as their close boxes do (the chart window saves its placement and
- * releases what it holds). KG_S_OK when one was open, else KG_S_FALSE. */
+ * releases what it holds). KG_S_OK when one was open, else KG_S_FALSE. Where no one can answer
+ * prompts, a message closing shows (a placement that could not be saved) makes it return
+ * KG_E_EXCEPTION instead, the windows closed even so: KGGetLastError gives error number
+ * KG_E_UNANSWERED and the message quoted. */
 KG_API int32_t KGCloseWindows(void);
-/* Writes the chart the chart window shows to path: PNG, SVG or PDF by its extension, width x height
- * pixels (0 x 0: the size the window shows it at), whole or not at all, as the window's Save As.
- * KG_E_EXCEPTION with error: Error 91 when no chart window is shown, 5 for another extension or a
- * side outside 1 to 16384, 75 when the file cannot be written. */
+/* Writes the chart the chart window shows to path: PNG, SVG or PDF by its extension (or CSV, the
+ * charted values), width x height pixels (0 x 0: the size the window shows it at), whole or not at
+ * all, as the window's Save As. KG_E_EXCEPTION with error: Error 91 when no chart window is shown,
+ * 5 for another extension or a side outside 1 to 16384, 75 when the file cannot be written. */
 KG_API int32_t KGExportChart(const char* path, int32_t width, int32_t height, KGErrorInfo* error);
+/* KGExportChart with a PNG of scale times the pixels each way (1 to 4) and the same layout, for
+ * high-density screens and print-quality pictures; SVG and PDF are sharp at any scale. Error 5 as
+ * well for a scale outside 1 to 4 or a PNG side, scale included, above 16384. */
+KG_API int32_t KGExportChartScaled(const char* path, int32_t width, int32_t height, int32_t scale,
+                                   KGErrorInfo* error);
+/* Prints the chart the chart window shows as the window's Print Chart (F8) does, with no dialog:
+ * to printer, or the default printer for NULL or "". KG_S_OK when the printer's queue took the job,
+ * KG_S_FALSE (nothing printed) while the window shows a failure in place of a chart. KG_E_EXCEPTION
+ * with error: Error 91 when no chart window is shown, 482 "Printer error: ..." when the printer is
+ * missing, stopped or refuses the job (the message the window's item shows). */
+KG_API int32_t KGPrintChart(const char* printer, KGErrorInfo* error);
+/* Writes the page Print Chart lays out, on paper "A4" or "Letter" (NULL or "": A4), to the PDF file
+ * path, whole or not at all: the printed page to look at without a printer. KG_E_EXCEPTION with
+ * error: Error 91 when no chart window is shown, 5 for another paper, 75 when the file cannot be
+ * written. */
+KG_API int32_t KGPrintChartToFile(const char* path, const char* paper, KGErrorInfo* error);
 
 #ifdef __cplusplus
 }
