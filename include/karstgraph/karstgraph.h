@@ -8,7 +8,7 @@
  *   1. Export macro and status codes
  *   2. Identities: class id, interface ids, programmatic name, dispatch ids
  *   3. Values: KGVariant and KGArray
- *   4. Objects: KGObject, KGErrorInfo, invoking members
+ *   4. Objects: KGObject, KGErrorInfo, invoking members, converting values as members do
  *   5. Class object and the platform's entry points
  *   6. Host extras: creating by programmatic name, test stand options, form files, series counts
  *   7. The windows in any host: event loops, threads, no display, exporting and printing the chart
@@ -268,6 +268,13 @@ KG_API int32_t KGInvoke(KGObject* obj, int32_t dispid, uint16_t flags, KGVariant
  * lookup (KG_E_WRONGTHREAD, KG_E_OUTOFMEMORY, a host object's own) returns its status with its error. */
 KG_API int32_t KGInvokeByName(KGObject* obj, const char* name, uint16_t flags, KGVariant* args, uint32_t argc,
                               KGVariant* result, KGErrorInfo* error);
+
+/* Stores in dest src converted to vt (KG_VT_I2, KG_VT_I4, KG_VT_R8 or KG_VT_STRING) exactly as a
+ * member converts its arguments: a text must be a number in full ("1,234.5", " 57 ", "&HFF"; the
+ * same in every locale), Empty gives 0 or "", whole numbers round halves to even. dest may be src.
+ * KG_E_INVALIDARG for another vt; KG_E_EXCEPTION with error 13 (not a number), 6 (out of range) or
+ * 94 (Null), dest then left as it was. */
+KG_API int32_t KGVariantChangeType(KGVariant* dest, const KGVariant* src, uint16_t vt, KGErrorInfo* error);
 
 /* ---------------------------------------------------------------------------------------------
  * 5. Class object and the platform's entry points
