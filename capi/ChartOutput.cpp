@@ -18,6 +18,8 @@ namespace kg::capi {
 
 namespace {
 
+static_assert(KG_MOST_EXPORT_SIDE == control::kMostExportSide && KG_MOST_EXPORT_SCALE == control::kMostExportScale);
+
 ui::frmChart& windowShown(const char* toDo)
 {
     ui::frmChart* window = shownChartWindow();

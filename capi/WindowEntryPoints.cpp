@@ -8,7 +8,6 @@
 #include "capi/HeldMessages.h"
 #include "capi/HostApplication.h"
 #include "capi/HostWindows.h"
-#include "core/Convert.h"
 
 namespace kg::capi {
 
@@ -72,8 +71,8 @@ KG_API int32_t KGCloseWindows(void)
         if (hasWidgetApplication()) deleteClosedWindows();
         // The host hears what closing could not say to anyone, rather than a warning on stderr.
         if (!held.messages().empty())
-            throw kg::Error(KG_E_UNANSWERED, "No one can answer the chart window's message as it closes: " +
-                                                 kg::quoted(held.messages().front()));
+            throw kg::Error(KG_E_UNANSWERED, "No one can answer the chart window's message as it closes: \"" +
+                                                 held.messages().front() + "\"");
         return status;
     });
 }

@@ -12,7 +12,7 @@
 #include "apps/cli/Commands.h"
 #include "apps/cli/EndSignals.h"
 #include "apps/cli/QuietPlatform.h"
-#include "apps/cli/RequestRunner.h"
+#include "apps/cli/GalleryRunner.h"
 #include "control/render/ChartExport.h"
 #include "chart/ChartStyle.h"
 #include "core/Convert.h"
@@ -39,7 +39,7 @@ struct Style {
 
 struct Chart {
     std::string title;
-    kg::cli::RequestCall call;
+    kg::cli::inside::RequestCall call;
     Style style;
 };
 
@@ -70,7 +70,7 @@ std::vector<Chart> galleryCharts(const kg::teststand::SampleTotals& totals, bool
             Style style{type, view3D, true};
             const bool pie = name.type == kg::control::kPie;
             const char* request = pie ? "GenerateChart_BookingsReport" : "GenerateChart_PropGraph1";
-            kg::cli::RequestCall call{request, std::nullopt, kg::Variant(totals.quantity),
+            kg::cli::inside::RequestCall call{request, std::nullopt, kg::Variant(totals.quantity),
                                       pie ? std::optional<int16_t>(1) : std::nullopt};
             charts.push_back({std::string(type) + (view3D ? " 3-D" : " flat") + ": " + request, call, style});
         }
@@ -217,7 +217,7 @@ int runGallery(int argc, char** argv)
         std::fprintf(stderr, "karstgraph gallery: %s\n", e.description().c_str());
         return 1;
     }
-    kg::cli::installOffscreenComponent(stand);
+    kg::cli::inside::installOffscreenComponent(stand);
 
     const std::vector<Chart> charts = galleryCharts(sample.totals, labels);
     std::vector<Entry> entries;
@@ -231,10 +231,10 @@ int runGallery(int argc, char** argv)
         Entry entry{c.title, c.style.text(), file, {}};
         try {
             storeStyle(c.style);
-            const kg::cli::RequestResult r = kg::cli::runRequest(kg::Variant(form), c.call);
-            if (r.outcome != kg::cli::Outcome::Drawn) throw kg::Error(kg::errc::InvalidProcedureCall, r.text);
+            const kg::cli::inside::RequestResult r = kg::cli::inside::runRequest(kg::Variant(form), c.call);
+            if (r.outcome != kg::cli::inside::Outcome::Drawn) throw kg::Error(kg::errc::InvalidProcedureCall, r.text);
             for (const char* ext : {".png", ".svg", ".pdf"})
-                kg::cli::writeShownChart(folder + "/" + file + ext, size);
+                kg::cli::inside::writeShownChart(folder + "/" + file + ext, size);
         } catch (const kg::Error& e) {
             entry.error = e.description();
             ++failures;
@@ -242,7 +242,7 @@ int runGallery(int argc, char** argv)
         }
         entries.push_back(entry);
     }
-    kg::cli::shutdownComponent();
+    kg::cli::inside::shutdownComponent();
     try {
         writeIndex(folder, entries);
     } catch (const kg::Error& e) {

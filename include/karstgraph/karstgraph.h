@@ -269,9 +269,10 @@ KG_API int32_t KGInvoke(KGObject* obj, int32_t dispid, uint16_t flags, KGVariant
 KG_API int32_t KGInvokeByName(KGObject* obj, const char* name, uint16_t flags, KGVariant* args, uint32_t argc,
                               KGVariant* result, KGErrorInfo* error);
 
-/* Stores in dest src converted to vt (KG_VT_I2, KG_VT_I4, KG_VT_R8 or KG_VT_STRING) exactly as a
- * member converts its arguments: a text must be a number in full ("1,234.5", " 57 ", "&HFF"; the
- * same in every locale), Empty gives 0 or "", whole numbers round halves to even. dest may be src.
+/* Stores in dest src converted to vt (KG_VT_I2, KG_VT_I4, KG_VT_R8 or KG_VT_STRING) as the
+ * component converts a typed parameter such as lNumSeries: a text must be a number in full
+ * ("1,234.5", " 57 ", "&HFF"; the same in every locale), Empty gives 0 or "", whole numbers round
+ * halves to even. dest may be src.
  * KG_E_INVALIDARG for another vt; KG_E_EXCEPTION with error 13 (not a number), 6 (out of range) or
  * 94 (Null), dest then left as it was. */
 KG_API int32_t KGVariantChangeType(KGVariant* dest, const KGVariant* src, uint16_t vt, KGErrorInfo* error);
@@ -412,16 +413,21 @@ KG_API int32_t KGRunWindows(void);
  * releases what it holds). KG_S_OK when one was open, else KG_S_FALSE. Where no one can answer
  * prompts, a message closing shows (a placement that could not be saved) makes it return
  * KG_E_EXCEPTION instead, the windows closed even so: KGGetLastError gives error number
- * KG_E_UNANSWERED and the message quoted. */
+ * KG_E_UNANSWERED and the whole message in quotes. */
 KG_API int32_t KGCloseWindows(void);
+/* The largest side of an exported picture, in pixels, and the largest scale of a PNG. */
+#define KG_MOST_EXPORT_SIDE 16384
+#define KG_MOST_EXPORT_SCALE 4
+
 /* Writes the chart the chart window shows to path: PNG, SVG or PDF by its extension (or CSV, the
  * charted values), width x height pixels (0 x 0: the size the window shows it at), whole or not at
  * all, as the window's Save As. KG_E_EXCEPTION with error: Error 91 when no chart window is shown,
- * 5 for another extension or a side outside 1 to 16384, 75 when the file cannot be written. */
+ * 5 for another extension or a side outside 1 to KG_MOST_EXPORT_SIDE, 75 when the file cannot be
+ * written. */
 KG_API int32_t KGExportChart(const char* path, int32_t width, int32_t height, KGErrorInfo* error);
-/* KGExportChart with a PNG of scale times the pixels each way (1 to 4) and the same layout, for
- * high-density screens and print-quality pictures; SVG and PDF are sharp at any scale. Error 5 as
- * well for a scale outside 1 to 4 or a PNG side, scale included, above 16384. */
+/* KGExportChart with a PNG of scale times the pixels each way (1 to KG_MOST_EXPORT_SCALE) and the
+ * same layout, for high-density screens and print-quality pictures; SVG and PDF are sharp at any
+ * scale. Error 5 as well for another scale or a PNG side, scale included, above KG_MOST_EXPORT_SIDE. */
 KG_API int32_t KGExportChartScaled(const char* path, int32_t width, int32_t height, int32_t scale,
                                    KGErrorInfo* error);
 /* Prints the chart the chart window shows as the window's Print Chart (F8) does, with no dialog:
