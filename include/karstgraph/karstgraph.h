@@ -10,7 +10,8 @@
  *   3. Values: KGVariant and KGArray
  *   4. Objects: KGObject, KGErrorInfo, invoking members, converting values as members do
  *   5. Class object and the platform's entry points
- *   6. Host extras: creating by programmatic name, test stand options, form files, series counts
+ *   6. Host extras: creating by programmatic name, test stand options and objects, form files, sample
+ *      data, series counts
  *   7. The windows in any host: event loops, threads, no display, exporting and printing the chart
  *
  * A host in C, start to end: it charts a form file's grid1 and waits until the user has closed
@@ -350,6 +351,19 @@ KG_API int32_t KGSetHostOption(const char* key, const char* value);
  * reference; a missing or malformed file fails with KG_E_EXCEPTION and error names the file and
  * the bad member. */
 KG_API int32_t KGLoadFormFile(const char* path, KGObject** form, KGErrorInfo* error);
+
+/* A new library object of the test stand, made as GraphInitialize makes the host's (with the options
+ * in force): className "AppServices", "JobData", "HostAux" or "Settings", in any case. A host reaches
+ * them as it reaches its own, e.g. to store a chart style before a request:
+ *     Settings.WriteSetting("2dCharts", "Style", "Pie", "Tavix", Empty)
+ * *out receives it with one reference. KG_E_INVALIDARG for another class name. */
+KG_API int32_t KGCreateHostObject(const char* className, KGObject** out, KGErrorInfo* error);
+
+/* Writes the bundled sample data into folder (made when missing): tavix.db, a database of bookings
+ * and jobs, and form.json, the report form computed from it (its "jobsDatabase" names tavix.db); the
+ * same files every time. totals, when not NULL, receives the totals of grid1, grid2 and grid3 (the
+ * vTotal of their requests). KG_E_EXCEPTION with error naming the file that cannot be written. */
+KG_API int32_t KGWriteSampleData(const char* folder, double totals[3], KGErrorInfo* error);
 
 /* The lNumSeries a grid request (a dispatch id marked (2) in section 2) charts by default: the data
  * rows of its grid in form, the grid's Rows less its FixedRows, as the tool's render uses when given
