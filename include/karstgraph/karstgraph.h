@@ -6,7 +6,7 @@
  *
  * Contents
  *   1. Export macro and status codes
- *   2. Identities: class id, interface ids, programmatic name, dispatch ids
+ *   2. Identities: class id, interface ids, programmatic name, dispatch ids, member information
  *   3. Values: KGVariant and KGArray
  *   4. Objects: KGObject, KGErrorInfo, invoking members, converting values as members do
  *   5. Class object and the platform's entry points
@@ -154,6 +154,20 @@ KG_IDENTITY KGGuid KG_IID_ClassFactory = {0x00000001, 0x0000, 0x0000,
 #define KG_DISPID_GENERATECHART_HOURLYGRAPH1      ((int32_t)0x60030014) /* (2) */
 #define KG_DISPID_GENERATECHART_HOURLYGRAPH2      ((int32_t)0x60030015) /* (2) */
 #define KG_DISPID_GENERATECHART_HOURLYGRAPH3      ((int32_t)0x60030016) /* (2) */
+
+/* A member of _cTavixGraph as type information describes it. */
+typedef struct KGMemberInfo {
+    char name[64];         /* "GenerateChart_HourlyGraph1" */
+    int32_t dispid;        /* KG_DISPID_* */
+    uint16_t kind;         /* KG_DISPATCH_METHOD, or KG_DISPATCH_PROPERTYPUT for SourceForm */
+    int32_t slot;          /* its place in the interface, from 1 */
+    char parameters[128];  /* "lNumSeries As Long, vTotal As Variant", or "" for none */
+} KGMemberInfo;
+
+/* The member at index (from 0, in slot order) into *info: KG_S_OK, or KG_S_FALSE past the last one
+ * (*info then cleared), so a host lists them with
+ *     for (i = 0; KGGetMemberInfo(i, &m) == KG_S_OK; ++i) ...                                   */
+KG_API int32_t KGGetMemberInfo(uint32_t index, KGMemberInfo* info);
 
 /* ---------------------------------------------------------------------------------------------
  * 3. Values
@@ -309,6 +323,26 @@ KG_API int32_t DllCanUnloadNow(void);
  * (the old file stays as it was); KGGetLastError tells why. */
 KG_API int32_t DllRegisterServer(void);
 KG_API int32_t DllUnregisterServer(void);
+
+/* The same for a host (or installer) that names the files itself. KGGetRegistryFile writes the path
+ * of this user's file (system 0, as above) or of the file kept for every user (system 1: the first
+ * folder of $XDG_CONFIG_DIRS, else /etc/xdg, then karstgraph/registry.ini) into path; KG_E_INVALIDARG
+ * when size is too small for it. KGRegisterServerIn records the class as served by library (an
+ * absolute path, else KG_E_INVALIDARG) in file, and KGUnregisterServerIn removes it (file NULL or "":
+ * this user's); KG_E_EXCEPTION with error 75 naming the file when it cannot be read or written. */
+KG_API int32_t KGGetRegistryFile(int32_t system, char* path, uint32_t size);
+KG_API int32_t KGRegisterServerIn(const char* library, const char* file, KGErrorInfo* error);
+KG_API int32_t KGUnregisterServerIn(const char* file, KGErrorInfo* error);
+
+/* What a registration file (NULL or "": this user's) says of a programmatic name, matched without
+ * regard to case. */
+typedef struct KGRegistration {
+    KGGuid clsid;
+    char library[4096]; /* the InprocServer path; "" when the entry has none */
+} KGRegistration;
+/* KG_S_OK with *out filled, KG_S_FALSE (and *out cleared) when the file is missing or does not name
+ * progId; KG_E_EXCEPTION with error 75 when it cannot be read, 13 when its class id is no class id. */
+KG_API int32_t KGFindRegistration(const char* progId, const char* file, KGRegistration* out, KGErrorInfo* error);
 
 /* ---------------------------------------------------------------------------------------------
  * 6. Host extras

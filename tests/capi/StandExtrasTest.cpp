@@ -53,3 +53,50 @@ TEST_F(CapiTest, SampleDataWithItsGridTotals)
 }
 
 }  // namespace
+
+namespace {
+
+// Every member in slot order, each named as GetIDOfName finds it, then nothing.
+TEST_F(GraphTest, MemberInfoListsEveryMemberInSlotOrder)
+{
+    KGMemberInfo m;
+    uint32_t i = 0;
+    for (; KGGetMemberInfo(i, &m) == KG_S_OK; ++i) {
+        SCOPED_TRACE(m.name);
+        EXPECT_EQ(m.slot, int32_t(i + 1));
+        int32_t id = 0;
+        ASSERT_EQ(KGGetIDOfName(graph.get(), m.name, &id), KG_S_OK);
+        EXPECT_EQ(id, m.dispid);
+        const bool form = m.dispid == KG_DISPID_SOURCEFORM;
+        EXPECT_EQ(m.kind, form ? KG_DISPATCH_PROPERTYPUT : KG_DISPATCH_METHOD);
+        const bool grid = m.dispid == KG_DISPID_GENERATECHART_HOURLYGRAPH2 || m.dispid == KG_DISPID_GENERATECHART_YEARLYRPT1;
+        if (grid) EXPECT_STREQ(m.parameters, "lNumSeries As Long, vTotal As Variant");
+        if (m.dispid == KG_DISPID_GRAPHINITIALIZE) EXPECT_STREQ(m.parameters, "");
+    }
+    EXPECT_EQ(i, 15u);
+    EXPECT_EQ(m.name[0], '\0') << "past the last, the info is cleared";
+}
+
+// A registration written to a named file is found there, with its library, until it is removed;
+// a relative library is refused, and the path needs room.
+TEST_F(CapiTest, RegistrationInANamedFile)
+{
+    const std::string file = (dir / "other" / "registry.ini").string();
+    KGErrorInfo err;
+    KGRegistration reg;
+    EXPECT_EQ(KGRegisterServerIn("lib/libkarstgraph.so", file.c_str(), &err), KG_E_INVALIDARG);
+    ASSERT_EQ(KGRegisterServerIn("/opt/kg/libkarstgraph.so.0", file.c_str(), &err), KG_S_OK) << describe(err);
+    ASSERT_EQ(KGFindRegistration("karstgraph.ctavixgraph", file.c_str(), &reg, &err), KG_S_OK) << describe(err);
+    EXPECT_EQ(guidText(reg.clsid), guidText(KG_CLSID_cTavixGraph));
+    EXPECT_STREQ(reg.library, "/opt/kg/libkarstgraph.so.0");
+    EXPECT_EQ(KGFindRegistration(KG_PROGID, nullptr, &reg, &err), KG_S_FALSE) << "this user's file has none";
+    ASSERT_EQ(KGUnregisterServerIn(file.c_str(), &err), KG_S_OK) << describe(err);
+    EXPECT_EQ(KGFindRegistration(KG_PROGID, file.c_str(), &reg, &err), KG_S_FALSE);
+
+    char path[4096], tiny[4];
+    ASSERT_EQ(KGGetRegistryFile(0, path, sizeof path), KG_S_OK);
+    EXPECT_EQ(std::string(path), registry.string()) << "$KARSTGRAPH_REGISTRY";
+    EXPECT_EQ(KGGetRegistryFile(0, tiny, sizeof tiny), KG_E_INVALIDARG);
+}
+
+}  // namespace
