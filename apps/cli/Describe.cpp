@@ -38,7 +38,7 @@ std::string registrationText()
 
 }  // namespace
 
-int runDescribe(int argc, char** argv)
+int runDescribe(int argc, char** argv, kg::cli::EndSignals&)
 {
     if (argc > 0) {
         const bool help = std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0;

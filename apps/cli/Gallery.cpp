@@ -164,7 +164,7 @@ void publish(const std::string& from, const std::string& to)
 
 }  // namespace
 
-int runGallery(int argc, char** argv)
+int runGallery(int argc, char** argv, kg::cli::EndSignals& ending)
 {
     // Every chart at one size: 800 x 600, or another with --size WxH (the chart window's first
     // size is control::kFirstChartWidth x kFirstChartHeight); --labels draws the report charts with
@@ -211,10 +211,10 @@ int runGallery(int argc, char** argv)
     const QString temp = QDir::tempPath();
     const std::string prefix = "karstgraph-gallery-";
     kg::cli::sweepStaleFolders(QFile::encodeName(temp).toStdString(), prefix);
-    std::unique_lock<std::recursive_mutex> making(kg::files::endGuard());  // no signal between making and noting it
+    std::unique_lock<std::mutex> making(ending.guard());  // no signal between making and noting it
     QTemporaryDir own(temp + "/" + QString::fromStdString(prefix) + QString::number(QCoreApplication::applicationPid()) +
                       "-XXXXXX");
-    if (own.isValid()) kg::cli::removeOnEnd(QFile::encodeName(own.path()).toStdString());
+    if (own.isValid()) ending.removeOnEnd(QFile::encodeName(own.path()).toStdString());
     making.unlock();
     kg::cli::ChartSession session;  // made on the application object's thread, as a Qt host makes it
     SampleTotals totals;

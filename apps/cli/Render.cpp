@@ -241,7 +241,7 @@ void quickExit(int status)
 
 }  // namespace
 
-int runRender(int argc, char** argv)
+int runRender(int argc, char** argv, kg::cli::EndSignals&)
 {
     std::optional<kg::cli::ChartSession> made;
     try {

@@ -19,7 +19,7 @@ struct Command {
     const char* name;
     const char* arguments;
     const char* summary;
-    int (*run)(int argc, char** argv);
+    int (*run)(int argc, char** argv, kg::cli::EndSignals& ending);
 };
 
 const Command kCommands[] = {
@@ -67,7 +67,7 @@ fs::path defaultLibrary()
 
 }  // namespace
 
-int runRegister(int argc, char** argv)
+int runRegister(int argc, char** argv, kg::cli::EndSignals&)
 {
     const char* usage = "usage: karstgraph register [--system] [--library PATH]\n"
                         "  --system   record it for every user (the first of $XDG_CONFIG_DIRS, else /etc/xdg)\n"
@@ -108,7 +108,7 @@ int runRegister(int argc, char** argv)
     return 0;
 }
 
-int runUnregister(int argc, char** argv)
+int runUnregister(int argc, char** argv, kg::cli::EndSignals&)
 {
     const bool system = argc == 1 && std::strcmp(argv[0], "--system") == 0;
     if (argc > 0 && !system) {
@@ -128,7 +128,7 @@ int runUnregister(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    kg::cli::handleEndSignals();
+    kg::cli::EndSignals ending;
     kg::cli::markPhase("load");
     if (argc < 2) {
         printUsage(stderr);
@@ -139,7 +139,7 @@ int main(int argc, char** argv)
         return 0;
     }
     for (const Command& c : kCommands)
-        if (std::strcmp(argv[1], c.name) == 0) return c.run(argc - 2, argv + 2);
+        if (std::strcmp(argv[1], c.name) == 0) return c.run(argc - 2, argv + 2, ending);
     std::fprintf(stderr, "karstgraph: unknown command \"%s\"\n\n", argv[1]);
     printUsage(stderr);
     return 2;

@@ -406,6 +406,12 @@ KG_API int32_t KGWriteSampleData(const char* folder, double totals[3], KGErrorIn
  * has no such grid or the grid fails. */
 KG_API int32_t KGGetDefaultSeriesCount(KGObject* form, int32_t dispid, int32_t* count, KGErrorInfo* error);
 
+/* Waits until a file the component is writing (an export, the settings, the registration file) is
+ * whole under its name, and holds back every later write for good: for a host about to end its
+ * process at once, from a thread that waits for SIGINT or SIGTERM, so that no hidden temporary file
+ * is left beside one. Any thread may call it; KG_S_OK. */
+KG_API int32_t KGHoldFileWrites(void);
+
 /* Why the last call of this thread failed. Every entry point that returns a status (and
  * KGArrayCreate) keeps its failure here, with the error it filled where it has a KGErrorInfo, and
  * forgets the last one when it succeeds; a required NULL pointer fails as KG_E_POINTER and says
