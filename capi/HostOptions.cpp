@@ -12,6 +12,7 @@
 #include "requests/ComponentState.h"
 #include "requests/Services.h"
 #include "teststand/TestStand.h"
+#include "ui/PlatformNotes.h"
 
 namespace kg::capi {
 
@@ -65,6 +66,8 @@ void setOption(const std::string& key, const std::string& value)
     if (key == "platform") return setPlatformOption(value);
     if (key == "unattended") return setUnattendedOption(flagValue(key, value));
     if (key == "choice") return setChoiceOption(value);
+    // Cannot be undone: Qt's message handler is chained once.
+    if (key == "quietPlatform") return flagValue(key, value) ? ui::quietPlatformChatter() : void();
     installStandUnlessHostHasOne();
     // Host objects created from now on read the new options; a host's own factory stays as it is,
     // and its options are only checked.
@@ -89,7 +92,7 @@ void setOption(const std::string& key, const std::string& value)
     else
         throw Failure(KG_E_INVALIDARG,
                       Error::invalidCall("there is no host option \"" + key + "\" (settingsFile, settingsOwner, "
-                                         "appFolder, eventLogFile, eventLogToStderr, jobsDatabase, fail, platform, unattended, choice)"));
+                                         "appFolder, eventLogFile, eventLogToStderr, jobsDatabase, fail, platform, unattended, choice, quietPlatform)"));
 }
 
 }  // namespace

@@ -6,16 +6,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <stdexcept>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "apps/cli/Commands.h"
 #include "apps/cli/EndSignals.h"
-#include "apps/cli/QuietPlatform.h"
 #include "apps/cli/RequestRunner.h"
-#include "core/Error.h"
-#include "files/WholeFile.h"
 
 namespace {
 
@@ -107,6 +105,14 @@ std::string storeStyle(const Style& style)
     return failed;
 }
 
+// Whole or not at all, as the component writes its charts beside it.
+void writeWhole(const std::string& path, const QByteArray& bytes)
+{
+    KGErrorInfo err;
+    if (KG_FAILED(KGWriteFile(path.c_str(), bytes.constData(), uint32_t(bytes.size()), &err)))
+        throw std::runtime_error(err.description);
+}
+
 std::string html(const std::string& s)
 {
     std::string out;
@@ -145,21 +151,19 @@ void writeIndex(const std::string& folder, const std::vector<Entry>& entries)
         page += "</div>\n";
     }
     page += "</body></html>\n";
-    const std::string path = folder + "/index.html";
-    if (const auto failure = kg::files::writeWholeFile(path, QByteArray::fromStdString(page), kg::files::Sync::None))
-        throw kg::Error(kg::errc::PathFileAccess, "Cannot write " + path + ": " + failure->reason.toStdString());
+    writeWhole(folder + "/index.html", QByteArray::fromStdString(page));
 }
 
 // A copy of `from` at `to`, whole or not at all.
 void publish(const std::string& from, const std::string& to)
 {
+    QFile file(QString::fromStdString(from));
     QByteArray bytes;
-    if (const auto failed = kg::files::readWholeFile(from, kMostSampleBytes, bytes))
-        throw kg::Error(kg::errc::PathFileAccess, "Cannot read " + from + ": " + failed->reason.toStdString());
-    std::optional<QString> why = kg::files::makeFoldersFor(to);
-    if (!why)
-        if (const auto failed = kg::files::writeWholeFile(to, bytes, kg::files::Sync::None)) why = failed->reason;
-    if (why) throw kg::Error(kg::errc::PathFileAccess, "Cannot write " + to + ": " + why->toStdString());
+    if (file.open(QIODevice::ReadOnly) && file.size() <= kMostSampleBytes) bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError || file.size() > kMostSampleBytes || bytes.size() != file.size())
+        throw std::runtime_error("Cannot read " + from + ": " +
+                                 (file.size() > kMostSampleBytes ? std::string("it is too large") : file.errorString().toStdString()));
+    writeWhole(to, bytes);
 }
 
 }  // namespace
@@ -200,7 +204,8 @@ int runGallery(int argc, char** argv, kg::cli::EndSignals& ending)
     int qtArgc = 1;
     char name[] = "karstgraph";
     char* qtArgv[] = {name, nullptr};
-    kg::cli::quietPlatformChatter();
+    // The offscreen platform's notes are facts of the plugin, not of the run.
+    kg::cli::setHostOption("quietPlatform", "1");
     QApplication app(qtArgc, qtArgv);
 
     // The run draws from sample data and style settings of its own, so that runs into one folder
@@ -220,25 +225,25 @@ int runGallery(int argc, char** argv, kg::cli::EndSignals& ending)
     SampleTotals totals;
     try {
         if (!own.isValid())
-            throw kg::Error(kg::errc::PathFileAccess, "Cannot make a temporary folder: " + own.errorString().toStdString());
+            throw std::runtime_error("Cannot make a temporary folder: " + own.errorString().toStdString());
         const std::string work = QFile::encodeName(own.path()).toStdString();
         double written[3] = {};
         KGErrorInfo err;
         if (KG_FAILED(KGWriteSampleData((work + "/sample").c_str(), written, &err)))
-            throw kg::Error(err.number, err.description);
+            throw std::runtime_error(err.description);
         totals = {written[0], written[1], written[2]};
         // Nobody answers the windows' prompts, whatever the platform.
         for (const auto& [key, value] : {std::pair<const char*, std::string>{"unattended", "1"},
                                          {"settingsFile", work + "/settings.ini"},
                                          {"jobsDatabase", work + "/sample/tavix.db"}})
             if (const std::string refused = kg::cli::setHostOption(key, value); !refused.empty())
-                throw kg::Error(kg::errc::InvalidProcedureCall, refused);
+                throw std::runtime_error(refused);
         if (const std::string refused = session.useFormFile(work + "/sample/form.json"); !refused.empty())
-            throw kg::Error(kg::errc::PathFileAccess, refused);
+            throw std::runtime_error(refused);
         publish(work + "/sample/form.json", folder + "/sample/form.json");
         publish(work + "/sample/tavix.db", folder + "/sample/tavix.db");
-    } catch (const kg::Error& e) {
-        std::fprintf(stderr, "karstgraph gallery: %s\n", e.description().c_str());
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "karstgraph gallery: %s\n", e.what());
         return 1;
     }
 
@@ -269,8 +274,8 @@ int runGallery(int argc, char** argv, kg::cli::EndSignals& ending)
     session.close();
     try {
         writeIndex(folder, entries);
-    } catch (const kg::Error& e) {
-        std::fprintf(stderr, "karstgraph gallery: %s\n", e.description().c_str());
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "karstgraph gallery: %s\n", e.what());
         return 1;
     }
     std::printf("%zu charts (%d failed) written to %s/index.html\n", charts.size(), failures, folder.c_str());

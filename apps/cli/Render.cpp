@@ -16,7 +16,6 @@
 #include "apps/cli/Commands.h"
 #include "apps/cli/FontConfigAhead.h"
 #include "apps/cli/Phases.h"
-#include "apps/cli/QuietPlatform.h"
 #include "apps/cli/RequestRunner.h"
 
 namespace {
@@ -259,7 +258,8 @@ int runRender(int argc, char** argv, kg::cli::EndSignals&)
     int qtArgc = 1;
     char name[] = "karstgraph";
     char* qtArgv[] = {name, nullptr};
-    kg::cli::quietPlatformChatter();
+    // The offscreen platform's notes are facts of the plugin, not of the run.
+    kg::cli::setHostOption("quietPlatform", "1");
     kg::cli::FontConfigAhead fontConfig;
     QApplication app(qtArgc, qtArgv);
     // The platform plugin is loaded; a render reads no image files, and without plugin folders the

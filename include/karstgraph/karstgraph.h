@@ -377,6 +377,9 @@ KG_API int32_t KGCreateInstanceByProgID(const char* progId, KGObject** out);
  *   "unattended"        "1": no one answers the windows' prompts, as on "offscreen" (section 7)
  *   "choice"            the data choice of the measure-choice requests, 0 to 6 or -99 (cancel), given
  *                       without showing the dialog; "" asks the user again
+ *   "quietPlatform"     "1": the platform's notes ("This plugin does not support ...", "XDG_RUNTIME_DIR
+ *                       not set") are left out of a Qt host's own application object too, from then
+ *                       on (the component's own leaves them out always); "0" does not undo it
  * KG_E_INVALIDARG for an unknown key or an unreadable value. */
 KG_API int32_t KGSetHostOption(const char* key, const char* value);
 
@@ -405,6 +408,12 @@ KG_API int32_t KGWriteSampleData(const char* folder, double totals[3], KGErrorIn
  * KG_E_INVALIDARG for a member that takes no series count, KG_E_EXCEPTION with error when the form
  * has no such grid or the grid fails. */
 KG_API int32_t KGGetDefaultSeriesCount(KGObject* form, int32_t dispid, int32_t* count, KGErrorInfo* error);
+
+/* Writes size bytes to path as the component writes its exports: the folders to it made, the file
+ * whole under its name or not at all (an older file stays as it was), a link written through. For a
+ * host's own files beside the charts (the tool's gallery page). KG_E_EXCEPTION with error 75,
+ * "Cannot write <path>: " and why. */
+KG_API int32_t KGWriteFile(const char* path, const void* bytes, uint32_t size, KGErrorInfo* error);
 
 /* Waits until a file the component is writing (an export, the settings, the registration file) is
  * whole under its name, and holds back every later write for good: for a host about to end its

@@ -100,3 +100,22 @@ TEST_F(CapiTest, RegistrationInANamedFile)
 }
 
 }  // namespace
+
+namespace {
+
+// A host's file, folders made, whole; a folder in the file's place is refused with its name.
+TEST_F(CapiTest, WriteFileWholeWithItsFolders)
+{
+    const std::string text = "<html>gallery</html>\n";
+    const fs::path file = dir / "made" / "deeper" / "index.html";
+    KGErrorInfo err;
+    ASSERT_EQ(KGWriteFile(file.c_str(), text.data(), uint32_t(text.size()), &err), KG_S_OK) << describe(err);
+    EXPECT_EQ(readText(file), text);
+    fs::create_directories(dir / "taken");
+    EXPECT_EQ(KGWriteFile((dir / "taken").c_str(), text.data(), uint32_t(text.size()), &err), KG_E_EXCEPTION);
+    EXPECT_EQ(err.number, 75);
+    EXPECT_NE(std::string(err.description).find("Cannot write " + (dir / "taken").string()), std::string::npos)
+        << describe(err);
+}
+
+}  // namespace
