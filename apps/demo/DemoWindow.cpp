@@ -64,7 +64,7 @@ QWidget* DemoWindow::makeRequestPanel()
     auto* panel = new QWidget(this);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
-    const std::vector<ReportRequest>& requests = reportRequests();
+    const ReportRequests& requests = reportRequests();
     for (const ButtonGroup& g : kGroups) {
         auto* box = new QGroupBox(tr(g.title), panel);
         auto* grid = new QGridLayout(box);
