@@ -277,6 +277,7 @@ int runRender(int argc, char** argv, kg::cli::EndSignals&)
     if (refused.empty()) refused = session.useFormFile(o.form);
     if (!refused.empty()) {
         std::fprintf(stderr, "karstgraph render: %s\n", refused.c_str());
+        made.reset();  // the graph goes before the application object
         return kUsage;
     }
     kg::cli::markPhase("form");
@@ -288,7 +289,10 @@ int runRender(int argc, char** argv, kg::cli::EndSignals&)
     // Counted from here, so that loading the form takes none of the planned calls; an operation
     // the test stand does not have is bad usage.
     for (const std::string& plan : o.failures)
-        if (const std::string why = kg::cli::setHostOption("fail", plan); !why.empty()) return usage(why);
+        if (const std::string why = kg::cli::setHostOption("fail", plan); !why.empty()) {
+            made.reset();
+            return usage(why);
+        }
     const kg::cli::RequestResult result = session.run(o.call);
     kg::cli::markPhase("request");
     int status = kWritten;
@@ -321,6 +325,7 @@ int runRender(int argc, char** argv, kg::cli::EndSignals&)
         std::fprintf(stderr, "karstgraph render: %s\n", said.c_str());
         if (status == kWritten) status = kFailed;
     }
+    made.reset();
     kg::cli::markPhase("unload");
     // The component has shut down (its settings saved or the failure said): tearing down the
     // application object and the libraries keeps nothing, so the process ends here.
