@@ -2,7 +2,8 @@
 // (W1: a 10 x 12 bar chart at 800 x 600 to PNG) with KARSTGRAPH_PHASES set, and takes the time from
 // just before the start to the exit apart by the phase ends the tool writes (apps/cli/Phases.h):
 // load (start to main: the loader and static set-up), application object, form and component,
-// fonts, request (chart window and its chart), paint, encode, write, unload, exit.
+// fonts, request (chart window and its chart), export (paint, encode and write, one call of the C
+// surface), unload, exit.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>

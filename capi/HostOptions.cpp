@@ -4,6 +4,7 @@
 
 #include "capi/Boundary.h"
 #include "capi/HostApplication.h"
+#include "capi/HostFaults.h"
 #include "capi/HostPrompter.h"
 #include "capi/HostStand.h"
 #include "capi/Objects.h"
@@ -11,6 +12,7 @@
 #include "requests/ComponentState.h"
 #include "requests/Services.h"
 #include "teststand/TestStand.h"
+#include "ui/PlatformNotes.h"
 
 namespace kg::capi {
 
@@ -33,6 +35,7 @@ teststand::Config standDefaults()
     teststand::Config c;
     // As a host would: the failure to open the help file is told to the user in a message box.
     c.shellErrorReporter = [](int32_t, const std::string& text) { services().prompter->showMessage(text); };
+    c.faults = std::make_shared<teststand::FaultPlan>();  // the host option "fail"; nothing planned costs nothing
     return c;
 }
 
@@ -63,6 +66,8 @@ void setOption(const std::string& key, const std::string& value)
     if (key == "platform") return setPlatformOption(value);
     if (key == "unattended") return setUnattendedOption(flagValue(key, value));
     if (key == "choice") return setChoiceOption(value);
+    // Cannot be undone: Qt's message handler is chained once.
+    if (key == "quietPlatform") return flagValue(key, value) ? ui::quietPlatformChatter() : void();
     installStandUnlessHostHasOne();
     // Host objects created from now on read the new options; a host's own factory stays as it is,
     // and its options are only checked.
@@ -82,10 +87,12 @@ void setOption(const std::string& key, const std::string& value)
         cfg.eventLogToStderr = flagValue(key, value);
     else if (key == "jobsDatabase")
         (stand ? stand->jobsDatabase : cfg.jobsDatabase) = value;
+    else if (key == "fail")
+        planFailure(cfg.faults, value);
     else
         throw Failure(KG_E_INVALIDARG,
                       Error::invalidCall("there is no host option \"" + key + "\" (settingsFile, settingsOwner, "
-                                         "appFolder, eventLogFile, eventLogToStderr, jobsDatabase, platform, unattended, choice)"));
+                                         "appFolder, eventLogFile, eventLogToStderr, jobsDatabase, fail, platform, unattended, choice, quietPlatform)"));
 }
 
 }  // namespace
@@ -94,6 +101,12 @@ void installStandUnlessHostHasOne()
 {
     Services& in = services();
     if (!in.hostObjects) in.hostObjects = makeRef<FormFileStand>(standDefaults());
+}
+
+teststand::FaultPlanRef standFaultPlan()
+{
+    auto* stand = dynamic_cast<FormFileStand*>(services().hostObjects.get());
+    return stand ? stand->stand->config.faults : nullptr;
 }
 
 }  // namespace kg::capi
@@ -120,7 +133,8 @@ KG_API int32_t KGLoadFormFile(const char* path, KGObject** form, KGErrorInfo* er
         requirePointer(path, "KGLoadFormFile", "file");
         checkWindowThread();
         useSystemRegionalFormat();  // the grid texts show numbers as the user's host would
-        *form = exportObject(kg::teststand::loadFormFile(path));
+        installStandUnlessHostHasOne();
+        *form = exportObject(kg::teststand::loadFormFile(path, standFaultPlan()));
         return KG_S_OK;
     });
 }

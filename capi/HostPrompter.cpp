@@ -1,6 +1,7 @@
 #include "capi/HostPrompter.h"
 
 #include "capi/Boundary.h"
+#include "capi/HeldMessages.h"
 #include "capi/HostApplication.h"
 #include "core/Quoted.h"
 #include "core/Warning.h"
@@ -21,7 +22,7 @@ public:
     {
         if (!nobodyAnswers()) return attended_.showMessage(text);
         if (t_callDepth > 0) return unattended().showMessage(text);
-        warn("a message no one can answer, from the chart window: " + kg::quoted(text));
+        tellUnanswered(text);
     }
     void showWarning(const std::string& text) override
     {

@@ -1,14 +1,13 @@
-// The entry points that keep the windows alive in a host without an event loop of its own, close
-// them, and write the chart on show to a file.
+// The entry points that keep the windows alive in a host without an event loop of its own and
+// close them (capi/ChartOutput.cpp takes the chart out of them).
 #include <QApplication>
 #include <QTimer>
+#include <QWidget>
 
 #include "capi/Boundary.h"
+#include "capi/HeldMessages.h"
 #include "capi/HostApplication.h"
 #include "capi/HostWindows.h"
-#include "control/render/ChartExport.h"
-#include "control/view/ChartView.h"
-#include "ui/frmChart.h"
 
 namespace kg::capi {
 
@@ -67,24 +66,14 @@ KG_API int32_t KGCloseWindows(void)
     return guardedKeepingError([&] {
         checkWindowThread();
         const int32_t status = openStatus();
+        const HeldMessages held;
         for (QWidget* w : openComponentWindows()) w->close();
         if (hasWidgetApplication()) deleteClosedWindows();
+        // The host hears what closing could not say to anyone, rather than a warning on stderr.
+        if (!held.messages().empty())
+            throw kg::Error(KG_E_UNANSWERED, "No one can answer the chart window's message as it closes: \"" +
+                                                 held.messages().front() + "\"");
         return status;
-    });
-}
-
-KG_API int32_t KGExportChart(const char* path, int32_t width, int32_t height, KGErrorInfo* error)
-{
-    return guarded(error, [&] {
-        checkWindowThread();
-        if (!path) throw Failure(KG_E_POINTER, "KGExportChart was given no file");
-        kg::ui::frmChart* window = shownChartWindow();
-        if (!window) throw kg::Error::objectNotSet("no chart window is shown to export: make a chart request first");
-        // The size the window shows the chart at, as its Save As writes it.
-        const QSize size = width == 0 && height == 0 ? window->chartView()->size().expandedTo(QSize(16, 16))
-                                                     : QSize(width, height);
-        kg::control::exportChart(window->Chart1(), path, size);
-        return KG_S_OK;
     });
 }
 

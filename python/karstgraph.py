@@ -109,7 +109,8 @@ def _load():
             ("KGProcessEvents", [i32], i32),
             ("KGRunWindows", [], i32),
             ("KGCloseWindows", [], i32),
-            ("KGExportChart", [ctypes.c_char_p, i32, i32, err], i32)]:
+            ("KGExportChartScaled", [ctypes.c_char_p, i32, i32, i32, err], i32),
+            ("KGPrintChart", [ctypes.c_char_p, err], i32)]:
         f = getattr(lib, name)
         f.argtypes, f.restype = args, result
     return lib
@@ -177,10 +178,19 @@ class KarstGraph:
     def close_windows(self):
         return self._check_last(self._lib.KGCloseWindows()) == S_OK
 
-    def export_chart(self, path, width=0, height=0):
-        """Writes the chart on show to a .png, .svg or .pdf file (0 x 0: the window's size)."""
+    def export_chart(self, path, width=0, height=0, scale=1):
+        """Writes the chart on show to a .png, .svg, .pdf or .csv file (0 x 0: the window's size), a PNG
+        in `scale` (1 to 4) times the pixels."""
         error = _ErrorInfo()
-        self._check(self._lib.KGExportChart(_text(path, "path"), width, height, ctypes.byref(error)), error)
+        self._check(self._lib.KGExportChartScaled(_text(path, "path"), width, height, scale, ctypes.byref(error)),
+                    error)
+
+    def print_chart(self, printer=None):
+        """Prints the chart on show as the window's Print Chart does, to `printer` or the default one;
+        False when the window shows a failure instead of a chart (nothing printed)."""
+        error = _ErrorInfo()
+        return self._check(self._lib.KGPrintChart(None if printer is None else _text(printer, "printer"),
+                                                  ctypes.byref(error)), error) == S_OK
 
     def _invoke(self, name, flags, values, totals=frozenset()):
         args = (_Variant * max(len(values), 1))()

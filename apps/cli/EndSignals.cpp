@@ -7,22 +7,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
 #include <thread>
-#include <vector>
 
-#include "files/WholeFile.h"
+#include "karstgraph/karstgraph.h"
 
 namespace kg::cli {
 
 namespace {
-
-std::mutex foldersGuard;
-std::vector<std::string>& folders()
-{
-    static std::vector<std::string> list;
-    return list;
-}
 
 sigset_t endSignals()
 {
@@ -35,29 +26,33 @@ sigset_t endSignals()
 
 }  // namespace
 
-void handleEndSignals()
+EndSignals::EndSignals()
 {
     const sigset_t set = endSignals();
     if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) return;
-    std::thread([set] {
+    std::thread([this, set] {
         int signal = 0;
         while (sigwait(&set, &signal) != 0) {
         }
-        // Held to the end: no write starts or stops half way once the process is ending.
-        files::endGuard().lock();
-        {
-            std::lock_guard<std::mutex> hold(foldersGuard);
-            std::error_code ec;
-            for (const std::string& folder : folders()) std::filesystem::remove_all(folder, ec);
-        }
-        std::_Exit(128 + signal);
+        end(signal);
     }).detach();
 }
 
-void removeOnEnd(const std::string& folder)
+void EndSignals::end(int signal)
 {
-    std::lock_guard<std::mutex> hold(foldersGuard);
-    folders().push_back(folder);
+    // Held to the end: no folder is made unnoted, and no write of the component starts or stops
+    // half way, once the process is ending.
+    guard_.lock();
+    KGHoldFileWrites();
+    std::error_code ec;
+    for (const std::string& folder : folders_) std::filesystem::remove_all(folder, ec);
+    std::_Exit(128 + signal);
+}
+
+void EndSignals::removeOnEnd(const std::string& folder)
+{
+    // The caller holds guard() already when it made the folder; the list is only read under it.
+    folders_.push_back(folder);
 }
 
 void sweepStaleFolders(const std::string& parent, const std::string& prefix)

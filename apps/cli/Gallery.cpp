@@ -1,26 +1,19 @@
 // karstgraph gallery: every chart the demo offers, drawn from the bundled sample data through the
-// component exactly as the windows show them, written as PNG, SVG and PDF with an index.html.
+// component's C surface exactly as the windows show them, written as PNG, SVG and PDF with an
+// index.html.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <stdexcept>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "apps/cli/Commands.h"
 #include "apps/cli/EndSignals.h"
-#include "apps/cli/QuietPlatform.h"
 #include "apps/cli/RequestRunner.h"
-#include "control/render/ChartExport.h"
-#include "chart/ChartStyle.h"
-#include "core/NumberText.h"
-#include "core/Error.h"
-#include "files/WholeFile.h"
-#include "requests/Services.h"
-#include "teststand/SampleData.h"
-#include "teststand/TestStand.h"
 
 namespace {
 
@@ -43,13 +36,22 @@ struct Chart {
     Style style;
 };
 
+// The chart styles the settings store, in the order of the window's style dialog; "Pie" charts
+// the measure requests only.
+const char* const kStyleNames[] = {"Plot", "Bar", "Area", "Pie"};
+
+// The sample's grid totals, grid1 to grid3: quantity, value, average.
+struct SampleTotals {
+    double quantity = 0, value = 0, average = 0;
+};
+
 // Every chart of the sample data; the report charts with value labels when `labels`.
-std::vector<Chart> galleryCharts(const kg::teststand::SampleTotals& totals, bool labels)
+std::vector<Chart> galleryCharts(const SampleTotals& totals, bool labels)
 {
     std::vector<Chart> charts;
     const Style reportStyle{"Bar", true, labels};
     auto grid = [&](const char* request, double total) {
-        Chart c{request, {request, std::nullopt, kg::Variant(total), std::nullopt}, reportStyle};
+        Chart c{request, {request, std::nullopt, total, std::nullopt}, reportStyle};
         charts.push_back(c);
     };
     for (const char* family : {"HourlyGraph", "PropGraph", "YearlyRpt"}) {
@@ -61,34 +63,54 @@ std::vector<Chart> galleryCharts(const kg::teststand::SampleTotals& totals, bool
                                 "GenerateChart_ServCatSumm"})
         for (int16_t choice = 0; choice <= 6; ++choice)
             charts.push_back({std::string(request) + ", choice " + std::to_string(choice),
-                              {request, std::nullopt, kg::Variant(), choice}, reportStyle});
+                              {request, std::nullopt, std::nullopt, choice}, reportStyle});
     charts.push_back(
-        {"GenerateChart_JobStatusReport", {"GenerateChart_JobStatusReport", {}, kg::Variant(), {}}, reportStyle});
-    for (const kg::chartstyle::StyleName& name : kg::chartstyle::kStyleNames)
+        {"GenerateChart_JobStatusReport", {"GenerateChart_JobStatusReport", {}, std::nullopt, {}}, reportStyle});
+    for (const char* type : kStyleNames)
         for (bool view3D : {false, true}) {
-            const char* type = name.name;
             Style style{type, view3D, true};
-            const bool pie = name.type == kg::control::kPie;
+            const bool pie = std::string(type) == "Pie";
             const char* request = pie ? "GenerateChart_BookingsReport" : "GenerateChart_PropGraph1";
-            kg::cli::RequestCall call{request, std::nullopt, kg::Variant(totals.quantity),
+            kg::cli::RequestCall call{request, std::nullopt, totals.quantity,
                                       pie ? std::optional<int16_t>(1) : std::nullopt};
             charts.push_back({std::string(type) + (view3D ? " 3-D" : " flat") + ": " + request, call, style});
         }
     return charts;
 }
 
-void storeStyle(const Style& style)
+// Stores the style as the window's style dialog does, through the test stand's settings object
+// (under its default owner); empty, or why not. Numbers are stored as the host writes them, with
+// the blank of a positive sign.
+std::string storeStyle(const Style& style)
 {
-    kg::Variant settings(kg::services().hostObjects->create(kg::host::HostClass::Settings));
-    const kg::Variant owner(kg::teststand::Config().settingsOwner);
-    using kg::chartstyle::Key;
-    auto write = [&](Key key, const std::string& value) { kg::chartstyle::writeAs(settings, owner, key, value); };
-    write(Key::View3D, kg::numberText(style.view3D ? 1.0 : 0.0));
-    write(Key::Rotation, kg::numberText(20.0));
-    write(Key::Elevation, kg::numberText(15.0));
-    write(Key::Depth, kg::numberText(10.0));
-    write(Key::Style, style.type);
-    write(Key::LabelsOnDefault, style.labels ? "1" : "0");
+    KGObject* settings = nullptr;
+    KGErrorInfo err;
+    if (KG_FAILED(KGCreateHostObject("Settings", &settings, &err))) return err.description;
+    const std::pair<const char*, const char*> keys[] = {{"View3D", style.view3D ? " 1" : " 0"}, {"Rotation", " 20"},
+                                                        {"Elevation", " 15"},                 {"Depth", " 10"},
+                                                        {"Style", style.type},                {"LabelsOnDefault", style.labels ? "1" : "0"}};
+    std::string failed;
+    for (const auto& [key, value] : keys) {
+        KGVariant args[5];
+        for (KGVariant& a : args) KGVariantInit(&a);
+        KGVariantSetString(&args[0], "2dCharts");
+        KGVariantSetString(&args[1], key);
+        KGVariantSetString(&args[2], value);
+        KGVariantSetString(&args[3], "Tavix");
+        if (failed.empty() && KG_FAILED(KGInvokeByName(settings, "WriteSetting", KG_DISPATCH_METHOD, args, 5, nullptr, &err)))
+            failed = err.description;
+        for (KGVariant& a : args) KGVariantClear(&a);
+    }
+    KGRelease(settings);
+    return failed;
+}
+
+// Whole or not at all, as the component writes its charts beside it.
+void writeWhole(const std::string& path, const QByteArray& bytes)
+{
+    KGErrorInfo err;
+    if (KG_FAILED(KGWriteFile(path.c_str(), bytes.constData(), uint32_t(bytes.size()), &err)))
+        throw std::runtime_error(err.description);
 }
 
 std::string html(const std::string& s)
@@ -129,26 +151,24 @@ void writeIndex(const std::string& folder, const std::vector<Entry>& entries)
         page += "</div>\n";
     }
     page += "</body></html>\n";
-    const std::string path = folder + "/index.html";
-    if (const auto failure = kg::files::writeWholeFile(path, QByteArray::fromStdString(page), kg::files::Sync::None))
-        throw kg::Error(kg::errc::PathFileAccess, "Cannot write " + path + ": " + failure->reason.toStdString());
+    writeWhole(folder + "/index.html", QByteArray::fromStdString(page));
 }
 
 // A copy of `from` at `to`, whole or not at all.
 void publish(const std::string& from, const std::string& to)
 {
+    QFile file(QString::fromStdString(from));
     QByteArray bytes;
-    if (const auto failed = kg::files::readWholeFile(from, kMostSampleBytes, bytes))
-        throw kg::Error(kg::errc::PathFileAccess, "Cannot read " + from + ": " + failed->reason.toStdString());
-    std::optional<QString> why = kg::files::makeFoldersFor(to);
-    if (!why)
-        if (const auto failed = kg::files::writeWholeFile(to, bytes, kg::files::Sync::None)) why = failed->reason;
-    if (why) throw kg::Error(kg::errc::PathFileAccess, "Cannot write " + to + ": " + why->toStdString());
+    if (file.open(QIODevice::ReadOnly) && file.size() <= kMostSampleBytes) bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError || file.size() > kMostSampleBytes || bytes.size() != file.size())
+        throw std::runtime_error("Cannot read " + from + ": " +
+                                 (file.size() > kMostSampleBytes ? std::string("it is too large") : file.errorString().toStdString()));
+    writeWhole(to, bytes);
 }
 
 }  // namespace
 
-int runGallery(int argc, char** argv)
+int runGallery(int argc, char** argv, kg::cli::EndSignals& ending)
 {
     // Every chart at one size: 800 x 600, or another with --size WxH (the chart window's first
     // size is control::kFirstChartWidth x kFirstChartHeight); --labels draws the report charts with
@@ -161,7 +181,7 @@ int runGallery(int argc, char** argv)
         const std::string arg = argv[i];
         int w = 0, h = 0;
         char x = 0, rest = 0;
-        const int most = kg::control::kMostExportSide;
+        const int most = KG_MOST_EXPORT_SIDE;
         if (arg == "--labels") {
             labels = true;
         } else if (arg == "--size" && i + 1 < argc &&
@@ -184,7 +204,8 @@ int runGallery(int argc, char** argv)
     int qtArgc = 1;
     char name[] = "karstgraph";
     char* qtArgv[] = {name, nullptr};
-    kg::cli::quietPlatformChatter();
+    // The offscreen platform's notes are facts of the plugin, not of the run.
+    kg::cli::setHostOption("quietPlatform", "1");
     QApplication app(qtArgc, qtArgv);
 
     // The run draws from sample data and style settings of its own, so that runs into one folder
@@ -195,31 +216,38 @@ int runGallery(int argc, char** argv)
     const QString temp = QDir::tempPath();
     const std::string prefix = "karstgraph-gallery-";
     kg::cli::sweepStaleFolders(QFile::encodeName(temp).toStdString(), prefix);
-    std::unique_lock<std::recursive_mutex> making(kg::files::endGuard());  // no signal between making and noting it
+    std::unique_lock<std::mutex> making(ending.guard());  // no signal between making and noting it
     QTemporaryDir own(temp + "/" + QString::fromStdString(prefix) + QString::number(QCoreApplication::applicationPid()) +
                       "-XXXXXX");
-    if (own.isValid()) kg::cli::removeOnEnd(QFile::encodeName(own.path()).toStdString());
+    if (own.isValid()) ending.removeOnEnd(QFile::encodeName(own.path()).toStdString());
     making.unlock();
-    kg::teststand::SampleData sample;
-    kg::Ref<kg::Object> form;
-    kg::teststand::Config stand;
+    kg::cli::ChartSession session;  // made on the application object's thread, as a Qt host makes it
+    SampleTotals totals;
     try {
         if (!own.isValid())
-            throw kg::Error(kg::errc::PathFileAccess, "Cannot make a temporary folder: " + own.errorString().toStdString());
+            throw std::runtime_error("Cannot make a temporary folder: " + own.errorString().toStdString());
         const std::string work = QFile::encodeName(own.path()).toStdString();
-        sample = kg::teststand::writeSampleData(work + "/sample");
-        stand.settingsFile = work + "/settings.ini";
-        stand.jobsDatabase = sample.database;
-        form = kg::teststand::loadFormFile(sample.form);
-        publish(sample.form, folder + "/sample/form.json");
-        publish(sample.database, folder + "/sample/tavix.db");
-    } catch (const kg::Error& e) {
-        std::fprintf(stderr, "karstgraph gallery: %s\n", e.description().c_str());
+        double written[3] = {};
+        KGErrorInfo err;
+        if (KG_FAILED(KGWriteSampleData((work + "/sample").c_str(), written, &err)))
+            throw std::runtime_error(err.description);
+        totals = {written[0], written[1], written[2]};
+        // Nobody answers the windows' prompts, whatever the platform.
+        for (const auto& [key, value] : {std::pair<const char*, std::string>{"unattended", "1"},
+                                         {"settingsFile", work + "/settings.ini"},
+                                         {"jobsDatabase", work + "/sample/tavix.db"}})
+            if (const std::string refused = kg::cli::setHostOption(key, value); !refused.empty())
+                throw std::runtime_error(refused);
+        if (const std::string refused = session.useFormFile(work + "/sample/form.json"); !refused.empty())
+            throw std::runtime_error(refused);
+        publish(work + "/sample/form.json", folder + "/sample/form.json");
+        publish(work + "/sample/tavix.db", folder + "/sample/tavix.db");
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "karstgraph gallery: %s\n", e.what());
         return 1;
     }
-    kg::cli::installOffscreenComponent(stand);
 
-    const std::vector<Chart> charts = galleryCharts(sample.totals, labels);
+    const std::vector<Chart> charts = galleryCharts(totals, labels);
     std::vector<Entry> entries;
     int failures = 0;
     for (size_t i = 0; i < charts.size(); ++i) {
@@ -229,24 +257,25 @@ int runGallery(int argc, char** argv)
         char file[32];
         std::snprintf(file, sizeof file, "chart-%02zu", i + 1);
         Entry entry{c.title, c.style.text(), file, {}};
-        try {
-            storeStyle(c.style);
-            const kg::cli::RequestResult r = kg::cli::runRequest(kg::Variant(form), c.call);
-            if (r.outcome != kg::cli::Outcome::Drawn) throw kg::Error(kg::errc::InvalidProcedureCall, r.text);
-            for (const char* ext : {".png", ".svg", ".pdf"})
-                kg::cli::writeShownChart(folder + "/" + file + ext, size);
-        } catch (const kg::Error& e) {
-            entry.error = e.description();
+        std::string failed = storeStyle(c.style);
+        if (failed.empty()) {
+            const kg::cli::RequestResult r = session.run(c.call);
+            if (r.outcome != kg::cli::Outcome::Drawn) failed = r.text;
+        }
+        for (const char* ext : {".png", ".svg", ".pdf"})
+            if (failed.empty()) failed = session.exportChart(folder + "/" + file + ext, size.width(), size.height());
+        if (!failed.empty()) {
+            entry.error = failed;
             ++failures;
-            std::fprintf(stderr, "  failed: %s\n", e.description().c_str());
+            std::fprintf(stderr, "  failed: %s\n", failed.c_str());
         }
         entries.push_back(entry);
     }
-    kg::cli::shutdownComponent();
+    session.close();
     try {
         writeIndex(folder, entries);
-    } catch (const kg::Error& e) {
-        std::fprintf(stderr, "karstgraph gallery: %s\n", e.description().c_str());
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "karstgraph gallery: %s\n", e.what());
         return 1;
     }
     std::printf("%zu charts (%d failed) written to %s/index.html\n", charts.size(), failures, folder.c_str());

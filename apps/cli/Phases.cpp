@@ -9,8 +9,8 @@ namespace kg::cli {
 
 void markPhase(const char* name)
 {
-    static const bool wanted = std::getenv("KARSTGRAPH_PHASES") != nullptr;
-    if (!wanted) return;
+    // Asked each time (a few calls a run) rather than kept in a variable of the process.
+    if (!std::getenv("KARSTGRAPH_PHASES")) return;
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     rusage use{};

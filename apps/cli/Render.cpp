@@ -1,28 +1,22 @@
-// karstgraph render: runs one request through the component exactly as a host would (the test
-// stand's source form from a form file, the chart window offscreen) and writes what the window shows.
+// karstgraph render: runs one request through the component's C surface, as every host does (the
+// form file's form as SourceForm, the request by its dispatch id, the chart window offscreen with
+// nobody to answer its prompts), and writes what the window shows with the surface's entry points.
 #include <QApplication>
 #include <QFontMetrics>
-#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "apps/cli/Commands.h"
 #include "apps/cli/FontConfigAhead.h"
 #include "apps/cli/Phases.h"
-#include "apps/cli/QuietPlatform.h"
 #include "apps/cli/RequestRunner.h"
-#include "control/render/ChartExport.h"
-#include "control/render/ChartPrinting.h"
-#include "requests/Services.h"
-#include "core/Quoted.h"
-#include "core/ValueConversion.h"
-#include "core/Error.h"
-#include "teststand/FaultPlan.h"
-#include "teststand/TestStand.h"
 
 namespace {
 
@@ -48,15 +42,10 @@ const char* const kUsageText =
     "exit status: 0 chart written (and printed), 1 request or printing failed (or the chart window's settings could not be saved),\n"
     "             2 bad usage or input, 3 a message instead of a chart\n";
 
-struct PlannedFailure {
-    std::string operation;
-    int call = 0;
-};
-
 struct Options {
     std::string form, output, settings, jobs, page, printer;
     bool print = false;
-    std::vector<PlannedFailure> failures;
+    std::vector<std::string> failures;  // OPERATION:N, for the host option "fail"
     kg::cli::RequestCall call;
     int width = 800, height = 600;
     int scale = 1;
@@ -66,6 +55,41 @@ int usage(const std::string& problem)
 {
     std::fprintf(stderr, "karstgraph render: %s\n%s", problem.c_str(), kUsageText);
     return kUsage;
+}
+
+// A bad argument of any size gives a message of a few lines: quoted, cut after 100 bytes (before
+// a character, not inside one) with its length told.
+std::string inQuotes(const std::string& text)
+{
+    constexpr size_t kMost = 100;
+    if (text.size() <= kMost) return "\"" + text + "\"";
+    size_t cut = kMost;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return "\"" + text.substr(0, cut) + "\"... (" + std::to_string(text.size()) + " bytes)";
+}
+
+bool endsWithNoCase(const std::string& text, const std::string& end)
+{
+    if (text.size() < end.size()) return false;
+    for (size_t i = 0; i < end.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[text.size() - end.size() + i])) != end[i]) return false;
+    return true;
+}
+
+// The files the C surface writes a chart to, by extension (karstgraph.h, KGExportChart).
+bool isExportFormat(const std::string& path)
+{
+    for (const char* extension : {".png", ".svg", ".pdf", ".csv"})
+        if (endsWithNoCase(path, extension)) return true;
+    return false;
+}
+
+// The papers of KGPrintChartToFile.
+bool isPrintPage(const std::string& page)
+{
+    std::string lower;
+    for (char c : page) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower == "a4" || lower == "letter";
 }
 
 template <class T>
@@ -81,22 +105,25 @@ bool parseSize(const char* text, int& width, int& height)
     const std::string_view v(text);
     const size_t x = v.find('x');
     return x != std::string_view::npos && parseWhole(v.substr(0, x), width) && parseWhole(v.substr(x + 1), height) &&
-           width >= 16 && height >= 16 && width <= kg::control::kMostExportSide &&
-           height <= kg::control::kMostExportSide;
+           width >= 16 && height >= 16 && width <= KG_MOST_EXPORT_SIDE && height <= KG_MOST_EXPORT_SIDE;
 }
 
-// Exit status 2 unless `operation` is one a plan can make fail: a misspelt one would inject nothing.
-std::optional<int> checkOperation(const std::string& operation)
+// A number as the request would read it from text, or none.
+std::optional<double> numberOf(const char* text)
 {
-    const std::vector<std::string> known = kg::teststand::FaultPlan::operations();
-    if (std::find(known.begin(), known.end(), operation) != known.end()) return std::nullopt;
-    std::string list;
-    for (const std::string& name : known) list += (list.empty() ? "" : ", ") + name;
-    return usage("--fail names no operation of the test stand: " + kg::quoted(operation) + "; the operations are " + list);
+    KGVariant v, number;
+    KGVariantInit(&v);
+    KGVariantInit(&number);
+    KGErrorInfo err;
+    std::optional<double> value;
+    if (KG_SUCCEEDED(KGVariantSetString(&v, text)) && KG_SUCCEEDED(KGVariantChangeType(&number, &v, KG_VT_R8, &err)))
+        value = number.dblVal;
+    KGVariantClear(&v);
+    return value;
 }
 
 // Returns an exit status when the arguments are unusable.
-std::optional<int> parse(int argc, char** argv, Options& o)
+std::optional<int> parse(int argc, char** argv, const kg::cli::ChartSession& session, Options& o)
 {
     int positional = 0;
     for (int i = 0; i < argc; ++i) {
@@ -118,18 +145,15 @@ std::optional<int> parse(int argc, char** argv, Options& o)
             const char* v = value();
             if (!v) return usage("--total needs a number or 'empty'");
             if (std::strcmp(v, "empty") == 0) {
-                o.call.total = kg::Variant();
+                o.call.total.reset();
             } else {
-                try {
-                    o.call.total = kg::Variant(kg::toDouble(kg::Variant(v)));
-                } catch (const kg::Error&) {
-                    return usage("--total is not a number: " + kg::quoted(v));
-                }
+                o.call.total = numberOf(v);
+                if (!o.call.total) return usage("--total is not a number: " + inQuotes(v));
             }
         } else if (a == "--choice") {
             const char* v = value();
             int16_t n = 0;
-            if (!v || !parseWhole(v, n) || !((n >= 0 && n <= 6) || n == kg::kChoiceCancelled))
+            if (!v || !parseWhole(v, n) || !((n >= 0 && n <= 6) || n == -99))  // -99: Cancel
                 return usage("--choice takes 0 to 6, or -99");
             o.call.choice = n;
         } else if (a == "--settings" || a == "--jobs") {
@@ -142,23 +166,22 @@ std::optional<int> parse(int argc, char** argv, Options& o)
             int n = 0;
             if (!colon || colon == v || !std::strchr(v, '.') || !parseWhole(colon + 1, n) || n < 1)
                 return usage("--fail takes OPERATION:N, e.g. Grid.textmatrix:3, with N from 1");
-            if (auto status = checkOperation(std::string(v, colon))) return status;
-            o.failures.push_back({std::string(v, colon), n});
+            o.failures.push_back(v);
         } else if (a == "--size") {
             const char* v = value();
             int w = 0, h = 0;
-            if (!v || !parseSize(v, w, h)) return usage("--size takes WxH, each from 16 to " + std::to_string(kg::control::kMostExportSide) + " pixels");
+            if (!v || !parseSize(v, w, h)) return usage("--size takes WxH, each from 16 to " + std::to_string(KG_MOST_EXPORT_SIDE) + " pixels");
             o.width = w;
             o.height = h;
         } else if (a == "--scale") {
             const char* v = value();
             int n = 0;
-            if (!v || !parseWhole(v, n) || n < 1 || n > kg::control::kMostExportScale)
-                return usage("--scale takes a whole number from 1 to " + std::to_string(kg::control::kMostExportScale));
+            if (!v || !parseWhole(v, n) || n < 1 || n > KG_MOST_EXPORT_SCALE)
+                return usage("--scale takes a whole number from 1 to " + std::to_string(KG_MOST_EXPORT_SCALE));
             o.scale = n;
         } else if (a == "--page") {
             const char* v = value();
-            if (!v || !kg::control::isPrintPage(v)) return usage("--page takes A4 or Letter");
+            if (!v || !isPrintPage(v)) return usage("--page takes A4 or Letter");
             o.page = v;
         } else if (a == "--print") {
             o.print = true;
@@ -167,30 +190,31 @@ std::optional<int> parse(int argc, char** argv, Options& o)
             if (!v || !*v) return usage("--printer needs a printer's name");
             o.printer = v;
         } else if (!a.empty() && a[0] == '-') {
-            return usage("unknown option " + kg::quoted(a));
+            return usage("unknown option " + inQuotes(a));
         } else if (positional == 0) {
             o.form = a, ++positional;
         } else if (positional == 1) {
             o.call.request = a, ++positional;
         } else {
-            return usage("unexpected argument " + kg::quoted(a));
+            return usage("unexpected argument " + inQuotes(a));
         }
     }
     if (o.form.empty() || o.call.request.empty()) return usage("a form file and a request are needed");
     if (o.output.empty() && !o.print) return usage("-o OUT.png|OUT.svg|OUT.pdf|OUT.csv is needed");
     if (!o.printer.empty() && !o.print) return usage("--printer goes with --print");
-    if (!o.page.empty() && !kg::cli::isPdfFile(o.output)) return usage("--page goes with -o OUT.pdf");
-    if (!o.output.empty() && !kg::control::isExportFormat(o.output))
-        return usage("the output must end in .png, .svg, .pdf or .csv: " + kg::quoted(o.output));
+    if (!o.page.empty() && !endsWithNoCase(o.output, ".pdf")) return usage("--page goes with -o OUT.pdf");
+    if (!o.output.empty() && !isExportFormat(o.output))
+        return usage("the output must end in .png, .svg, .pdf or .csv: " + inQuotes(o.output));
     // A PNG has --scale times the pixels of --size: too large a picture is bad usage, found
     // before the request runs.
-    const int most = kg::control::kMostExportSide;
-    if (QByteArray::fromStdString(o.output).toLower().endsWith(".png") &&
+    const int most = KG_MOST_EXPORT_SIDE;
+    if (endsWithNoCase(o.output, ".png") &&
         (int64_t(o.width) * o.scale > most || int64_t(o.height) * o.scale > most))
         return usage("--size " + std::to_string(o.width) + "x" + std::to_string(o.height) + " at --scale " +
                      std::to_string(o.scale) + " makes a PNG larger than " + std::to_string(most) + " pixels a side");
-    if (!kg::cli::isRequestName(o.call.request)) return usage("unknown request " + kg::quoted(o.call.request));
-    if (kg::cli::isMeasureRequest(o.call.request) && !o.call.choice)
+    const std::optional<kg::cli::Takes> takes = session.chartRequest(o.call.request);
+    if (!takes) return usage("unknown request " + inQuotes(o.call.request));
+    if (*takes == kg::cli::Takes::Choice && !o.call.choice)
         return usage(o.call.request + " needs --choice N for its data choice");
     return std::nullopt;
 }
@@ -216,17 +240,26 @@ void quickExit(int status)
 
 }  // namespace
 
-int runRender(int argc, char** argv)
+int runRender(int argc, char** argv, kg::cli::EndSignals&)
 {
+    std::optional<kg::cli::ChartSession> made;
+    try {
+        made.emplace();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "karstgraph render: %s\n", e.what());
+        return kFailed;
+    }
+    kg::cli::ChartSession& session = *made;
     Options o;
-    if (auto status = parse(argc, argv, o)) return *status;
+    if (auto status = parse(argc, argv, session, o)) return *status;
 
     // The window is made offscreen: rendering needs no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     char name[] = "karstgraph";
     char* qtArgv[] = {name, nullptr};
-    kg::cli::quietPlatformChatter();
+    // The offscreen platform's notes are facts of the plugin, not of the run.
+    kg::cli::setHostOption("quietPlatform", "1");
     kg::cli::FontConfigAhead fontConfig;
     QApplication app(qtArgc, qtArgv);
     // The platform plugin is loaded; a render reads no image files, and without plugin folders the
@@ -236,28 +269,31 @@ int runRender(int argc, char** argv)
     if (!o.print) QCoreApplication::setLibraryPaths({});
     kg::cli::markPhase("application");
 
-    kg::teststand::Config stand;
-    if (!o.settings.empty()) stand.settingsFile = o.settings;
-    // The planned failures reach the host objects and the form alike.
-    if (!o.failures.empty()) stand.faults = std::make_shared<kg::teststand::FaultPlan>();
-    kg::Ref<kg::Object> form;
-    try {
-        form = kg::teststand::loadFormFile(o.form, stand.faults);
-    } catch (const kg::Error& e) {
-        std::fprintf(stderr, "karstgraph render: %s\n", e.description().c_str());
+    // This application object is the tool's own, offscreen: no one answers the window's prompts.
+    std::string refused = kg::cli::setHostOption("unattended", "1");
+    if (refused.empty() && !o.settings.empty()) refused = kg::cli::setHostOption("settingsFile", o.settings);
+    // Without --jobs the job data reads the form file's "jobsDatabase".
+    if (refused.empty() && !o.jobs.empty()) refused = kg::cli::setHostOption("jobsDatabase", o.jobs);
+    if (refused.empty()) refused = session.useFormFile(o.form);
+    if (!refused.empty()) {
+        std::fprintf(stderr, "karstgraph render: %s\n", refused.c_str());
+        made.reset();  // the graph goes before the application object
         return kUsage;
     }
-    stand.jobsDatabase = !o.jobs.empty() ? o.jobs : kg::teststand::jobsDatabaseOf(form);
-
-    kg::cli::installOffscreenComponent(stand);
     kg::cli::markPhase("form");
     // The font database is filled at the first text measured; done here so that the phases tell
     // it apart from the window's own work (the request measures text at once in any case).
     fontConfig.wait();
     QFontMetrics(QApplication::font()).height();
     kg::cli::markPhase("fonts");
-    for (const PlannedFailure& f : o.failures) stand.faults->failOn(f.operation, f.call);
-    const kg::cli::RequestResult result = kg::cli::runRequest(kg::Variant(form), o.call);
+    // Counted from here, so that loading the form takes none of the planned calls; an operation
+    // the test stand does not have is bad usage.
+    for (const std::string& plan : o.failures)
+        if (const std::string why = kg::cli::setHostOption("fail", plan); !why.empty()) {
+            made.reset();
+            return usage(why);
+        }
+    const kg::cli::RequestResult result = session.run(o.call);
     kg::cli::markPhase("request");
     int status = kWritten;
     switch (result.outcome) {
@@ -269,29 +305,27 @@ int runRender(int argc, char** argv)
         std::fprintf(stderr, "%s\n", result.text.c_str());
         status = kMessage;
         break;
-    case kg::cli::Outcome::Drawn:
-        try {
-            if (!o.page.empty())
-                kg::cli::writePrintedPage(o.output, o.page);
-            else if (!o.output.empty())
-                kg::cli::writeShownChart(o.output, QSize(o.width, o.height), o.scale);
-        } catch (const kg::Error& e) {
-            std::fprintf(stderr, "karstgraph render: %s\n", e.description().c_str());
+    case kg::cli::Outcome::Drawn: {
+        std::string failed;
+        if (!o.page.empty())
+            failed = session.printPage(o.output, o.page);
+        else if (!o.output.empty())
+            failed = session.exportChart(o.output, o.width, o.height, o.scale);
+        kg::cli::markPhase("export");
+        if (failed.empty() && o.print) failed = session.print(o.printer);
+        if (!failed.empty()) {
+            std::fprintf(stderr, "karstgraph render: %s\n", failed.c_str());
             status = kFailed;
         }
-        if (o.print && status == kWritten) {
-            if (const std::string failed = kg::cli::printShownChart(o.printer); !failed.empty()) {
-                std::fprintf(stderr, "karstgraph render: %s\n", failed.c_str());
-                status = kFailed;
-            }
-        }
+    }
     }
     // Closing the chart window saves its placement: a placement that could not be saved is a
     // failure of the run, though the chart was written.
-    for (const std::string& message : kg::cli::shutdownComponent()) {
-        std::fprintf(stderr, "karstgraph render: closing the chart window: %s\n", message.c_str());
+    if (const std::string said = session.close(); !said.empty()) {
+        std::fprintf(stderr, "karstgraph render: %s\n", said.c_str());
         if (status == kWritten) status = kFailed;
     }
+    made.reset();
     kg::cli::markPhase("unload");
     // The component has shut down (its settings saved or the failure said): tearing down the
     // application object and the libraries keeps nothing, so the process ends here.

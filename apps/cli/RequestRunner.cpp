@@ -1,139 +1,161 @@
 #include "apps/cli/RequestRunner.h"
 
-#include "apps/cli/Phases.h"
-
-#include <QAction>
-#include <QApplication>
-#include <QFileInfo>
-#include <QTemporaryDir>
-#include <QWidget>
-#include <limits>
-
-#include "control/render/ChartExport.h"
-#include "requests/cTavixGraph.h"
-#include "requests/ComponentState.h"
-#include "core/ValueConversion.h"
-#include "core/Error.h"
-#include "control/render/ChartPrinting.h"
-#include "files/WholeFile.h"
-#include "teststand/TestStand.h"
-#include "ui/Prompter.h"
-#include "ui/QtUi.h"
+#include <stdexcept>
 
 namespace kg::cli {
 
 namespace {
 
-// The prompter the component was installed with, kept by the services.
-ui::ScriptedPrompter& scripted() { return dynamic_cast<ui::ScriptedPrompter&>(*services().prompter); }
+// The chart requests of the header and what each takes: the ones marked (2) there take the series
+// count and the total, the measure requests a data choice.
+const struct {
+    int32_t id;
+    Takes takes;
+} kChartRequests[] = {
+    {KG_DISPID_GENERATECHART_YEARLYRPT1, Takes::SeriesAndTotal},   {KG_DISPID_GENERATECHART_YEARLYRPT2, Takes::SeriesAndTotal},
+    {KG_DISPID_GENERATECHART_YEARLYRPT3, Takes::SeriesAndTotal},   {KG_DISPID_GENERATECHART_BOOKINGSREPORT, Takes::Choice},
+    {KG_DISPID_GENERATECHART_SALESDECLARATION, Takes::Choice},     {KG_DISPID_GENERATECHART_JOBSTATUSREPORT, Takes::Nothing},
+    {KG_DISPID_GENERATECHART_SERVCATSUMM, Takes::Choice},          {KG_DISPID_GENERATECHART_PROPGRAPH1, Takes::SeriesAndTotal},
+    {KG_DISPID_GENERATECHART_PROPGRAPH2, Takes::SeriesAndTotal},   {KG_DISPID_GENERATECHART_PROPGRAPH3, Takes::SeriesAndTotal},
+    {KG_DISPID_GENERATECHART_HOURLYGRAPH1, Takes::SeriesAndTotal}, {KG_DISPID_GENERATECHART_HOURLYGRAPH2, Takes::SeriesAndTotal},
+    {KG_DISPID_GENERATECHART_HOURLYGRAPH3, Takes::SeriesAndTotal},
+};
 
-const char* gridOf(const std::string& request) { return findOperation(request)->series.grid; }
+std::string failureText(const KGErrorInfo& err) { return "error " + std::to_string(err.number) + ": " + err.description; }
+
+// What a call without an error parameter left for KGGetLastError.
+std::string lastError()
+{
+    KGErrorInfo err;
+    return KGGetLastError(&err) == KG_S_OK ? std::string(err.description) : std::string("unknown failure");
+}
+
+// A variant cleared at the end of the scope.
+struct Value {
+    KGVariant v;
+    Value() { KGVariantInit(&v); }
+    ~Value() { KGVariantClear(&v); }
+    Value(const Value&) = delete;
+    Value& operator=(const Value&) = delete;
+};
 
 }  // namespace
 
-void installOffscreenComponent(const teststand::Config& stand)
+std::string setHostOption(const char* key, const std::string& value)
 {
-    ui::installQtUi();
-    services().hostObjects = teststand::makeFactory(stand);
-    services().prompter = std::make_shared<ui::ScriptedPrompter>();
+    return KG_SUCCEEDED(KGSetHostOption(key, value.c_str())) ? std::string() : lastError();
 }
 
-std::vector<std::string> shutdownComponent()
+ChartSession::ChartSession()
 {
-    ui::ScriptedPrompter& prompts = scripted();
-    prompts.messages.clear();
-    // A window left open would outlive the application object; close it as a user would
-    // (the chart window deletes itself on close).
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isWindow() && !w->parentWidget()) w->close();
-    componentState().releaseSharedObjects();
-    componentState().gvSourceForm = Variant();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    std::vector<std::string> shown(prompts.messages.begin(), prompts.messages.end());
-    prompts.messages.clear();
-    return shown;
-}
-
-bool isRequestName(const std::string& name)
-{
-    const Operation* op = findOperation(name);
-    return op && op->drawsChart;
-}
-
-bool takesGridArguments(const std::string& request)
-{
-    const Operation* op = findOperation(request);
-    return op && op->arguments == ArgumentShape::SeriesAndTotal;
-}
-
-bool isMeasureRequest(const std::string& request)
-{
-    const Operation* op = findOperation(request);
-    return op && choosesMeasure(*op);
-}
-
-RequestResult runRequest(const Variant& form, const RequestCall& c)
-{
-    ui::ScriptedPrompter& prompts = scripted();
-    prompts.messages.clear();
-    prompts.answers.clear();
-    // The data choice dialog is answered by clicking the real frmChoose's options.
-    if (c.choice) prompts.answers.push_back(ui::ScriptedPrompter::choose(*c.choice));
-    try {
-        auto graph = makeRef<cTavixGraph>();
-        Args sourceForm{form};
-        graph->invoke(operationNamed("SourceForm").id, kPropertyPutRef, sourceForm);
-        Args args;
-        if (takesGridArguments(c.request)) {
-            int32_t series = 0;
-            if (c.series) {
-                series = *c.series;
-            } else {
-                const Variant grid = call(form, gridOf(c.request));
-                series = toLong(call(grid, "Rows")) - toLong(call(grid, "FixedRows"));
-            }
-            args = {Variant(series), c.total};
-        }
-        graph->invoke(graph->idOfName(c.request), kMethod, args);
-    } catch (const Error& e) {
-        return {Outcome::Failed, "error " + std::to_string(e.number()) + ": " + e.description()};
+    // The class of the library the tool came with, whatever this user registered.
+    void* classObject = nullptr;
+    int32_t status = DllGetClassObject(&KG_CLSID_cTavixGraph, &KG_IID_ClassFactory, &classObject);
+    if (KG_SUCCEEDED(status)) {
+        auto* factory = static_cast<KGClassFactory*>(classObject);
+        status = factory->vtbl->CreateInstance(factory, &graph_);
+        factory->vtbl->Release(factory);
     }
-    if (!prompts.messages.empty()) return {Outcome::Message, prompts.messages.front()};
-    if (c.choice && *c.choice == kChoiceCancelled) return {Outcome::Message, "The data choice was cancelled"};
-    const Ref<ChartWindowPort>& window = componentState().gfChart;
-    if (!window || !window->isShown()) return {Outcome::Failed, "no chart was shown"};
+    if (KG_FAILED(status)) throw std::runtime_error("cannot make the chart component: " + lastError());
+}
+
+ChartSession::~ChartSession()
+{
+    KGRelease(form_);
+    KGRelease(graph_);
+}
+
+std::optional<int32_t> ChartSession::idOf(const std::string& name) const
+{
+    int32_t id = 0;
+    if (KG_FAILED(KGGetIDOfName(graph_, name.c_str(), &id))) return std::nullopt;
+    return id;
+}
+
+std::optional<Takes> ChartSession::chartRequest(const std::string& name) const
+{
+    if (const std::optional<int32_t> id = idOf(name))
+        for (const auto& r : kChartRequests)
+            if (r.id == *id) return r.takes;
+    return std::nullopt;
+}
+
+std::string ChartSession::useFormFile(const std::string& path)
+{
+    KGErrorInfo err;
+    KGRelease(form_);
+    form_ = nullptr;
+    if (KG_FAILED(KGLoadFormFile(path.c_str(), &form_, &err))) return err.description;
+    Value form;
+    KGVariantSetObject(&form.v, form_);
+    if (KG_FAILED(KGInvoke(graph_, KG_DISPID_SOURCEFORM, KG_DISPATCH_PROPERTYPUT, &form.v, 1, nullptr, &err)))
+        return err.description;
+    return {};
+}
+
+RequestResult ChartSession::run(const RequestCall& c)
+{
+    const std::optional<int32_t> id = idOf(c.request);
+    const std::optional<Takes> takes = chartRequest(c.request);
+    if (!id || !takes) return {Outcome::Failed, "no chart request is named " + c.request};
+    // The answer stands for the user's: given, or asked for again.
+    if (const std::string refused = setHostOption("choice", c.choice ? std::to_string(*c.choice) : ""); !refused.empty())
+        return {Outcome::Failed, refused};
+    KGErrorInfo err;
+    KGVariant args[2];  // numbers only: nothing to clear
+    KGVariantInit(&args[0]);
+    KGVariantInit(&args[1]);
+    uint32_t argc = 0;
+    if (*takes == Takes::SeriesAndTotal) {
+        int32_t series = 0;
+        if (c.series)
+            series = *c.series;
+        else if (KG_FAILED(KGGetDefaultSeriesCount(form_, *id, &series, &err)))
+            return {Outcome::Failed, failureText(err)};
+        args[0].vt = KG_VT_I4;
+        args[0].lVal = series;
+        if (c.total) {
+            args[1].vt = KG_VT_R8;
+            args[1].dblVal = *c.total;
+        }
+        argc = 2;
+    }
+    if (KG_FAILED(KGInvoke(graph_, *id, KG_DISPATCH_METHOD, args, argc, nullptr, &err))) {
+        if (err.number == KG_E_UNANSWERED) return {Outcome::Message, err.description};
+        return {Outcome::Failed, failureText(err)};
+    }
+    if (c.choice && *c.choice == -99) return {Outcome::Message, "The data choice was cancelled"};
     return {Outcome::Drawn, {}};
 }
 
-void writeShownChart(const std::string& path, QSize size, int scale)
+std::string ChartSession::exportChart(const std::string& path, int width, int height, int scale)
 {
-    control::exportChart(componentState().chartWindow().Chart1(), path, size, scale, markPhase);
+    KGErrorInfo err;
+    return KG_SUCCEEDED(KGExportChartScaled(path.c_str(), width, height, scale, &err)) ? std::string() : err.description;
 }
 
-bool isPdfFile(const std::string& path) { return QFileInfo(QString::fromStdString(path)).suffix().toLower() == "pdf"; }
-
-void writePrintedPage(const std::string& path, const std::string& page)
+std::string ChartSession::printPage(const std::string& path, const std::string& paper)
 {
-    // Printed into a private folder, then written whole, as every export is.
-    QTemporaryDir scratch;
-    const std::string printed = scratch.filePath(QStringLiteral("page.pdf")).toStdString();
-    control::printChart(componentState().chartWindow().Chart1(), {3, 4, 0, 0, 0, 0}, {printed, {}, page, {}});
-    QByteArray bytes;
-    if (files::readWholeFile(printed, std::numeric_limits<qint64>::max(), bytes) ||
-        files::writeWholeFile(path, bytes, files::Sync::None))
-        throw Error(errc::PathFileAccess, "Path/File access error: cannot write " + path);
+    KGErrorInfo err;
+    return KG_SUCCEEDED(KGPrintChartToFile(path.c_str(), paper.c_str(), &err)) ? std::string() : err.description;
 }
 
-std::string printShownChart(const std::string& printer)
+std::string ChartSession::print(const std::string& printer)
 {
-    ui::ScriptedPrompter& prompts = scripted();
-    prompts.messages.clear();
-    services().printer = printer;
-    // The window's own item: its menus are top-level widgets that hold the same action.
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("frmChart"))
-            if (QAction* print = w->findChild<QAction*>(QStringLiteral("mnuPrint"))) print->trigger();
-    return prompts.messages.empty() ? std::string() : prompts.messages.front();
+    KGErrorInfo err;
+    if (KG_SUCCEEDED(KGPrintChart(printer.c_str(), &err))) return {};
+    // As the window's item shows it.
+    return "Error " + std::to_string(err.number) + ": " + err.description;
+}
+
+std::string ChartSession::close()
+{
+    const std::string said = KG_FAILED(KGCloseWindows()) ? lastError() : std::string();
+    Value nothing;
+    nothing.v.vt = KG_VT_OBJECT;
+    nothing.v.objVal = nullptr;
+    KGInvoke(graph_, KG_DISPID_SOURCEFORM, KG_DISPATCH_PROPERTYPUT, &nothing.v, 1, nullptr, nullptr);
+    return said;
 }
 
 }  // namespace kg::cli

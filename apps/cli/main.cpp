@@ -7,11 +7,9 @@
 
 #include "apps/cli/Commands.h"
 #include "apps/cli/EndSignals.h"
-#include "capi/RegionalFormats.h"
+#include "apps/cli/GuidText.h"
 #include "apps/cli/Phases.h"
-#include "capi/Registration.h"
-#include "requests/cTavixGraph.h"
-#include "core/Error.h"
+#include "karstgraph/karstgraph.h"
 
 namespace {
 
@@ -21,7 +19,7 @@ struct Command {
     const char* name;
     const char* arguments;
     const char* summary;
-    int (*run)(int argc, char** argv);
+    int (*run)(int argc, char** argv, kg::cli::EndSignals& ending);
 };
 
 const Command kCommands[] = {
@@ -33,6 +31,13 @@ const Command kCommands[] = {
     {"gallery", "OUTDIR", "draw every chart of the sample data, with an index page", runGallery},
 };
 
+// --system: the file kept for every user instead of this user's.
+std::string registryFile(bool system)
+{
+    char path[4096];
+    return KG_SUCCEEDED(KGGetRegistryFile(system ? 1 : 0, path, sizeof path)) ? std::string(path) : std::string();
+}
+
 void printUsage(std::FILE* to)
 {
     std::fprintf(to, "usage: karstgraph COMMAND [ARGUMENTS]\n\ncommands:\n");
@@ -43,7 +48,7 @@ void printUsage(std::FILE* to)
     std::fprintf(to, "\n'karstgraph COMMAND --help' tells more about a command.\n"
                      "The registration file is %s\n"
                      "($KARSTGRAPH_REGISTRY overrides it).\n",
-                 kg::registration::registryFilePath().c_str());
+                 registryFile(false).c_str());
 }
 
 bool isHelp(const char* arg) { return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0; }
@@ -59,15 +64,10 @@ fs::path defaultLibrary()
     return fs::exists(built, ec) ? built : prefix / KG_INSTALL_LIBDIR / "libkarstgraph.so.0";
 }
 
-// --system: the file kept for every user instead of this user's.
-std::string registryFile(bool system)
-{
-    return system ? kg::registration::systemRegistryFilePath() : kg::registration::registryFilePath();
-}
 
 }  // namespace
 
-int runRegister(int argc, char** argv)
+int runRegister(int argc, char** argv, kg::cli::EndSignals&)
 {
     const char* usage = "usage: karstgraph register [--system] [--library PATH]\n"
                         "  --system   record it for every user (the first of $XDG_CONFIG_DIRS, else /etc/xdg)\n"
@@ -98,18 +98,17 @@ int runRegister(int argc, char** argv)
         return 1;
     }
     const std::string file = registryFile(system);
-    try {
-        kg::registration::registerServer(library.string(), file);
-    } catch (const kg::Error& e) {
-        std::fprintf(stderr, "karstgraph register: %s\n", e.description().c_str());
+    KGErrorInfo err;
+    if (KG_FAILED(KGRegisterServerIn(library.c_str(), file.c_str(), &err))) {
+        std::fprintf(stderr, "karstgraph register: %s\n", err.description);
         return 1;
     }
-    std::printf("Registered %s %s as %s in %s\n", kg::kProgId, kg::guidText(kg::kClsidTavixGraph).c_str(),
+    std::printf("Registered %s %s as %s in %s\n", KG_PROGID, kg::cli::guidText(KG_CLSID_cTavixGraph).c_str(),
                 library.c_str(), file.c_str());
     return 0;
 }
 
-int runUnregister(int argc, char** argv)
+int runUnregister(int argc, char** argv, kg::cli::EndSignals&)
 {
     const bool system = argc == 1 && std::strcmp(argv[0], "--system") == 0;
     if (argc > 0 && !system) {
@@ -118,22 +117,19 @@ int runUnregister(int argc, char** argv)
         return help ? 0 : 2;
     }
     const std::string file = registryFile(system);
-    try {
-        kg::registration::unregisterServer(file);
-    } catch (const kg::Error& e) {
-        std::fprintf(stderr, "karstgraph unregister: %s\n", e.description().c_str());
+    KGErrorInfo err;
+    if (KG_FAILED(KGUnregisterServerIn(file.c_str(), &err))) {
+        std::fprintf(stderr, "karstgraph unregister: %s\n", err.description);
         return 1;
     }
-    std::printf("Unregistered %s %s from %s\n", kg::kProgId, kg::guidText(kg::kClsidTavixGraph).c_str(), file.c_str());
+    std::printf("Unregistered %s %s from %s\n", KG_PROGID, kg::cli::guidText(KG_CLSID_cTavixGraph).c_str(), file.c_str());
     return 0;
 }
 
 int main(int argc, char** argv)
 {
-    kg::cli::handleEndSignals();
+    kg::cli::EndSignals ending;
     kg::cli::markPhase("load");
-    // Totals, text cells and date ranges follow the user's regional formats, as in a host.
-    kg::capi::useSystemRegionalFormat();
     if (argc < 2) {
         printUsage(stderr);
         return 2;
@@ -143,7 +139,7 @@ int main(int argc, char** argv)
         return 0;
     }
     for (const Command& c : kCommands)
-        if (std::strcmp(argv[1], c.name) == 0) return c.run(argc - 2, argv + 2);
+        if (std::strcmp(argv[1], c.name) == 0) return c.run(argc - 2, argv + 2, ending);
     std::fprintf(stderr, "karstgraph: unknown command \"%s\"\n\n", argv[1]);
     printUsage(stderr);
     return 2;

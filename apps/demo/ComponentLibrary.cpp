@@ -65,7 +65,8 @@ bool ComponentLibrary::resolve(void* handle, std::string& why)
                      lookUp(handle, "KGVariantInit", api.VariantInit, why) &&
                      lookUp(handle, "KGVariantClear", api.VariantClear, why) &&
                      lookUp(handle, "KGVariantSetString", api.VariantSetString, why) &&
-                     lookUp(handle, "KGVariantSetObject", api.VariantSetObject, why);
+                     lookUp(handle, "KGVariantSetObject", api.VariantSetObject, why) &&
+                     lookUp(handle, "KGWriteSampleData", api.WriteSampleData, why);
     if (all) api_ = api;
     return all;
 }
@@ -84,7 +85,7 @@ bool ComponentLibrary::adopt(void* handle, const std::string& path, std::string&
 
 bool ComponentLibrary::open(const std::string& path, std::string& why)
 {
-    // Local symbols: the component's insides must not meet the demo's own copy of the sample writer.
+    // Local symbols: the component's insides stay its own.
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         why = "cannot load " + path + ": " + loaderError();

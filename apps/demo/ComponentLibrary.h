@@ -27,6 +27,7 @@ struct ComponentApi {
     decltype(&::KGVariantClear) VariantClear = nullptr;
     decltype(&::KGVariantSetString) VariantSetString = nullptr;
     decltype(&::KGVariantSetObject) VariantSetObject = nullptr;
+    decltype(&::KGWriteSampleData) WriteSampleData = nullptr;
 };
 
 class ComponentLibrary {

@@ -16,8 +16,6 @@
 #include "apps/demo/FormObjects.h"
 #include "apps/demo/ReportForm.h"
 #include "apps/demo/RequestWatch.h"
-#include "core/Error.h"
-#include "teststand/SampleData.h"
 
 namespace kg::demo {
 
@@ -66,7 +64,7 @@ QWidget* DemoWindow::makeRequestPanel()
     auto* panel = new QWidget(this);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
-    const std::vector<ReportRequest>& requests = reportRequests();
+    const ReportRequests& requests = reportRequests();
     for (const ButtonGroup& g : kGroups) {
         auto* box = new QGroupBox(tr(g.title), panel);
         auto* grid = new QGridLayout(box);
@@ -111,16 +109,18 @@ void DemoWindow::showStatus(const QString& text) { statusBar()->showMessage(text
 bool DemoWindow::loadSample()
 {
     QString why;
-    try {
-        const teststand::SampleData sample = teststand::writeSampleData(options_.sampleFolder.toStdString());
-        sampleDatabase_ = QString::fromStdString(sample.database);
+    // The component's own sample writer: the library is loaded for it.
+    const Outcome written =
+        client_.writeSampleData(options_.libraryPath.toStdString(), options_.sampleFolder.toStdString());
+    if (written.ok) {
+        sampleDatabase_ = options_.sampleFolder + "/tavix.db";
         ReportData data;
-        if (loadReportData(QString::fromStdString(sample.form), data, why)) {
+        if (loadReportData(options_.sampleFolder + "/form.json", data, why)) {
             form_->fill(data);
             return true;
         }
-    } catch (const Error& e) {
-        why = QString::fromStdString(e.description());
+    } else {
+        why = QString::fromStdString(written.description);
     }
     showStatus(tr("Cannot load the sample data: %1").arg(why));
     return false;

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "core/Error.h"
-
 namespace kg::demo {
 
 namespace {
@@ -19,7 +17,7 @@ Outcome success() { return Outcome{true, 0, {}}; }
 
 }  // namespace
 
-std::string Outcome::errorText() const { return kg::errorText(number, description); }
+std::string Outcome::errorText() const { return "Error " + std::to_string(number) + ": " + description; }
 
 GraphClient::~GraphClient()
 {
@@ -58,6 +56,16 @@ Outcome GraphClient::connect(const std::string& libraryPath)
         // Options could not reach the object's own library; the one opened is the best guess.
         serving_ = loaded_;
     }
+    return success();
+}
+
+Outcome GraphClient::writeSampleData(const std::string& libraryPath, const std::string& folder)
+{
+    std::string why;
+    if (!loaded_.isOpen() && !loaded_.open(libraryPath, why)) return Outcome{false, KG_E_MODNOTFOUND, why};
+    KGErrorInfo error{};
+    if (KG_FAILED(loaded_.api().WriteSampleData(folder.c_str(), nullptr, &error)))
+        return Outcome{false, error.number, error.description};
     return success();
 }
 

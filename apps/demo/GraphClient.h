@@ -37,6 +37,9 @@ public:
     // The loaded library's entry points, for the host's own objects.
     const ComponentApi& api() const { return loaded_.api(); }
 
+    // Writes the bundled sample data into `folder` (tavix.db, form.json) with the library at
+    // `libraryPath`, loaded for it when connect has not loaded it yet.
+    Outcome writeSampleData(const std::string& libraryPath, const std::string& folder);
     // A test stand option of the serving library (KGSetHostOption).
     Outcome setHostOption(const char* key, const std::string& value);
     // SourceForm := form (a property put; the component keeps its own reference).

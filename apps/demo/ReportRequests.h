@@ -1,8 +1,8 @@
 #pragma once
 // The thirteen chart requests the report screen offers, in the order of its buttons.
+#include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace kg::demo {
 
@@ -13,7 +13,9 @@ struct ReportRequest {
     const char* grid;     // the grid whose rows and total a grid request passes; null: no arguments
 };
 
-const std::vector<ReportRequest>& reportRequests();
+using ReportRequests = std::array<ReportRequest, 13>;
+// A constant table: nothing of it is made at run time.
+const ReportRequests& reportRequests();
 
 // The button's object name: "cmd" and the operation without "GenerateChart_" (cmdHourlyGraph1).
 std::string buttonName(const ReportRequest& request);

@@ -7,7 +7,7 @@ namespace kg::demo {
 
 namespace {
 constexpr int kMonths = 12;
-const QString kTotalCaption = QStringLiteral("Total");
+constexpr QLatin1String kTotalCaption("Total");
 }  // namespace
 
 double round2(double v) { return std::round(v * 100.0) / 100.0; }

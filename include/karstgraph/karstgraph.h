@@ -6,12 +6,13 @@
  *
  * Contents
  *   1. Export macro and status codes
- *   2. Identities: class id, interface ids, programmatic name, dispatch ids
+ *   2. Identities: class id, interface ids, programmatic name, dispatch ids, member information
  *   3. Values: KGVariant and KGArray
- *   4. Objects: KGObject, KGErrorInfo, invoking members
+ *   4. Objects: KGObject, KGErrorInfo, invoking members, converting values as members do
  *   5. Class object and the platform's entry points
- *   6. Host extras: creating by programmatic name, test stand options, form files
- *   7. The windows in any host: event loops, threads, no display, exporting the chart
+ *   6. Host extras: creating by programmatic name, test stand options and objects, form files, sample
+ *      data, series counts
+ *   7. The windows in any host: event loops, threads, no display, exporting and printing the chart
  *
  * A host in C, start to end: it charts a form file's grid1 and waits until the user has closed
  * the chart window (cc host.c $(pkg-config --cflags --libs karstgraph)):
@@ -154,6 +155,20 @@ KG_IDENTITY KGGuid KG_IID_ClassFactory = {0x00000001, 0x0000, 0x0000,
 #define KG_DISPID_GENERATECHART_HOURLYGRAPH2      ((int32_t)0x60030015) /* (2) */
 #define KG_DISPID_GENERATECHART_HOURLYGRAPH3      ((int32_t)0x60030016) /* (2) */
 
+/* A member of _cTavixGraph as type information describes it. */
+typedef struct KGMemberInfo {
+    char name[64];         /* "GenerateChart_HourlyGraph1" */
+    int32_t dispid;        /* KG_DISPID_* */
+    uint16_t kind;         /* KG_DISPATCH_METHOD, or KG_DISPATCH_PROPERTYPUT for SourceForm */
+    int32_t slot;          /* its place in the interface, from 1 */
+    char parameters[128];  /* "lNumSeries As Long, vTotal As Variant", or "" for none */
+} KGMemberInfo;
+
+/* The member at index (from 0, in slot order) into *info: KG_S_OK, or KG_S_FALSE past the last one
+ * (*info then cleared), so a host lists them with
+ *     for (i = 0; KGGetMemberInfo(i, &m) == KG_S_OK; ++i) ...                                   */
+KG_API int32_t KGGetMemberInfo(uint32_t index, KGMemberInfo* info);
+
 /* ---------------------------------------------------------------------------------------------
  * 3. Values
  * ------------------------------------------------------------------------------------------- */
@@ -269,6 +284,14 @@ KG_API int32_t KGInvoke(KGObject* obj, int32_t dispid, uint16_t flags, KGVariant
 KG_API int32_t KGInvokeByName(KGObject* obj, const char* name, uint16_t flags, KGVariant* args, uint32_t argc,
                               KGVariant* result, KGErrorInfo* error);
 
+/* Stores in dest src converted to vt (KG_VT_I2, KG_VT_I4, KG_VT_R8 or KG_VT_STRING) as the
+ * component converts a typed parameter such as lNumSeries: a text must be a number in full
+ * ("1,234.5", " 57 ", "&HFF"; the same in every locale), Empty gives 0 or "", whole numbers round
+ * halves to even. dest may be src.
+ * KG_E_INVALIDARG for another vt; KG_E_EXCEPTION with error 13 (not a number), 6 (out of range) or
+ * 94 (Null), dest then left as it was. */
+KG_API int32_t KGVariantChangeType(KGVariant* dest, const KGVariant* src, uint16_t vt, KGErrorInfo* error);
+
 /* ---------------------------------------------------------------------------------------------
  * 5. Class object and the platform's entry points
  * ------------------------------------------------------------------------------------------- */
@@ -301,6 +324,26 @@ KG_API int32_t DllCanUnloadNow(void);
 KG_API int32_t DllRegisterServer(void);
 KG_API int32_t DllUnregisterServer(void);
 
+/* The same for a host (or installer) that names the files itself. KGGetRegistryFile writes the path
+ * of this user's file (system 0, as above) or of the file kept for every user (system 1: the first
+ * folder of $XDG_CONFIG_DIRS, else /etc/xdg, then karstgraph/registry.ini) into path; KG_E_INVALIDARG
+ * when size is too small for it. KGRegisterServerIn records the class as served by library (an
+ * absolute path, else KG_E_INVALIDARG) in file, and KGUnregisterServerIn removes it (file NULL or "":
+ * this user's); KG_E_EXCEPTION with error 75 naming the file when it cannot be read or written. */
+KG_API int32_t KGGetRegistryFile(int32_t system, char* path, uint32_t size);
+KG_API int32_t KGRegisterServerIn(const char* library, const char* file, KGErrorInfo* error);
+KG_API int32_t KGUnregisterServerIn(const char* file, KGErrorInfo* error);
+
+/* What a registration file (NULL or "": this user's) says of a programmatic name, matched without
+ * regard to case. */
+typedef struct KGRegistration {
+    KGGuid clsid;
+    char library[4096]; /* the InprocServer path; "" when the entry has none */
+} KGRegistration;
+/* KG_S_OK with *out filled, KG_S_FALSE (and *out cleared) when the file is missing or does not name
+ * progId; KG_E_EXCEPTION with error 75 when it cannot be read, 13 when its class id is no class id. */
+KG_API int32_t KGFindRegistration(const char* progId, const char* file, KGRegistration* out, KGErrorInfo* error);
+
 /* ---------------------------------------------------------------------------------------------
  * 6. Host extras
  * ------------------------------------------------------------------------------------------- */
@@ -321,6 +364,13 @@ KG_API int32_t KGCreateInstanceByProgID(const char* progId, KGObject** out);
  *   "eventLogToStderr"  "1"/"true"/"yes" or "0"/"false"/"no"
  *   "jobsDatabase"      the job data's database file (default: the source form's, when it came from
  *                       KGLoadFormFile with a "jobsDatabase")
+ *   "fail"              "Kind.Member:N", e.g. "Grid.textmatrix:3": the N-th call from now of that
+ *                       member of the stand's objects (and of forms from KGLoadFormFile) fails with
+ *                       error 0x80040000 + 1000, "Injected failure of Grid.textmatrix (call 3)", to see
+ *                       the component meet a failing host; each value adds a plan, "" forgets them.
+ *                       Kinds: AppServices, Settings, JobData, Form, Grid, Picker, List, Factory (the
+ *                       creation of a host object, e.g. Factory.Settings); an unknown member is refused
+ *                       with the list
  *   "platform"          the Qt platform of the windows when the component makes their application
  *                       object (section 7), e.g. "offscreen" for windows no display shows, "xcb";
  *                       default $QT_QPA_PLATFORM, else the desktop's display. Fixed once windows exist.
@@ -328,6 +378,9 @@ KG_API int32_t KGCreateInstanceByProgID(const char* progId, KGObject** out);
  *   "choice"            the data choice of the measure-choice requests, 0 to 6 or -99 (cancel), given
  *                       without showing the dialog; "" asks the user again. The chart window's
  *                       Redraw (F5) asks wherever someone can answer, and takes this where no one can
+ *   "quietPlatform"     "1": the platform's notes ("This plugin does not support ...", "XDG_RUNTIME_DIR
+ *                       not set") are left out of a Qt host's own application object too, from then
+ *                       on (the component's own leaves them out always); "0" does not undo it
  * KG_E_INVALIDARG for an unknown key or an unreadable value. */
 KG_API int32_t KGSetHostOption(const char* key, const char* value);
 
@@ -336,6 +389,38 @@ KG_API int32_t KGSetHostOption(const char* key, const char* value);
  * reference; a missing or malformed file fails with KG_E_EXCEPTION and error names the file and
  * the bad member. */
 KG_API int32_t KGLoadFormFile(const char* path, KGObject** form, KGErrorInfo* error);
+
+/* A new library object of the test stand, made as GraphInitialize makes the host's (with the options
+ * in force): className "AppServices", "JobData", "HostAux" or "Settings", in any case. A host reaches
+ * them as it reaches its own, e.g. to store a chart style before a request:
+ *     Settings.WriteSetting("2dCharts", "Style", "Pie", "Tavix", Empty)
+ * *out receives it with one reference. KG_E_INVALIDARG for another class name. */
+KG_API int32_t KGCreateHostObject(const char* className, KGObject** out, KGErrorInfo* error);
+
+/* Writes the bundled sample data into folder (made when missing): tavix.db, a database of bookings
+ * and jobs, and form.json, the report form computed from it (its "jobsDatabase" names tavix.db); the
+ * same files every time. totals, when not NULL, receives the totals of grid1, grid2 and grid3 (the
+ * vTotal of their requests). KG_E_EXCEPTION with error naming the file that cannot be written. */
+KG_API int32_t KGWriteSampleData(const char* folder, double totals[3], KGErrorInfo* error);
+
+/* The lNumSeries a grid request (a dispatch id marked (2) in section 2) charts by default: the data
+ * rows of its grid in form, the grid's Rows less its FixedRows, as the tool's render uses when given
+ * no --series. *count receives it. KG_E_MEMBERNOTFOUND for a dispatch id of no member,
+ * KG_E_INVALIDARG for a member that takes no series count, KG_E_EXCEPTION with error when the form
+ * has no such grid or the grid fails. */
+KG_API int32_t KGGetDefaultSeriesCount(KGObject* form, int32_t dispid, int32_t* count, KGErrorInfo* error);
+
+/* Writes size bytes to path as the component writes its exports: the folders to it made, the file
+ * whole under its name or not at all (an older file stays as it was), a link written through. For a
+ * host's own files beside the charts (the tool's gallery page). KG_E_EXCEPTION with error 75,
+ * "Cannot write <path>: " and why. */
+KG_API int32_t KGWriteFile(const char* path, const void* bytes, uint32_t size, KGErrorInfo* error);
+
+/* Waits until a file the component is writing (an export, the settings, the registration file) is
+ * whole under its name, and holds back every later write for good: for a host about to end its
+ * process at once, from a thread that waits for SIGINT or SIGTERM, so that no hidden temporary file
+ * is left beside one. Any thread may call it; KG_S_OK. */
+KG_API int32_t KGHoldFileWrites(void);
 
 /* Why the last call of this thread failed. Every entry point that returns a status (and
  * KGArrayCreate) keeps its failure here, with the error it filled where it has a KGErrorInfo, and
@@ -365,7 +450,8 @@ KG_API int32_t KGGetLastError(KGErrorInfo* out);
  * says so, nothing waits on a dialog: the measure-choice requests take the host option "choice" and
  * fail without it, and a request that would show a message box ("There is no data to work with")
  * fails with KG_E_EXCEPTION, error number KG_E_UNANSWERED and the message quoted in the description.
- * A message the chart window shows outside any request goes to stderr as a warning. A Qt host's
+ * A message the chart window shows outside any request goes to stderr as a warning (one shown while
+ * KGCloseWindows closes it, as that call's failure). A Qt host's
  * own application object on "offscreen" keeps the real dialogs: the host may answer them itself.
  * The component's application object also leaves out the platform's notes ("This plugin does not
  * support ...", "XDG_RUNTIME_DIR not set"); a Qt host's own keeps every message.
@@ -388,13 +474,37 @@ KG_API int32_t KGProcessEvents(int32_t milliseconds);
  * was open. */
 KG_API int32_t KGRunWindows(void);
 /* Closes the component's windows as their close boxes do (the chart window saves its placement and
- * releases what it holds). KG_S_OK when one was open, else KG_S_FALSE. */
+ * releases what it holds). KG_S_OK when one was open, else KG_S_FALSE. Where no one can answer
+ * prompts, a message closing shows (a placement that could not be saved) makes it return
+ * KG_E_EXCEPTION instead, the windows closed even so: KGGetLastError gives error number
+ * KG_E_UNANSWERED and the whole message in quotes. */
 KG_API int32_t KGCloseWindows(void);
-/* Writes the chart the chart window shows to path: PNG, SVG or PDF by its extension, width x height
- * pixels (0 x 0: the size the window shows it at), whole or not at all, as the window's Save As.
- * KG_E_EXCEPTION with error: Error 91 when no chart window is shown, 5 for another extension or a
- * side outside 1 to 16384, 75 when the file cannot be written. */
+/* The largest side of an exported picture, in pixels, and the largest scale of a PNG. */
+#define KG_MOST_EXPORT_SIDE 16384
+#define KG_MOST_EXPORT_SCALE 4
+
+/* Writes the chart the chart window shows to path: PNG, SVG or PDF by its extension (or CSV, the
+ * charted values), width x height pixels (0 x 0: the size the window shows it at), whole or not at
+ * all, as the window's Save As. KG_E_EXCEPTION with error: Error 91 when no chart window is shown,
+ * 5 for another extension or a side outside 1 to KG_MOST_EXPORT_SIDE, 75 when the file cannot be
+ * written. */
 KG_API int32_t KGExportChart(const char* path, int32_t width, int32_t height, KGErrorInfo* error);
+/* KGExportChart with a PNG of scale times the pixels each way (1 to KG_MOST_EXPORT_SCALE) and the
+ * same layout, for high-density screens and print-quality pictures; SVG and PDF are sharp at any
+ * scale. Error 5 as well for another scale or a PNG side, scale included, above KG_MOST_EXPORT_SIDE. */
+KG_API int32_t KGExportChartScaled(const char* path, int32_t width, int32_t height, int32_t scale,
+                                   KGErrorInfo* error);
+/* Prints the chart the chart window shows as the window's Print Chart (F8) does, with no dialog:
+ * to printer, or the default printer for NULL or "". KG_S_OK when the printer's queue took the job,
+ * KG_S_FALSE (nothing printed) while the window shows a failure in place of a chart. KG_E_EXCEPTION
+ * with error: Error 91 when no chart window is shown, 482 "Printer error: ..." when the printer is
+ * missing, stopped or refuses the job (the message the window's item shows). */
+KG_API int32_t KGPrintChart(const char* printer, KGErrorInfo* error);
+/* Writes the page Print Chart lays out, on paper "A4" or "Letter" (NULL or "": A4), to the PDF file
+ * path, whole or not at all: the printed page to look at without a printer. KG_E_EXCEPTION with
+ * error: Error 91 when no chart window is shown, 5 for another paper, 75 when the file cannot be
+ * written. */
+KG_API int32_t KGPrintChartToFile(const char* path, const char* paper, KGErrorInfo* error);
 
 #ifdef __cplusplus
 }

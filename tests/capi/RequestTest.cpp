@@ -28,6 +28,30 @@ TEST_F(GraphTest, RequestOnAFormFileTakesTheArgumentsAsTyped)
     EXPECT_EQ(request(KG_DISPID_GENERATECHART_YEARLYRPT1, &args[0].v, 2, &err), KG_S_OK) << describe(err);
 }
 
+// The host option "fail" reaches the form file's grid: the planned call fails the request with the
+// injected error, counted from when the plan was set; "" forgets the plan.
+TEST_F(GraphTest, PlannedFailureOfTheFormFilesGridEndsTheRequest)
+{
+    ObjectRef form;
+    KGErrorInfo err;
+    ASSERT_EQ(KGLoadFormFile(dataFile("grid1.json").c_str(), form.out(), &err), KG_S_OK) << describe(err);
+    ASSERT_EQ(putSourceForm(graph.get(), form.get(), &err), KG_S_OK) << describe(err);
+    Var args[2];
+    setLong(args[0].v, 2);
+    setDouble(args[1].v, 57);
+    const struct {
+        const char* plan;
+        int32_t status;
+        const char* says;
+    } cases[] = {{"Grid.textmatrix:3", KG_E_EXCEPTION, "Injected failure of Grid.textmatrix (call 3)"},
+                 {"", KG_S_OK, ""}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(KGSetHostOption("fail", c.plan), KG_S_OK) << lastErrorDescription();
+        EXPECT_EQ(request(KG_DISPID_GENERATECHART_YEARLYRPT1, &args[0].v, 2, &err), c.status) << describe(err);
+        EXPECT_NE(std::string(err.description).find(c.says), std::string::npos) << describe(err);
+    }
+}
+
 // --- Requests on a form the host made ------------------------------------------------------------
 
 // grid1 of the host's form: a caption row and two agents over twelve months and a total.
@@ -91,6 +115,9 @@ TEST_F(CapiTest, HostOptionsOfKnownKeysOnly)
     } options[] = {{"settingsOwner", "Tavix Test", KG_S_OK},   {"eventLogFile", "", KG_S_OK},
                    {"eventLogToStderr", "yes", KG_S_OK},       {"eventLogToStderr", "0", KG_S_OK},
                    {"eventLogToStderr", "maybe", KG_E_INVALIDARG}, {"printerName", "x", KG_E_INVALIDARG},
+                   {"fail", "Grid.textmatrix:2", KG_S_OK},     {"fail", "Grid.textmatrx:2", KG_E_INVALIDARG},
+                   {"fail", "Grid.textmatrix:0", KG_E_INVALIDARG}, {"fail", "textmatrix:2", KG_E_INVALIDARG},
+                   {"fail", "Grid.textmatrix", KG_E_INVALIDARG},
                    {nullptr, "x", KG_E_POINTER}};
     for (const auto& c : options) {
         EXPECT_EQ(KGSetHostOption(c.key, c.value), c.status) << (c.key ? c.key : "no key") << " " << c.value;

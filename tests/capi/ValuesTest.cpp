@@ -81,6 +81,48 @@ TEST(VariantTest, ObjectsAreSharedWithAReferenceEach)
     EXPECT_EQ(log.alive, 0);
 }
 
+// A host's text read as a member reads its arguments: a number in full, in any locale, or Error 13;
+// a failed conversion leaves the destination as it was.
+TEST(VariantTest, ChangeTypeConvertsAsMembersDo)
+{
+    const struct {
+        const char* text;  // nullptr: Null
+        uint16_t vt;
+        int32_t status, number;
+        double value;       // as a number, for the numeric results
+        const char* asText;  // for KG_VT_STRING
+    } cases[] = {{"1,234.5", KG_VT_R8, KG_S_OK, 0, 1234.5, nullptr},
+                 {" 57 ", KG_VT_I4, KG_S_OK, 0, 57, nullptr},
+                 {"2.5", KG_VT_I2, KG_S_OK, 0, 2, nullptr},  // halves to even
+                 {"&HFF", KG_VT_I4, KG_S_OK, 0, 255, nullptr},
+                 {"1e3", KG_VT_STRING, KG_S_OK, 0, 0, "1e3"},
+                 {"12 apples", KG_VT_R8, KG_E_EXCEPTION, 13, 0, nullptr},
+                 {"40000", KG_VT_I2, KG_E_EXCEPTION, 6, 0, nullptr},
+                 {nullptr, KG_VT_R8, KG_E_EXCEPTION, 94, 0, nullptr},
+                 {"1", KG_VT_BOOL, KG_E_INVALIDARG, KG_E_INVALIDARG, 0, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "Null");
+        Var from, to;
+        if (c.text)
+            KGVariantSetString(&from.v, c.text);
+        else
+            from.v.vt = KG_VT_NULL;
+        setLong(to.v, -1);
+        KGErrorInfo err;
+        ASSERT_EQ(KGVariantChangeType(&to.v, &from.v, c.vt, &err), c.status) << describe(err);
+        if (c.status != KG_S_OK) {
+            EXPECT_EQ(err.number, c.number) << describe(err);
+            EXPECT_TRUE(to.v.vt == KG_VT_I4 && to.v.lVal == -1) << "the destination was changed";
+            continue;
+        }
+        ASSERT_EQ(to.v.vt, c.vt);
+        if (c.vt == KG_VT_STRING) EXPECT_STREQ(to.v.strVal, c.asText);
+        if (c.vt == KG_VT_R8) EXPECT_EQ(to.v.dblVal, c.value);
+        if (c.vt == KG_VT_I4) EXPECT_EQ(to.v.lVal, int32_t(c.value));
+        if (c.vt == KG_VT_I2) EXPECT_EQ(to.v.iVal, int16_t(c.value));
+    }
+}
+
 TEST(ErrorInfoTest, LongDescriptionsAreCutAtACharacterBoundary)
 {
     // A form file name of many two-byte characters: the description is longer than its buffer.

@@ -78,6 +78,77 @@ static void expectExports(const char* dir)
     EXPECT(width > 100 && height > 50, "the shown chart exported at %ux%u", width, height);
 }
 
+/* The first `size` bytes of a file, NUL-terminated; how many were read. */
+static inline size_t readStart(const char* path, char* data, size_t size)
+{
+    FILE* f = fopen(path, "rb");
+    size_t n = f ? fread(data, 1, size - 1, f) : 0;
+    if (f) fclose(f);
+    data[n] = 0;
+    return n;
+}
+
+/* Where text first occurs in the n bytes at data (which may hold NULs), or NULL. */
+static inline const char* findBytes(const char* data, size_t n, const char* text)
+{
+    size_t length = strlen(text), i;
+    for (i = 0; i + length <= n; ++i)
+        if (memcmp(data + i, text, length) == 0) return data + i;
+    return NULL;
+}
+
+/* What the tool needs of a host's chart, each as any host gets it: a PNG at twice the pixels, the
+ * printed page on each paper, Print Chart to a printer by name, and a grid request's default series
+ * count in the form (grid1.json: three rows, one of them fixed). */
+static inline void expectChartOutputs(const char* formFile, const char* dir)
+{
+    static char data[1 << 20];
+    char path[512];
+    char boxes[2][64];
+    const char* papers[] = {"A4", "Letter"};
+    KGErrorInfo err;
+    KGObject* form = NULL;
+    int32_t count = -1;
+    int i;
+    snprintf(path, sizeof path, "%s/twice.png", dir);
+    EXPECT(KGExportChartScaled(path, 300, 200, 2, &err) == KG_S_OK, "%s", err.description);
+    EXPECT(readStart(path, data, sizeof data) > 24 && memcmp(data, "\x89PNG", 4) == 0, "%s is no PNG", path);
+    EXPECT(((unsigned char)data[18] << 8 | (unsigned char)data[19]) == 600 &&
+               ((unsigned char)data[22] << 8 | (unsigned char)data[23]) == 400,
+           "300x200 at scale 2 is not 600x400");
+    snprintf(path, sizeof path, "%s/twice.svg", dir);
+    EXPECT(KGExportChartScaled(path, 300, 200, 5, &err) == KG_E_EXCEPTION && err.number == 5, "scale 5: %s",
+           err.description);
+
+    for (i = 0; i < 2; ++i) {
+        const char* box;
+        size_t n;
+        snprintf(path, sizeof path, "%s/page-%s.pdf", dir, papers[i]);
+        EXPECT(KGPrintChartToFile(path, papers[i], &err) == KG_S_OK, "%s: %s", papers[i], err.description);
+        n = readStart(path, data, sizeof data);
+        box = findBytes(data, n, "/MediaBox");  /* past the binary streams */
+        snprintf(boxes[i], sizeof boxes[i], "%.40s", box ? box : "(none)");
+    }
+    EXPECT(strcmp(boxes[0], boxes[1]) != 0 && strstr(boxes[0], "595") && strstr(boxes[1], "612"),
+           "A4 page %s, Letter page %s", boxes[0], boxes[1]);
+    EXPECT(KGPrintChartToFile(path, "Legal", &err) == KG_E_EXCEPTION && err.number == 5, "Legal: %s", err.description);
+
+    EXPECT(KGPrintChart("karstgraph-no-such-printer", &err) == KG_E_EXCEPTION && err.number == 482 &&
+               strstr(err.description, "no printer named \"karstgraph-no-such-printer\""),
+           "error %d: %s", (int)err.number, err.description);
+
+    EXPECT(KGLoadFormFile(formFile, &form, &err) == KG_S_OK, "%s", err.description);
+    EXPECT(KGGetDefaultSeriesCount(form, KG_DISPID_GENERATECHART_HOURLYGRAPH1, &count, &err) == KG_S_OK && count == 2,
+           "count %d: %s", (int)count, err.description);
+    EXPECT(KGGetDefaultSeriesCount(form, KG_DISPID_GENERATECHART_HOURLYGRAPH2, &count, &err) == KG_E_EXCEPTION &&
+               strstr(err.description, "grid2"),
+           "a form without grid2: %s", err.description);
+    EXPECT(KGGetDefaultSeriesCount(form, KG_DISPID_GRAPHINITIALIZE, &count, &err) == KG_E_INVALIDARG, "%s",
+           err.description);
+    EXPECT(KGGetDefaultSeriesCount(form, 0x12345, &count, &err) == KG_E_MEMBERNOTFOUND, "%s", err.description);
+    KGRelease(form);
+}
+
 /* Every request of the sample form with the windows offscreen by the host option alone: none waits
  * (the alarm ends a run that would), the measure choices are the host option "choice", and the
  * prompts no one can answer end their request with their text. */

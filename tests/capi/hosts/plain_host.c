@@ -1,6 +1,7 @@
 /* A host in plain C without an event loop of its own.
- *   plain_host window FORM DIR      the request makes the window; it paints, the loop helpers return,
- *                                   and a second thread's calls fail with their own error
+ *   plain_host window FORM DIR      the request makes the window; it paints, exports and prints, the
+ *                                   loop helpers return, a second thread's calls fail with their own
+ *                                   error, and closing tells the placement it could not save
  *   plain_host nodisplay FORM DIR   with no display the request fails and says so
  *   plain_host every FORM DIR       every request of a form offscreen, none waiting */
 #include <pthread.h>
@@ -41,9 +42,15 @@ int main(int argc, char** argv)
         EXPECT(hr == KG_S_OK, "error %d: %s", (int)err.number, err.description);
         EXPECT(KGProcessEvents(0) == KG_S_OK && KGProcessEvents(30) == KG_S_OK, "the chart window is open");
         expectExports(argv[3]);
+        expectChartOutputs(argv[2], argv[3]);
         pthread_create(&other, NULL, callFromAnotherThread, NULL);
         pthread_join(other, NULL);
-        EXPECT(KGCloseWindows() == KG_S_OK, "a window was open");
+        /* The placement cannot be saved as the window closes: no one can answer, so the call says it. */
+        EXPECT(KGSetHostOption("fail", "AppServices.SaveFormState:1") == KG_S_OK, "the plan is taken");
+        EXPECT(KGCloseWindows() == KG_E_EXCEPTION && KGGetLastError(&err) == KG_S_OK &&
+                   err.number == KG_E_UNANSWERED &&
+                   strstr(err.description, "Injected failure of AppServices.SaveFormState (call 1)"),
+               "error %d: %s", (int)err.number, err.description);
         EXPECT(KGProcessEvents(10) == KG_S_FALSE && KGRunWindows() == KG_S_FALSE, "the window closed");
         EXPECT(KGExportChart("x.png", 0, 0, &err) == KG_E_EXCEPTION && err.number == 91, "%s", err.description);
     }

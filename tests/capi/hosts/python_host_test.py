@@ -1,5 +1,6 @@
 """The Python module as a host uses it: every request of a form offscreen without waiting, Python's
-own errors for values the C surface cannot carry, and failures named as the header names them."""
+own errors for values the C surface cannot carry, failures named as the header names them, and the
+chart exported at a scale and printed to a printer by name."""
 import os
 import sys
 import threading
@@ -34,6 +35,14 @@ def main(form, out):
     graph.export_chart(os.path.join(out, "big.svg"))
     with open(os.path.join(out, "big.svg"), encoding="utf-8") as svg:
         failures += [] if "1099511627776" in svg.read() else ["a total of 2**40 is not charted as itself"]
+    graph.export_chart(os.path.join(out, "twice.png"), 300, 200, scale=2)
+    with open(os.path.join(out, "twice.png"), "rb") as png:
+        head = png.read(24)
+    if (int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")) != (600, 400):
+        failures.append("300 x 200 at scale 2 is not 600 x 400")
+    e = raised(graph.print_chart, "karstgraph-no-such-printer")
+    if getattr(e, "number", None) != 482 or "karstgraph-no-such-printer" not in str(e):
+        failures.append(f"printing to no printer: {e!r}")
     other = []
     (thread := threading.Thread(target=lambda: other.append(raised(graph.request, "GraphInitialize")))).start()
     thread.join()

@@ -1,0 +1,20 @@
+#pragma once
+// A class or interface id as the registration file and the platform write it.
+#include <cstdio>
+#include <string>
+
+#include "karstgraph/karstgraph.h"
+
+namespace kg::cli {
+
+// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"
+inline std::string guidText(const KGGuid& g)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", unsigned(g.Data1),
+                  unsigned(g.Data2), unsigned(g.Data3), g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4],
+                  g.Data4[5], g.Data4[6], g.Data4[7]);
+    return text;
+}
+
+}  // namespace kg::cli

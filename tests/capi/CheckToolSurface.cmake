@@ -1,0 +1,28 @@
+# The tool's code calls the component through the C entry points only: of what libkg_cli.a needs
+# from elsewhere, nothing is the component's C++ (kg::), whatever the program links to supply it.
+#   cmake -DNM=nm -DARCHIVE=libkg_cli.a -P CheckToolSurface.cmake
+execute_process(COMMAND ${NM} -C --undefined-only ${ARCHIVE} OUTPUT_VARIABLE table RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "${NM} could not read ${ARCHIVE}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${table}")
+set(inside)
+set(entries)
+foreach(line IN LISTS lines)
+  if(line MATCHES " U (.+)$")
+    set(symbol ${CMAKE_MATCH_1})
+    # The tool's own (kg::cli) are defined in the archive itself; anything else of kg:: is not.
+    if(symbol MATCHES "^kg::" AND NOT symbol MATCHES "^kg::cli::")
+      list(APPEND inside "${symbol}")
+    elseif(symbol MATCHES "^(KG|Dll)[A-Za-z]+$")
+      list(APPEND entries ${symbol})
+    endif()
+  endif()
+endforeach()
+if(inside)
+  list(REMOVE_DUPLICATES inside)
+  message(FATAL_ERROR "the tool reaches past the C surface:\n  ${inside}")
+endif()
+list(REMOVE_DUPLICATES entries)
+list(LENGTH entries count)
+message(STATUS "the tool calls ${count} entry points and nothing else of the component")
