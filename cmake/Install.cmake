@@ -36,12 +36,28 @@ install(CODE "
   COMPONENT development)
 install(FILES ${PROJECT_BINARY_DIR}/karstgraph.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
 
-# The tool holds the component itself and needs no run path. It must not get one: in the build
-# tree CMake pads a run path meant for rewriting at install with empty entries, which the loader
-# reads as the current folder. Without --library, `register` names the installed library by its
-# soname, as the packages do.
+# The tool links the shared library and finds it by a run path relative to itself: in the build
+# tree in lib/ beside its bin/, in an installation under a prefix of one's own in <prefix>/<libdir>.
+# Both are written when it is linked (a run path rewritten at install would be padded in the build
+# tree with empty entries, which the loader reads as the current folder); installing keeps the one
+# that applies. Under /usr, the packages' prefix, the library is in the loader's own folders and
+# the tool gets no run path, as Debian wants. Without --library, `register` records the library the
+# tool runs with.
+set(KG_TOOL_RUNPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+if(NOT CMAKE_INSTALL_LIBDIR STREQUAL "lib")
+  list(PREPEND KG_TOOL_RUNPATH "$ORIGIN/../lib")
+endif()
+set_target_properties(karstgraph_cli PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "${KG_TOOL_RUNPATH}")
 install(TARGETS karstgraph_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
-target_compile_definitions(karstgraph_cli PRIVATE KG_INSTALL_LIBDIR="${CMAKE_INSTALL_LIBDIR}")
+# (The install script runs under old policies, where `if(... STREQUAL "tool")` reads a variable named
+# tool: this one is named like no component.)
+install(CODE "
+  set(kg_installed_tool \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:karstgraph_cli>\")
+  if(CMAKE_INSTALL_PREFIX MATCHES \"^/usr/?$\")
+    file(RPATH_REMOVE FILE \"\${kg_installed_tool}\")
+  else()
+    file(RPATH_SET FILE \"\${kg_installed_tool}\" NEW_RPATH \"\$ORIGIN/../${CMAKE_INSTALL_LIBDIR}\")
+  endif()" COMPONENT tool)
 # The tool looks for Help/ in <prefix>/share/karstgraph among other places.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/Help DESTINATION ${CMAKE_INSTALL_DATADIR}/karstgraph COMPONENT tool)
 

@@ -1,5 +1,7 @@
 // The karstgraph tool: a table of commands. describe, register and unregister need no application
 // object and start at once; render and gallery make their own.
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -53,15 +55,17 @@ void printUsage(std::FILE* to)
 
 bool isHelp(const char* arg) { return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0; }
 
-// Where the build puts the library, lib/ next to the bin/ of this program, else where the
-// installation does, by its soname (the unversioned link comes with the development files only).
+// The library this program runs with, as the loader found it, its folder without links (/lib is
+// /usr/lib on a merged system) and its name as the loader took it (the soname, which outlives an
+// upgrade). The tool is a position-independent program: an entry point's address is the library's.
 fs::path defaultLibrary()
 {
+    Dl_info info;
+    if (dladdr(reinterpret_cast<const void*>(&KGRegisterServerIn), &info) == 0 || !info.dli_fname) return {};
     std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    const fs::path prefix = (ec ? fs::current_path() : exe.parent_path()) / "..";
-    const fs::path built = prefix / "lib" / "libkarstgraph.so";
-    return fs::exists(built, ec) ? built : prefix / KG_INSTALL_LIBDIR / "libkarstgraph.so.0";
+    const fs::path loaded = fs::absolute(info.dli_fname, ec);
+    const fs::path folder = fs::canonical(loaded.parent_path(), ec);
+    return ec ? loaded : folder / loaded.filename();
 }
 
 
@@ -71,7 +75,7 @@ int runRegister(int argc, char** argv, kg::cli::EndSignals&)
 {
     const char* usage = "usage: karstgraph register [--system] [--library PATH]\n"
                         "  --system   record it for every user (the first of $XDG_CONFIG_DIRS, else /etc/xdg)\n"
-                        "  --library  the shared library to record (default: ../lib/libkarstgraph.so from this program)\n";
+                        "  --library  the shared library to record (default: the one this program runs with)\n";
     fs::path library = defaultLibrary();
     bool system = false;
     for (int i = 0; i < argc; ++i) {

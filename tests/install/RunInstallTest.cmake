@@ -41,8 +41,19 @@ foreach(file ${LIBDIR}/libkarstgraph.so ${INCLUDEDIR}/karstgraph/karstgraph.h
 endforeach()
 
 step("the installed tool's describe" ${prefix}/${BINDIR}/karstgraph describe)
-step("the installed tool's register"
-     ${prefix}/${BINDIR}/karstgraph register --library ${prefix}/${LIBDIR}/libkarstgraph.so)
+# The installed tool records the library named, else the one it runs with (found beside it), by its
+# soname.
+foreach(library libkarstgraph.so libkarstgraph.so.0)
+  set(named)
+  if(library STREQUAL "libkarstgraph.so")
+    set(named --library ${prefix}/${LIBDIR}/${library})
+  endif()
+  step("the installed tool's register ${named}" ${prefix}/${BINDIR}/karstgraph register ${named})
+  file(STRINGS "$ENV{KARSTGRAPH_REGISTRY}" registered REGEX "^InprocServer=")
+  if(NOT registered STREQUAL "InprocServer=${prefix}/${LIBDIR}/${library}")
+    message(FATAL_ERROR "install test: the installed tool registered another library: ${registered}")
+  endif()
+endforeach()
 
 # (a) a CMake project that knows only the package
 set(sub ${WORK_DIR}/find_package)

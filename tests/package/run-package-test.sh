@@ -60,6 +60,8 @@ step "karstgraph unregister --system and register --system"
 fresh karstgraph unregister --system >/dev/null
 ! fresh "$work/host-pc" "$form" 2>/dev/null || fail "the host still found the class after unregister --system"
 fresh karstgraph register --system >/dev/null
+grep -q "InprocServer=/usr/lib/.*/libkarstgraph.so.0" $registry ||
+  fail "register --system did not record the library as the package does: $(grep InprocServer $registry)"
 fresh "$work/host-pc" "$form"
 
 step "removing"
