@@ -10,8 +10,7 @@ extern "C" {
 
 KG_API int32_t KGHoldFileWrites(void)
 {
-    // Taken for good: the process is ending. Recursive, so a write on this thread still finishes.
-    kg::files::endGuard().lock();
+    kg::files::holdWrites();
     return KG_S_OK;
 }
 

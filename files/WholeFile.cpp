@@ -8,6 +8,7 @@
 
 #include <QRandomGenerator>
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -150,6 +151,26 @@ std::recursive_mutex& endGuard()
 
 namespace {
 
+std::atomic<bool> g_writesHeld{false};
+
+}  // namespace
+
+const char* const kWritesHeld = "file writes are held back: the process is ending";
+
+void holdWrites()
+{
+    // Once: a second holder on another thread would wait for the first's guard for ever.
+    static std::once_flag held;
+    std::call_once(held, [] {
+        endGuard().lock();
+        g_writesHeld = true;
+    });
+}
+
+bool writesHeld() { return g_writesHeld; }
+
+namespace {
+
 // A file without a name in `folder`, when the file system makes one: a process that ends before
 // it is complete leaves nothing. -1 where it cannot (then a named temporary file is used).
 int unnamedFile(const std::string& folder)
@@ -253,6 +274,8 @@ std::optional<WriteFailure> writeInPlace(const std::string& to, const QByteArray
 
 std::optional<WriteFailure> writeWholeFile(const std::string& path, const QByteArray& bytes, Sync sync)
 {
+    // Checked first: on the holder's thread the guard would let it through, on any other it would never come.
+    if (writesHeld()) return WriteFailure{WriteFailure::Refused, QString::fromLatin1(kWritesHeld)};
     const std::optional<std::string> linked = linkedFile(path);
     if (!linked)
         return WriteFailure{WriteFailure::Refused,

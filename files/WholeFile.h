@@ -49,6 +49,14 @@ std::optional<WriteFailure> writeWholeFile(const std::string& path, const QByteA
 // signal takes it first, so it ends between writes, never inside one.
 std::recursive_mutex& endGuard();
 
+// For a process about to end: waits until a write in progress is whole, then keeps the end guard
+// for good and refuses every later write (writeWholeFile fails as Refused with kWritesHeld), so a
+// write started after it fails and says why instead of waiting for a guard that never comes back.
+// Any thread; a second call returns at once.
+void holdWrites();
+bool writesHeld();
+extern const char* const kWritesHeld;
+
 // Why nothing can be written in `folder` now: a small file is written there without a name and
 // dropped; the system's error number (ENOSPC on a full disk), or 0 when it could be written.
 int folderWriteError(const std::string& folder);

@@ -143,7 +143,13 @@ int main(int argc, char** argv)
         return 0;
     }
     for (const Command& c : kCommands)
-        if (std::strcmp(argv[1], c.name) == 0) return c.run(argc - 2, argv + 2, ending);
+        if (std::strcmp(argv[1], c.name) == 0) {
+            const int status = c.run(argc - 2, argv + 2, ending);
+            // A write refused because a signal is ending the run returns here: the signal's end
+            // (its folders removed, 128 + the signal) is the run's, so it waits for that.
+            const std::lock_guard<std::mutex> ended(ending.guard());
+            return status;
+        }
     std::fprintf(stderr, "karstgraph: unknown command \"%s\"\n\n", argv[1]);
     printUsage(stderr);
     return 2;

@@ -419,7 +419,9 @@ KG_API int32_t KGWriteFile(const char* path, const void* bytes, uint32_t size, K
 /* Waits until a file the component is writing (an export, the settings, the registration file) is
  * whole under its name, and holds back every later write for good: for a host about to end its
  * process at once, from a thread that waits for SIGINT or SIGTERM, so that no hidden temporary file
- * is left beside one. Any thread may call it; KG_S_OK. */
+ * is left beside one. A write started afterwards, on any thread, writes nothing and fails as a file
+ * that cannot be written (error 75, "... file writes are held back: the process is ending"). Any
+ * thread may call it, more than once; KG_S_OK. */
 KG_API int32_t KGHoldFileWrites(void);
 
 /* Why the last call of this thread failed. Every entry point that returns a status (and

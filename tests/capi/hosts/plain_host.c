@@ -3,7 +3,9 @@
  *                                   loop helpers return, a second thread's calls fail with their own
  *                                   error, and closing tells the placement it could not save
  *   plain_host nodisplay FORM DIR   with no display the request fails and says so
- *   plain_host every FORM DIR       every request of a form offscreen, none waiting */
+ *   plain_host every FORM DIR       every request of a form offscreen, none waiting
+ *   plain_host hold FORM DIR        once another thread holds the file writes, every later write of
+ *                                   any thread fails and says why, leaving no file (none waits) */
 #include <pthread.h>
 
 #include "host_common.h"
@@ -23,6 +25,47 @@ static void* callFromAnotherThread(void* unused)
     return NULL;
 }
 
+static void* holdWrites(void* unused)
+{
+    (void)unused;
+    EXPECT(KGHoldFileWrites() == KG_S_OK, "the writes are held");
+    return NULL;
+}
+
+/* A write after the hold: it fails as a write that cannot be done, and the file is not there. */
+static void expectHeld(int32_t hr, const KGErrorInfo* err, const char* path)
+{
+    EXPECT(hr == KG_E_EXCEPTION && err->number == 75 && strstr(err->description, path) &&
+               strstr(err->description, "held back"),
+           "%s: status 0x%08X, error %d: %s", path, (unsigned)hr, (int)err->number, err->description);
+    EXPECT(access(path, F_OK) != 0, "%s was written after the hold", path);
+}
+
+static void* writeHeld(void* path)
+{
+    KGErrorInfo err;
+    expectHeld(KGWriteFile((const char*)path, "x", 1, &err), &err, (const char*)path);
+    return NULL;
+}
+
+static void expectWritesHeld(const char* dir)
+{
+    char path[512];
+    KGErrorInfo err;
+    pthread_t other;
+    alarm(30); /* a write that waited for good would hang the test */
+    pthread_create(&other, NULL, holdWrites, NULL);
+    pthread_join(other, NULL);
+    EXPECT(KGHoldFileWrites() == KG_S_OK, "a second hold, from another thread, returns");
+    snprintf(path, sizeof path, "%s/after-hold.txt", dir);
+    expectHeld(KGWriteFile(path, "x", 1, &err), &err, path);
+    snprintf(path, sizeof path, "%s/after-hold.png", dir);
+    expectHeld(KGExportChart(path, 0, 0, &err), &err, path);
+    snprintf(path, sizeof path, "%s/after-hold-other.txt", dir);
+    pthread_create(&other, NULL, writeHeld, path);
+    pthread_join(other, NULL);
+}
+
 int main(int argc, char** argv)
 {
     KGErrorInfo err;
@@ -37,6 +80,9 @@ int main(int argc, char** argv)
         expectNoDisplay(hr, &err);
         EXPECT(KGExportChart("x.png", 0, 0, &err) == KG_E_EXCEPTION && err.number == 91, "%s", err.description);
         EXPECT(KGProcessEvents(10) == KG_S_FALSE && KGRunWindows() == KG_S_FALSE, "no window, nothing to run");
+    } else if (strcmp(argv[1], "hold") == 0) {
+        EXPECT(hr == KG_S_OK, "error %d: %s", (int)err.number, err.description);
+        expectWritesHeld(argv[3]);
     } else {
         pthread_t other;
         EXPECT(hr == KG_S_OK, "error %d: %s", (int)err.number, err.description);
