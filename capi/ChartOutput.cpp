@@ -1,5 +1,6 @@
 // The entry points that take the chart on show out of the window: to a file at any scale, to a
 // printer as the window's Print Chart does, and as the page printing lays out, to a PDF file.
+#include <QFile>
 #include <QTemporaryDir>
 #include <limits>
 
@@ -99,14 +100,20 @@ KG_API int32_t KGPrintChartToFile(const char* path, const char* paper, KGErrorIn
             throw kg::Error::invalidCall("KGPrintChartToFile takes the paper A4 or Letter, not \"" + page + "\"");
         kg::ui::frmChart& window = windowShown("print");
         // Printed into a private folder, then written whole, as every export is.
+        const auto cannotWrite = [&](const QString& why) {
+            return kg::Error(kg::errc::PathFileAccess,
+                             std::string("Path/File access error: cannot write ") + path + ": " + why.toStdString());
+        };
         QTemporaryDir scratch;
-        const std::string printed = scratch.filePath(QStringLiteral("page.pdf")).toStdString();
+        if (!scratch.isValid()) throw cannotWrite(QStringLiteral("no private folder to print into: ") + scratch.errorString());
+        const std::string printed = QFile::encodeName(scratch.filePath(QStringLiteral("page.pdf"))).toStdString();
         kg::control::printChart(window.Chart1(), {kg::control::kPrintFormatChart, kg::control::kPrintScaleChart},
                                 {printed, {}, page, {}});
         QByteArray bytes;
-        if (kg::files::readWholeFile(printed, std::numeric_limits<qint64>::max(), bytes) ||
-            kg::files::writeWholeFile(path, bytes, kg::files::Sync::None))
-            throw kg::Error(kg::errc::PathFileAccess, std::string("Path/File access error: cannot write ") + path);
+        if (const auto unread = kg::files::readWholeFile(printed, std::numeric_limits<qint64>::max(), bytes))
+            throw cannotWrite(QStringLiteral("the printed page cannot be read back: ") + unread->reason);
+        if (const auto failed = kg::files::writeWholeFile(path, bytes, kg::files::Sync::None))
+            throw cannotWrite(failed->reason);
         return KG_S_OK;
     });
 }

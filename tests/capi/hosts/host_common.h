@@ -132,6 +132,14 @@ static inline void expectChartOutputs(const char* formFile, const char* dir)
     EXPECT(strcmp(boxes[0], boxes[1]) != 0 && strstr(boxes[0], "595") && strstr(boxes[1], "612"),
            "A4 page %s, Letter page %s", boxes[0], boxes[1]);
     EXPECT(KGPrintChartToFile(path, "Legal", &err) == KG_E_EXCEPTION && err.number == 5, "Legal: %s", err.description);
+    /* A page that cannot be written says where and why, as an export does. */
+    {
+        const char* unwritable[][2] = {{"/dev/full", "it is a character device"}, {dir, "it is a folder"}};
+        for (i = 0; i < 2; ++i)
+            EXPECT(KGPrintChartToFile(unwritable[i][0], NULL, &err) == KG_E_EXCEPTION && err.number == 75 &&
+                       strstr(err.description, unwritable[i][0]) && strstr(err.description, unwritable[i][1]),
+                   "%s: error %d: %s", unwritable[i][0], (int)err.number, err.description);
+    }
 
     EXPECT(KGPrintChart("karstgraph-no-such-printer", &err) == KG_E_EXCEPTION && err.number == 482 &&
                strstr(err.description, "no printer named \"karstgraph-no-such-printer\""),

@@ -61,6 +61,8 @@ static void expectWritesHeld(const char* dir)
     expectHeld(KGWriteFile(path, "x", 1, &err), &err, path);
     snprintf(path, sizeof path, "%s/after-hold.png", dir);
     expectHeld(KGExportChart(path, 0, 0, &err), &err, path);
+    snprintf(path, sizeof path, "%s/after-hold.pdf", dir);
+    expectHeld(KGPrintChartToFile(path, NULL, &err), &err, path);
     snprintf(path, sizeof path, "%s/after-hold-other.txt", dir);
     pthread_create(&other, NULL, writeHeld, path);
     pthread_join(other, NULL);
