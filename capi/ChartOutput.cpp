@@ -42,14 +42,14 @@ private:
 };
 
 // Writes the chart the chart window shows to `path` at width x height (0 x 0: as the window shows
-// it), a PNG in `scale` times the pixels.
-int32_t exportShownChart(const char* path, int32_t width, int32_t height, int32_t scale)
+// it), a PNG in `scale` times the pixels; `entry` is the entry point called, named in its errors.
+int32_t exportShownChart(const char* entry, const char* path, int32_t width, int32_t height, int32_t scale)
 {
     checkWindowThread();
-    if (!path) throw Failure(KG_E_POINTER, "KGExportChart was given no file");
+    requirePointer(path, entry, "file");
     // Checked for every format, so that a host's bad scale is found before it asks for a PNG.
     if (scale < 1 || scale > control::kMostExportScale)
-        throw Error::invalidCall("KGExportChartScaled takes a scale from 1 to " + std::to_string(control::kMostExportScale) +
+        throw Error::invalidCall(std::string(entry) + " takes a scale from 1 to " + std::to_string(control::kMostExportScale) +
                                  ", not " + std::to_string(scale));
     ui::frmChart& window = windowShown("export");
     // The size the window shows the chart at, as its Save As writes it.
@@ -69,12 +69,12 @@ extern "C" {
 
 KG_API int32_t KGExportChart(const char* path, int32_t width, int32_t height, KGErrorInfo* error)
 {
-    return guarded(error, [&] { return exportShownChart(path, width, height, 1); });
+    return guarded(error, [&] { return exportShownChart("KGExportChart", path, width, height, 1); });
 }
 
 KG_API int32_t KGExportChartScaled(const char* path, int32_t width, int32_t height, int32_t scale, KGErrorInfo* error)
 {
-    return guarded(error, [&] { return exportShownChart(path, width, height, scale); });
+    return guarded(error, [&] { return exportShownChart("KGExportChartScaled", path, width, height, scale); });
 }
 
 KG_API int32_t KGPrintChart(const char* printer, KGErrorInfo* error)

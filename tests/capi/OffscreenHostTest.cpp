@@ -35,6 +35,38 @@ TEST_F(GraphTest, EveryEntryPointKeepsItsOwnLastError)
     EXPECT_EQ(err.number, KG_E_POINTER) << "the error info is filled, not left as it was";
 }
 
+// A NULL for a required pointer fails as KG_E_POINTER, and the error (kept for KGGetLastError too)
+// names the entry point that was called and the argument it lacked.
+TEST_F(GraphTest, ARequiredNullNamesItsEntryPointAndArgument)
+{
+    Var v;
+    int32_t count = 0;
+    KGRegistration registration;
+    const std::pair<std::function<int32_t(KGErrorInfo*)>, std::string> cases[] = {
+        {[](KGErrorInfo* e) { return KGExportChart(nullptr, 0, 0, e); }, "KGExportChart was given no file"},
+        {[](KGErrorInfo* e) { return KGExportChartScaled(nullptr, 0, 0, 2, e); }, "KGExportChartScaled was given no file"},
+        {[](KGErrorInfo* e) { return KGPrintChartToFile(nullptr, "A4", e); }, "KGPrintChartToFile was given no file"},
+        {[&](KGErrorInfo* e) { return KGGetDefaultSeriesCount(nullptr, KG_DISPID_GENERATECHART_HOURLYGRAPH1, &count, e); },
+         "KGGetDefaultSeriesCount was given no form"},
+        {[&](KGErrorInfo* e) { return KGVariantChangeType(&v.v, nullptr, KG_VT_I4, e); }, "KGVariantChangeType was given no source"},
+        {[](KGErrorInfo* e) { return KGCreateHostObject("Settings", nullptr, e); }, "KGCreateHostObject was given no place"},
+        {[](KGErrorInfo* e) { return KGWriteSampleData(nullptr, nullptr, e); }, "KGWriteSampleData was given no folder"},
+        {[](KGErrorInfo* e) { return KGRegisterServerIn(nullptr, nullptr, e); }, "KGRegisterServerIn was given no library"},
+        {[&](KGErrorInfo* e) { return KGFindRegistration(nullptr, nullptr, &registration, e); },
+         "KGFindRegistration was given no programmatic name"},
+        {[](KGErrorInfo* e) { return KGWriteFile(nullptr, "x", 1, e); }, "KGWriteFile was given no file"},
+        {[](KGErrorInfo*) { return KGGetMemberInfo(0, nullptr); }, "KGGetMemberInfo was given no place"},
+        {[](KGErrorInfo*) { return KGGetRegistryFile(0, nullptr, 100); }, "KGGetRegistryFile was given no place"}};
+    for (const auto& [call, says] : cases) {
+        KGErrorInfo err;
+        EXPECT_EQ(call(&err), KG_E_POINTER) << says;
+        KGErrorInfo last;
+        ASSERT_EQ(KGGetLastError(&last), KG_S_OK) << says;
+        EXPECT_EQ(last.number, KG_E_POINTER) << says;
+        EXPECT_EQ(std::string(last.description).rfind(says, 0), 0u) << last.description;
+    }
+}
+
 // With the host option "unattended" a Qt host's own offscreen application hears the message as an
 // error too; the host option jobsDatabase still wins over the form file's.
 TEST_F(GraphTest, UnattendedMessageEndsTheRequestAndTheJobsOptionWins)
