@@ -2,17 +2,16 @@
 
 #include <sqlite3.h>
 
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <array>
 #include <cmath>
 #include <random>
 #include <vector>
 
 #include "core/Error.h"
+#include "files/WholeFile.h"
 #include "teststand/SampleJobs.h"
 #include "teststand/TestStand.h"
 
@@ -108,10 +107,14 @@ QJsonArray monthHeader(const char* first)
 
 SampleData writeSampleData(const std::string& folder)
 {
-    if (!QDir().mkpath(QString::fromStdString(folder))) throw writeError(folder, "cannot create the folder");
     SampleData data;
     data.database = folder + "/tavix.db";
     data.form = folder + "/form.json";
+    // An empty name is no folder (and not the root the file names would then begin with).
+    if (folder.empty()) throw writeError(folder, "no folder named");
+    // The folder as the bytes name it: a name that is no UTF-8 must not become another one.
+    if (files::writesHeld()) throw writeError(folder, files::kWritesHeld);
+    if (const auto why = files::makeFoldersFor(data.form)) throw writeError(folder, "cannot create the folder: " + why->toStdString());
 
     SampleJobsPlan jobs;
     jobs.count = 2400;
@@ -178,9 +181,9 @@ SampleData writeSampleData(const std::string& folder)
                            {"totals", QJsonObject{{"grid1", data.totals.quantity},
                                                   {"grid2", data.totals.value},
                                                   {"grid3", data.totals.average}}}};
-    QSaveFile file(QString::fromStdString(data.form));
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(form).toJson()) < 0 || !file.commit())
-        throw writeError(data.form, file.errorString().toStdString());
+    // Whole or not at all, as the component writes its files; a FIFO or folder there is refused untouched.
+    if (const auto failed = files::writeWholeFile(data.form, QJsonDocument(form).toJson(), files::Sync::None))
+        throw writeError(data.form, failed->reason.toStdString());
     return data;
 }
 

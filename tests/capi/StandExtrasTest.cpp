@@ -1,5 +1,7 @@
 // The test stand's extras as a host reaches them: its library objects by class name, and the
 // bundled sample data with the totals its grids add up to.
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -50,6 +52,30 @@ TEST_F(CapiTest, SampleDataWithItsGridTotals)
     for (int i = 0; i < 3; ++i) EXPECT_EQ(totals[i], written.value(grids[i]).toDouble(-1)) << grids[i];
     EXPECT_EQ(KGWriteSampleData((dir / "sample").c_str(), nullptr, &err), KG_S_OK) << "totals are optional";
     EXPECT_EQ(KGWriteSampleData("/proc/no/such/folder", nullptr, &err), KG_E_EXCEPTION);
+    EXPECT_EQ(KGWriteSampleData("", nullptr, &err), KG_E_EXCEPTION) << "an empty name is no folder";
+}
+
+// The sample goes where the host's bytes name, written as the component writes its files: a folder
+// whose name is no UTF-8 gets it under that very name (no other folder made), and a form file
+// that is not a regular file is refused untouched, the error naming it.
+TEST_F(CapiTest, SampleDataFolderAsNamed)
+{
+    const fs::path foreign = dir / "s\xff\xfe";
+    KGErrorInfo err;
+    ASSERT_EQ(KGWriteSampleData(foreign.c_str(), nullptr, &err), KG_S_OK) << describe(err);
+    EXPECT_TRUE(fs::is_regular_file(foreign / "form.json"));
+    EXPECT_TRUE(fs::is_regular_file(foreign / "tavix.db"));
+    size_t folders = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) folders += entry.is_directory();
+    EXPECT_EQ(folders, 1u) << "a folder of another name was made";
+
+    const fs::path piped = dir / "piped";
+    fs::create_directory(piped);
+    ASSERT_EQ(::mkfifo((piped / "form.json").c_str(), 0600), 0);
+    EXPECT_EQ(KGWriteSampleData(piped.c_str(), nullptr, &err), KG_E_EXCEPTION);
+    EXPECT_NE(std::string(err.description).find((piped / "form.json").string() + ": it is a FIFO"), std::string::npos)
+        << describe(err);
+    EXPECT_TRUE(fs::is_fifo(piped / "form.json"));
 }
 
 }  // namespace
