@@ -27,6 +27,7 @@ namespace {
 QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 WriteFailure failure(WriteFailure::Step step, int error) { return {step, systemReason(error), error}; }
+WriteFailure heldBack() { return WriteFailure{WriteFailure::Refused, QString::fromLatin1(kWritesHeld)}; }
 
 bool writeAll(int fd, const char* data, size_t size)
 {
@@ -159,12 +160,11 @@ const char* const kWritesHeld = "file writes are held back: the process is endin
 
 void holdWrites()
 {
-    // Once: a second holder on another thread would wait for the first's guard for ever.
-    static std::once_flag held;
-    std::call_once(held, [] {
-        endGuard().lock();
-        g_writesHeld = true;
-    });
+    // Set under the guard and looked at under it by every step that takes it: a write is either
+    // whole before this returns or refused. The guard itself is given back, so no thread waits on
+    // one that ended holding it.
+    const std::lock_guard<std::recursive_mutex> hold(endGuard());
+    g_writesHeld = true;
 }
 
 bool writesHeld() { return g_writesHeld; }
@@ -186,6 +186,7 @@ std::optional<WriteFailure> nameFile(int fd, const std::string& to)
     char self[64];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
     std::lock_guard<std::recursive_mutex> hold(endGuard());
+    if (writesHeld()) return heldBack();
     // A new file is linked under its own name at once: nothing is left between two steps.
     if (::linkat(AT_FDCWD, self, AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0) return std::nullopt;
     if (errno != EEXIST) return failure(WriteFailure::Rename, errno);
@@ -251,6 +252,10 @@ std::optional<WriteFailure> writeInPlace(const std::string& to, const QByteArray
         return WriteFailure{WriteFailure::Refused, notRegular(st.st_mode)};
     }
     std::lock_guard<std::recursive_mutex> hold(endGuard());
+    if (writesHeld()) {
+        ::close(fd);
+        return heldBack();
+    }
     QByteArray old, back;
     if (!readAt0(fd, old, st.st_size)) return fail(WriteFailure::Open, errno ? errno : EIO);
     const off_t most = std::max<off_t>(st.st_size, off_t(bytes.size()));
@@ -274,8 +279,8 @@ std::optional<WriteFailure> writeInPlace(const std::string& to, const QByteArray
 
 std::optional<WriteFailure> writeWholeFile(const std::string& path, const QByteArray& bytes, Sync sync)
 {
-    // Checked first: on the holder's thread the guard would let it through, on any other it would never come.
-    if (writesHeld()) return WriteFailure{WriteFailure::Refused, QString::fromLatin1(kWritesHeld)};
+    // Checked at once too, so that nothing is made for a write that cannot end.
+    if (writesHeld()) return heldBack();
     const std::optional<std::string> linked = linkedFile(path);
     if (!linked)
         return WriteFailure{WriteFailure::Refused,
@@ -297,6 +302,7 @@ std::optional<WriteFailure> writeWholeFile(const std::string& path, const QByteA
     std::unique_lock<std::recursive_mutex> hold(endGuard(), std::defer_lock);
     if (fd < 0) {
         hold.lock();
+        if (writesHeld()) return heldBack();
         for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
             from = temporaryName(to);
             // Created as a new file would be (the user's file mask applies), never over another one.

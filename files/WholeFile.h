@@ -49,10 +49,10 @@ std::optional<WriteFailure> writeWholeFile(const std::string& path, const QByteA
 // signal takes it first, so it ends between writes, never inside one.
 std::recursive_mutex& endGuard();
 
-// For a process about to end: waits until a write in progress is whole, then keeps the end guard
-// for good and refuses every later write (writeWholeFile fails as Refused with kWritesHeld), so a
-// write started after it fails and says why instead of waiting for a guard that never comes back.
-// Any thread; a second call returns at once.
+// For a process about to end: waits until a write in progress is whole, then refuses every later
+// write for good (writeWholeFile fails as Refused with kWritesHeld). Every step taken under
+// endGuard() looks at writesHeld() under it, so none starts once this has returned. Any thread,
+// any number of times.
 void holdWrites();
 bool writesHeld();
 extern const char* const kWritesHeld;

@@ -131,8 +131,9 @@ void SettingsFile::write(const std::vector<std::pair<std::string, std::string>>&
         if (rawini::withEntries(before, texts) == before) {
             // A lock left by a process that ended while it held it is taken over and given back,
             // which removes it, so it does not outlive the next run that reaches the file.
-            if (!files::writesHeld() && ::access(Lock::fileFor(path_).c_str(), F_OK) == 0) {
+            if (::access(Lock::fileFor(path_).c_str(), F_OK) == 0) {
                 std::lock_guard<std::recursive_mutex> hold(files::endGuard());
+                if (files::writesHeld()) return;
                 Lock::dropAbandoned(path_);
                 Lock stale(path_);
                 if (stale->tryLock(0)) stale->unlock();
@@ -141,12 +142,12 @@ void SettingsFile::write(const std::vector<std::pair<std::string, std::string>>&
         }
     }
 
-    // Before the guard: once writes are held it never comes back to another thread.
     if (files::writesHeld()) cannotWrite(QString::fromLatin1(files::kWritesHeld));
     if (const auto why = files::makeFoldersFor(path_)) cannotWrite(QStringLiteral("its folder cannot be made: ") + *why);
     // From taking the lock to giving it back, a signal waits: a lock left behind would hold up the
     // next write until it is found stale.
     std::lock_guard<std::recursive_mutex> hold(files::endGuard());
+    if (files::writesHeld()) cannotWrite(QString::fromLatin1(files::kWritesHeld));
     Lock::dropAbandoned(path_);
     Lock lock(path_);
     if (!lock->tryLock(5000)) {
