@@ -26,11 +26,14 @@ KG_API int32_t KGGetDefaultSeriesCount(KGObject* form, int32_t dispid, int32_t* 
         if (op->arguments != kg::ArgumentShape::SeriesAndTotal)
             throw Failure(KG_E_INVALIDARG, kg::Error::invalidCall(std::string(op->name) + " takes no series count"));
         const kg::Variant grid = kg::call(kg::Variant(importObject(form, "form")), op->series.grid);
-        // The fixed rows are the grid's headings; what is below them is data.
-        const int64_t rows = int64_t(kg::toLong(kg::call(grid, "Rows"))) - kg::toLong(kg::call(grid, "FixedRows"));
-        if (rows < INT32_MIN || rows > INT32_MAX)
-            throw kg::Error::overflow(std::string(op->series.grid) + " has more rows than a series count holds");
-        *count = static_cast<int32_t>(rows);
+        // The fixed rows are the grid's headings; what is below them is data. A host's grid that
+        // counts them otherwise has no data rows to give.
+        const int32_t rows = kg::toLong(kg::call(grid, "Rows"));
+        const int32_t fixedRows = kg::toLong(kg::call(grid, "FixedRows"));
+        if (fixedRows < 0 || rows < fixedRows)
+            throw kg::Error::invalidCall(std::string(op->series.grid) + " has " + std::to_string(rows) + " rows and " +
+                                         std::to_string(fixedRows) + " fixed rows: no count of data rows");
+        *count = rows - fixedRows;
         return KG_S_OK;
     });
 }

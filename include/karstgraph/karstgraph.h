@@ -407,7 +407,7 @@ KG_API int32_t KGWriteSampleData(const char* folder, double totals[3], KGErrorIn
  * rows of its grid in form, the grid's Rows less its FixedRows, as the tool's render uses when given
  * no --series. *count receives it. KG_E_MEMBERNOTFOUND for a dispatch id of no member,
  * KG_E_INVALIDARG for a member that takes no series count, KG_E_EXCEPTION with error when the form
- * has no such grid or the grid fails. */
+ * has no such grid, the grid fails or it counts fewer rows than fixed rows (error 5). */
 KG_API int32_t KGGetDefaultSeriesCount(KGObject* form, int32_t dispid, int32_t* count, KGErrorInfo* error);
 
 /* Writes size bytes to path as the component writes its exports: the folders to it made, the file

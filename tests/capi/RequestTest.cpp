@@ -127,4 +127,26 @@ TEST_F(CapiTest, HostOptionsOfKnownKeysOnly)
     }
 }
 
+// The series count of a host's own grid is its rows below the fixed ones; a grid that says it has
+// fewer rows than fixed rows has no such count, and the error names the grid and both numbers.
+TEST_F(CapiTest, DefaultSeriesCountOfAHostGrid)
+{
+    const struct {
+        int32_t rows, fixedRows;
+        int32_t status, count;
+    } cases[] = {{3, 1, KG_S_OK, 2}, {1, 1, KG_S_OK, 0}, {1, 3, KG_E_EXCEPTION, 0}};
+    for (const auto& c : cases) {
+        HostLog log;
+        ObjectRef form(makeHostForm(log, c.rows, c.fixedRows, 14, nullptr));
+        int32_t count = -99;
+        KGErrorInfo err;
+        EXPECT_EQ(KGGetDefaultSeriesCount(form.get(), KG_DISPID_GENERATECHART_HOURLYGRAPH1, &count, &err), c.status)
+            << c.rows << " rows, " << c.fixedRows << " fixed: " << describe(err) << ", count " << count;
+        EXPECT_EQ(count, c.count);
+        if (c.status != KG_S_OK)
+            EXPECT_NE(std::string(err.description).find("grid1 has 1 rows and 3 fixed rows"), std::string::npos)
+                << describe(err);
+    }
+}
+
 }  // namespace
