@@ -14,10 +14,6 @@ KG_API int32_t KGHoldFileWrites(void)
     return KG_S_OK;
 }
 
-}  // extern "C"
-
-extern "C" {
-
 KG_API int32_t KGWriteFile(const char* path, const void* bytes, uint32_t size, KGErrorInfo* error)
 {
     return guarded(error, [&] {
@@ -26,7 +22,7 @@ KG_API int32_t KGWriteFile(const char* path, const void* bytes, uint32_t size, K
         std::optional<QString> why = kg::files::makeFoldersFor(path);
         if (!why)
             if (const auto failed = kg::files::writeWholeFile(
-                    path, QByteArray::fromRawData(static_cast<const char*>(bytes), int(size)), kg::files::Sync::None))
+                    path, QByteArray::fromRawData(static_cast<const char*>(bytes), qsizetype(size)), kg::files::Sync::None))
                 why = failed->reason;
         if (why) throw kg::Error(kg::errc::PathFileAccess, std::string("Cannot write ") + path + ": " + why->toStdString());
         return KG_S_OK;
