@@ -402,6 +402,8 @@ std::optional<QString> makeFoldersFor(const std::string& path)
     const fs::path folder = fs::path(path).parent_path();
     std::error_code ec;
     if (folder.empty() || fs::is_directory(folder, ec)) return std::nullopt;
+    // Nothing is made for a write that will be refused.
+    if (writesHeld()) return QString::fromLatin1(kWritesHeld);
     fs::create_directories(folder, ec);
     if (ec) return QString::fromLocal8Bit(ec.message().c_str());
     return std::nullopt;

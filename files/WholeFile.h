@@ -71,7 +71,8 @@ struct ReadFailure {
 // blocks or runs on without end.
 std::optional<ReadFailure> readWholeFile(const std::string& path, qint64 limit, QByteArray& bytes);
 
-// Makes the folders leading to `path` that are missing; the system's reason when it cannot.
+// Makes the folders leading to `path` that are missing; the system's reason when it cannot, or
+// kWritesHeld once the writes are held.
 std::optional<QString> makeFoldersFor(const std::string& path);
 
 // Whether `path` is a regular file, through links.

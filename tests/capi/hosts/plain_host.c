@@ -53,12 +53,24 @@ static void expectWritesHeld(const char* dir)
     char path[512];
     KGErrorInfo err;
     pthread_t other;
+    /* What an earlier run of a faulty build left would pass for this run's writes. */
+    static const char* const leftovers[] = {"after-hold.txt", "not-made/after-hold.txt", "not-made", "after-hold.png",
+                                            "after-hold.pdf", "after-hold-other.txt"};
+    for (size_t i = 0; i < sizeof leftovers / sizeof *leftovers; ++i) {
+        snprintf(path, sizeof path, "%s/%s", dir, leftovers[i]);
+        remove(path);
+    }
     alarm(30); /* a write that waited for good would hang the test */
     pthread_create(&other, NULL, holdWrites, NULL);
     pthread_join(other, NULL);
     EXPECT(KGHoldFileWrites() == KG_S_OK, "a second hold, from another thread, returns");
     snprintf(path, sizeof path, "%s/after-hold.txt", dir);
     expectHeld(KGWriteFile(path, "x", 1, &err), &err, path);
+    /* Not even the folder of a write that is refused. */
+    snprintf(path, sizeof path, "%s/not-made/after-hold.txt", dir);
+    expectHeld(KGWriteFile(path, "x", 1, &err), &err, path);
+    snprintf(path, sizeof path, "%s/not-made", dir);
+    EXPECT(access(path, F_OK) != 0, "%s was made after the hold", path);
     snprintf(path, sizeof path, "%s/after-hold.png", dir);
     expectHeld(KGExportChart(path, 0, 0, &err), &err, path);
     snprintf(path, sizeof path, "%s/after-hold.pdf", dir);
