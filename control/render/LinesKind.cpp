@@ -21,6 +21,9 @@ std::optional<QPointF> pointAt(const ChartControl& chart, const ChartLayout& L, 
     if (!std::isfinite(v)) return std::nullopt;
     return L.valuePoint(s, p, v);
 }
+
+// What a point's value covers: the square the mouse reaches it in.
+QRectF pointBox(QPointF at) { return layout::centredBox(at.x(), at.y(), QSizeF(2 * kPointReach, 2 * kPointReach)); }
 }  // namespace
 
 void LinesKind::paintSeries(const PaintContext& ctx) const { paintLines(ctx, filled()); }
@@ -55,12 +58,9 @@ std::optional<ChartHit> LinesKind::hitAt(const ChartControl& chart, const ChartL
 QPainterPath LinesKind::focusOutline(const ChartControl& chart, const ChartLayout& L, const ChartHit& hit) const
 {
     QPainterPath ring;
-    const std::vector<double>& ys = chart.data().ys(hit.series);
-    if (hit.point < 1 || size_t(hit.point) > std::min(ys.size(), L.xPositions.size())) return ring;
-    const double y = ys[size_t(hit.point - 1)];
-    if (!std::isfinite(y)) return ring;
     // The ring keeps its size at any zoom: it is drawn around the point's place on screen.
-    ring.addEllipse(L.view.map(L.valuePoint(hit.series, hit.point, y)), kFocusRing, kFocusRing);
+    if (const std::optional<QPointF> at = pointAt(chart, L, hit.series, hit.point))
+        ring.addEllipse(L.view.map(*at), kFocusRing, kFocusRing);
     return ring;
 }
 
@@ -71,7 +71,7 @@ std::vector<ChartKind::ValueBox> LinesKind::valueBoxes(const ChartControl& chart
     for (int32_t s = 1; s <= d.seriesCount(); ++s)
         for (int32_t p = 1; p <= d.pointCount(s); ++p)
             if (const std::optional<QPointF> at = pointAt(chart, L, s, p))
-                boxes.push_back({s, p, layout::centredBox(at->x(), at->y(), QSizeF(2 * kPointReach, 2 * kPointReach))});
+                boxes.push_back({s, p, pointBox(*at)});
     return boxes;
 }
 
@@ -100,8 +100,7 @@ QString LinesKind::svgShape(const ChartControl& chart, const ChartLayout& L, int
 {
     (void)chart;
     if (size_t(point) > L.xPositions.size()) return {};
-    const QPointF at = L.valuePoint(series, point, value);
-    return svgRectTag(QRectF(at.x() - kPointReach, at.y() - kPointReach, 2 * kPointReach, 2 * kPointReach));
+    return svgRectTag(pointBox(L.valuePoint(series, point, value)));
 }
 
 }  // namespace kg::control
