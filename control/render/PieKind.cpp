@@ -2,6 +2,7 @@
 // per point; in 3-D a tilted disc with a rim.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "control/render/ChartDataTable.h"
 #include "control/render/ChartKind.h"
@@ -70,6 +71,17 @@ std::optional<ChartHit> hitOnePie(const PieGeometry& pie, QPointF p)
     return std::nullopt;
 }
 
+// The slice drawn for the value (series, point), with its pie; none when no pie shows it.
+std::optional<std::pair<const PieGeometry*, const PieSlice*>> sliceOf(const ChartLayout& L, int32_t series,
+                                                                      int32_t point)
+{
+    for (const PieGeometry& pie : L.pies)
+        if (pie.point == point)
+            for (const PieSlice& s : pie.slices)
+                if (s.series == series) return std::make_pair(&pie, &s);
+    return std::nullopt;
+}
+
 // Whether the one pie's slices are named by the point labels: the list that covers more of them.
 bool slicesByPointLabels(const ChartControl& chart)
 {
@@ -123,11 +135,7 @@ public:
     {
         (void)chart;
         QPainterPath path;
-        for (const PieGeometry& pie : L.pies) {
-            if (pie.point != hit.point) continue;
-            for (const PieSlice& s : pie.slices)
-                if (s.series == hit.series) path.addPath(pie.slicePath(s));
-        }
+        if (const auto found = sliceOf(L, hit.series, hit.point)) path = found->first->slicePath(*found->second);
         return L.view.map(path);
     }
 
@@ -153,28 +161,25 @@ public:
         (void)chart;
         (void)room;
         (void)shown;
+        const auto found = sliceOf(L, s, p);
+        if (!found) return std::nullopt;
+        const PieGeometry& pie = *found->first;
+        const PieSlice& slice = *found->second;
         const double w = size.width(), h = size.height();
-        for (const PieGeometry& pie : L.pies) {
-            if (pie.point != p) continue;
-            for (const PieSlice& slice : pie.slices) {
-                if (slice.series != s) continue;
-                std::vector<QRectF> places;
-                const double a = slice.midAngle() * kPi / 180;
-                const QPointF dir(std::cos(a), -std::sin(a));
-                const QPointF in(pie.centre.x() + 0.62 * pie.rx * dir.x(), pie.centre.y() + 0.62 * pie.ry * dir.y());
-                const QRectF inner = layout::centredBox(in.x(), in.y(), size);
-                if (insideSlice(pie, slice, inner)) places.push_back(inner);
-                const double drop = dir.y() > 0 ? pie.rim : 0;
-                const QPointF rim(pie.centre.x() + pie.rx * dir.x(), pie.centre.y() + pie.ry * dir.y() + drop);
-                const QPointF centre = rim + dir * kLabelGap + QPointF(dir.x() * w / 2, dir.y() * h / 2);
-                const QRectF outer = layout::centredBox(centre.x(), centre.y(), size);
-                bool clear = true;
-                for (const PieGeometry& other : L.pies) clear = clear && clearOfPie(other, outer);
-                if (clear) places.push_back(outer);
-                return places;
-            }
-        }
-        return std::nullopt;
+        std::vector<QRectF> places;
+        const double a = slice.midAngle() * kPi / 180;
+        const QPointF dir(std::cos(a), -std::sin(a));
+        const QPointF in(pie.centre.x() + 0.62 * pie.rx * dir.x(), pie.centre.y() + 0.62 * pie.ry * dir.y());
+        const QRectF inner = layout::centredBox(in.x(), in.y(), size);
+        if (insideSlice(pie, slice, inner)) places.push_back(inner);
+        const double drop = dir.y() > 0 ? pie.rim : 0;
+        const QPointF rim(pie.centre.x() + pie.rx * dir.x(), pie.centre.y() + pie.ry * dir.y() + drop);
+        const QPointF centre = rim + dir * kLabelGap + QPointF(dir.x() * w / 2, dir.y() * h / 2);
+        const QRectF outer = layout::centredBox(centre.x(), centre.y(), size);
+        bool clear = true;
+        for (const PieGeometry& other : L.pies) clear = clear && clearOfPie(other, outer);
+        if (clear) places.push_back(outer);
+        return places;
     }
 
     const char* name() const override { return "Pie chart"; }
@@ -215,10 +220,8 @@ public:
     {
         (void)chart;
         (void)value;
-        for (const PieGeometry& pie : L.pies)
-            for (const PieSlice& s : pie.slices)
-                if (pie.point == point && s.series == series) return svgPathTag(pie.slicePath(s).toFillPolygon());
-        return {};
+        const auto found = sliceOf(L, series, point);
+        return found ? svgPathTag(found->first->slicePath(*found->second).toFillPolygon()) : QString();
     }
 
     // One pie of slices: the slices are the rows, the one column is the series they make up.
