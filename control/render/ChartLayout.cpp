@@ -144,9 +144,15 @@ int32_t pieCount(const ChartControl& chart)
     if (series < 2 || d.pointCount(1) < 2) return 1;
     for (int32_t s = 2; s <= series; ++s)
         if (d.pointCount(s) != d.pointCount(1)) return 1;
-    const auto covered = [series](const std::vector<std::string>& list) { return std::min<size_t>(list.size(), size_t(series)); };
-    if (covered(chart.group1().pointLabels) > covered(chart.group1().seriesLabels)) return 1;
+    if (slicesByPointLabels(chart)) return 1;
     return d.pointCount(1);
+}
+
+bool slicesByPointLabels(const ChartControl& chart)
+{
+    const ChartGroup& g = chart.group1();
+    const size_t count = size_t(std::max(0, chart.data().seriesCount()));
+    return std::min(g.pointLabels.size(), count) > std::min(g.seriesLabels.size(), count);
 }
 
 QTransform viewTransform(const ViewState& view, const QRectF& r)

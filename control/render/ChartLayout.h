@@ -187,6 +187,9 @@ QTransform viewTransform(const ViewState& view, const QRectF& chartContent);
 bool hasRightAxis(const ChartControl& chart);
 // The number of pies: one per point when several series are charted as a pie.
 int32_t pieCount(const ChartControl& chart);
+// Whether one pie's slices are named by the point labels: the list that covers more of them (the
+// series labels when equal).
+bool slicesByPointLabels(const ChartControl& chart);
 
 // The pie's angles are in degrees; the painters, the layout and the hit test turn them with this.
 constexpr double kPi = 3.14159265358979323846;

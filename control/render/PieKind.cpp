@@ -82,14 +82,6 @@ std::optional<std::pair<const PieGeometry*, const PieSlice*>> sliceOf(const Char
     return std::nullopt;
 }
 
-// Whether the one pie's slices are named by the point labels: the list that covers more of them.
-bool slicesByPointLabels(const ChartControl& chart)
-{
-    const ChartGroup& g = chart.group1();
-    const size_t count = size_t(std::max(0, chart.data().seriesCount()));
-    return std::min(g.pointLabels.size(), count) > std::min(g.seriesLabels.size(), count);
-}
-
 class PieKind final : public ChartKind {
 public:
     void placePlot(const ChartControl& chart, ChartLayout& L, const ChartFonts& fonts,
