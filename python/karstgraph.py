@@ -8,10 +8,14 @@
 
 The library is $KARSTGRAPH_LIBRARY, else the one installed with this module, else the system's.
 Calls go through the thread that made the first chart window; a failure raises KarstGraphError.
+Each graph and form holds a reference of its own, let go when Python drops the object (or at
+close()); a form outlives the graph that loaded it and may be given to any graph.
 """
 import ctypes
 import ctypes.util
 import os
+import threading
+import weakref
 
 # Where the installation put the library, relative to this file (filled in when installed).
 _INSTALLED_LIBRARY = "@KG_PYTHON_TO_LIBRARY@"
@@ -93,11 +97,21 @@ def _text(value, what):
 
 
 def _load():
-    lib = ctypes.CDLL(_library_path())
+    global _LIBRARY
+    if _LIBRARY is None:
+        _LIBRARY = _bind(ctypes.CDLL(_library_path()))
+    return _LIBRARY
+
+
+_LIBRARY = None
+
+
+def _bind(lib):
     p, i32, err = ctypes.c_void_p, ctypes.c_int32, ctypes.POINTER(_ErrorInfo)
     for name, args, result in [
             ("DllGetClassObject", [ctypes.POINTER(_Guid), p, ctypes.POINTER(p)], i32),
             ("KGRelease", [p], ctypes.c_uint32),
+            ("DllCanUnloadNow", [], i32),
             ("KGLoadFormFile", [ctypes.c_char_p, ctypes.POINTER(p), err], i32),
             ("KGInvokeByName", [p, ctypes.c_char_p, ctypes.c_uint16, ctypes.POINTER(_Variant), ctypes.c_uint32,
                                 ctypes.POINTER(_Variant), err], i32),
@@ -116,28 +130,87 @@ def _load():
     return lib
 
 
-class KarstGraph:
+# References dropped on another thread than the one that took them: the component's objects are let
+# go on their own thread, at its next call through this module.
+_LATE_RELEASES = []
+_LATE_LOCK = threading.Lock()
+
+
+def _release(lib, pointer, thread):
+    if threading.get_ident() == thread:
+        lib.KGRelease(pointer)
+    else:
+        with _LATE_LOCK:
+            _LATE_RELEASES.append((lib, pointer, thread))
+
+
+def _release_late():
+    if not _LATE_RELEASES:
+        return
+    here = threading.get_ident()
+    with _LATE_LOCK:
+        mine = [late for late in _LATE_RELEASES if late[2] == here]
+        _LATE_RELEASES[:] = [late for late in _LATE_RELEASES if late[2] != here]
+    for lib, pointer, _ in mine:
+        lib.KGRelease(pointer)
+
+
+class _Owned:
+    """One reference to a component object, let go once: at close() or when Python drops this."""
+
+    def __init__(self, lib, pointer):
+        self._lib, self._pointer = lib, pointer
+        self._release = weakref.finalize(self, _release, lib, pointer, threading.get_ident())
+
+    def close(self):
+        self._release()
+
+    @property
+    def closed(self):
+        return not self._release.alive
+
+    def _handle(self, what):
+        if self.closed:
+            raise ValueError(f"this KarstGraph {what} is closed")
+        _release_late()
+        return ctypes.c_void_p(self._pointer)
+
+
+class Form(_Owned):
+    """A source form from KarstGraph.load_form: valid until closed or dropped, whatever became of the
+    graph that loaded it."""
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+def objects_alive():
+    """Whether any object of the component handed to this process is still held (DllCanUnloadNow)."""
+    _release_late()
+    return _load().DllCanUnloadNow() != S_OK
+
+
+class KarstGraph(_Owned):
     """One cTavixGraph object and the component's windows."""
 
     def __init__(self):
-        self._lib = _load()
+        lib = _load()
+        _release_late()
         factory = ctypes.c_void_p()
-        self._check_last(self._lib.DllGetClassObject(ctypes.byref(_CLSID), None, ctypes.byref(factory)))
+        self._check_last(lib.DllGetClassObject(ctypes.byref(_CLSID), None, ctypes.byref(factory)), lib)
         table = ctypes.cast(factory, ctypes.POINTER(ctypes.POINTER(ctypes.c_void_p)))[0]
-        self._graph = ctypes.c_void_p()
-        status = _FactoryCreate(table[2])(factory, ctypes.byref(self._graph))
+        graph = ctypes.c_void_p()
+        status = _FactoryCreate(table[2])(factory, ctypes.byref(graph))
         _FactoryRelease(table[1])(factory)
-        self._check_last(status)
-        self._forms = []
+        self._check_last(status, lib)
+        super().__init__(lib, graph.value)
 
     def close(self):
-        """Lets go of the graph and the forms it loaded (the windows stay until closed)."""
-        for form in self._forms:
-            self._lib.KGRelease(form)
-        self._forms = []
-        if self._graph:
-            self._lib.KGRelease(self._graph)
-            self._graph = ctypes.c_void_p()
+        """Lets go of the graph (the windows stay until closed; forms it loaded stay usable)."""
+        super().close()
 
     def __enter__(self):
         return self
@@ -152,9 +225,9 @@ class KarstGraph:
     def load_form(self, path):
         """The test stand's source form from a JSON form file."""
         form, error = ctypes.c_void_p(), _ErrorInfo()
+        _release_late()
         self._check(self._lib.KGLoadFormFile(_text(path, "path"), ctypes.byref(form), ctypes.byref(error)), error)
-        self._forms.append(form)
-        return form
+        return Form(self._lib, form.value)
 
     def set_source_form(self, form):
         self._invoke("SourceForm", _PROPERTYPUT, [form])
@@ -198,7 +271,7 @@ class KarstGraph:
             for i, (slot, value) in enumerate(zip(args, values)):
                 self._set(slot, value, i in totals)
             error = _ErrorInfo()
-            self._check(self._lib.KGInvokeByName(self._graph, _text(name, "name"), flags, args, len(values), None,
+            self._check(self._lib.KGInvokeByName(self._handle("graph"), _text(name, "name"), flags, args, len(values), None,
                                                  ctypes.byref(error)), error)
         finally:
             for slot in args:
@@ -219,8 +292,8 @@ class KarstGraph:
             slot.vt, slot.dblVal = _VT_R8, value
         elif isinstance(value, str):
             self._lib.KGVariantSetString(ctypes.byref(slot), _text(value, "text"))
-        elif isinstance(value, ctypes.c_void_p):
-            self._lib.KGVariantSetObject(ctypes.byref(slot), value)
+        elif isinstance(value, Form):
+            self._lib.KGVariantSetObject(ctypes.byref(slot), value._handle("form"))
         else:
             raise TypeError(f"no KarstGraph value for {type(value).__name__}")
 
@@ -230,9 +303,9 @@ class KarstGraph:
             raise KarstGraphError(status, error.number, error.description.decode(errors="replace"))
         return status
 
-    def _check_last(self, status):
+    def _check_last(self, status, lib=None):
         if status < 0:
             error = _ErrorInfo()
-            self._lib.KGGetLastError(ctypes.byref(error))
+            (lib or self._lib).KGGetLastError(ctypes.byref(error))
             self._check(status, error)
         return status
