@@ -67,15 +67,19 @@ double ValueMapping::xPixel(double x) const
 
 double ValueMapping::yPixel(double y) const
 {
-    const double span = yMax - yMin;
-    const double py = span != 0 ? plot.bottom() - (y - yMin) / span * plot.height() : plot.center().y();
+    // In halves, which give the same quotient and stay finite for an axis across the whole double range.
+    const double span = yMax / 2 - yMin / 2;
+    const double py = span != 0 ? plot.bottom() - (y / 2 - yMin / 2) / span * plot.height() : plot.center().y();
     return std::clamp(finiteOr(py, plot.bottom()), plot.top() - kFarAway, plot.bottom() + kFarAway);
 }
 
 QPointF ValueMapping::toValue(QPointF pixel) const
 {
     const double x = plot.width() > 0 ? xMin + (pixel.x() - plot.left()) / plot.width() * (xMax - xMin) : xMin;
-    const double y = plot.height() > 0 ? yMin + (plot.bottom() - pixel.y()) / plot.height() * (yMax - yMin) : yMin;
+    const double up = plot.height() > 0 ? (plot.bottom() - pixel.y()) / plot.height() : 0;
+    // An axis across the whole double range is walked in two halves, each finite.
+    const double y = std::isfinite(yMax - yMin) ? yMin + up * (yMax - yMin)
+                                                : yMin + up * (yMax / 2 - yMin / 2) + up * (yMax / 2 - yMin / 2);
     return {x, y};
 }
 

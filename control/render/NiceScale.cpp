@@ -2,15 +2,36 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kg::control {
 
 namespace {
-// Ranges are kept well inside double range so that spans and steps stay finite.
-constexpr double kLargest = 1e300;
+constexpr double kLargest = std::numeric_limits<double>::max();
 constexpr int kMostTicks = 200;
 
 double clampFinite(double v) { return std::isnan(v) ? 0.0 : std::clamp(v, -kLargest, kLargest); }
+
+// The span from lo to hi halved: finite even from the most negative double to the largest.
+double halfSpan(double lo, double hi) { return hi / 2 - lo / 2; }
+
+// A round step for the span from lo to hi; one beyond double range is measured in halves.
+double stepFor(double lo, double hi, int maxIntervals)
+{
+    const double step =
+        std::isfinite(hi - lo) ? niceStep(hi - lo, maxIntervals) : 2 * niceStep(halfSpan(lo, hi), maxIntervals);
+    return clampFinite(step);  // one step over the whole range is the largest double
+}
+
+// The multiple of `step` at or below lo, or at or above hi (`up`): within a billionth of a step
+// counts as on it, as long as the data stays inside. Beyond double range the end is the largest
+// double itself.
+double roundEnd(double v, double step, bool up)
+{
+    double end = up ? std::ceil(v / step - 1e-9) * step : std::floor(v / step + 1e-9) * step;
+    if (up ? end < v : end > v) end += up ? step : -step;
+    return clampFinite(end);
+}
 
 void fillTicks(AxisScale& s)
 {
@@ -18,7 +39,7 @@ void fillTicks(AxisScale& s)
     const double first = std::ceil(s.min / s.step - 1e-9);
     for (int i = 0; i < kMostTicks; ++i) {
         const double v = (first + i) * s.step;
-        if (v > s.max + s.step * 1e-9) break;
+        if (!std::isfinite(v) || v > s.max + s.step * 1e-9) break;
         // Snap values that should be 0 but carry rounding noise.
         s.ticks.push_back(std::fabs(v) < s.step * 1e-9 ? 0.0 : v);
     }
@@ -32,9 +53,9 @@ double niceStep(double span, int maxIntervals)
     const double raw = span / std::max(1, maxIntervals);
     const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
     for (double m : {1.0, 2.0, 2.5, 5.0, 10.0}) {
-        if (m * magnitude >= raw * (1 - 1e-12)) return m * magnitude;
+        if (m * magnitude >= raw * (1 - 1e-12)) return clampFinite(m * magnitude);
     }
-    return 10 * magnitude;
+    return clampFinite(10 * magnitude);
 }
 
 AxisScale autoScale(double dataMin, double dataMax, int maxIntervals)
@@ -50,12 +71,12 @@ AxisScale autoScale(double dataMin, double dataMax, int maxIntervals)
     double bestFill = -1;
     for (int k = std::max(1, maxIntervals); k >= 1; --k) {
         AxisScale s;
-        s.step = niceStep(hi - lo, k);
-        s.min = std::floor(lo / s.step + 1e-9) * s.step;
-        s.max = std::ceil(hi / s.step - 1e-9) * s.step;
+        s.step = stepFor(lo, hi, k);
+        s.min = roundEnd(lo, s.step, false);
+        s.max = roundEnd(hi, s.step, true);
         if (s.max <= s.min) s.max = s.min + s.step;
-        if ((s.max - s.min) / s.step > maxIntervals + 1e-9 && bestFill >= 0) continue;
-        const double fill = (hi - lo) / (s.max - s.min);
+        if (halfSpan(s.min, s.max) / (s.step / 2) > maxIntervals + 1e-9 && bestFill >= 0) continue;
+        const double fill = halfSpan(lo, hi) / halfSpan(s.min, s.max);
         if (bestFill >= kGoodFill - 1e-9) break;  // more intervals were already good enough
         if (fill > bestFill + 1e-9) {
             best = s;
@@ -72,7 +93,7 @@ AxisScale fixedScale(double min, double max, int maxIntervals, double minStep)
     s.min = clampFinite(std::min(min, max));
     s.max = clampFinite(std::max(min, max));
     if (s.max - s.min <= 0) s.max = s.min + 1;
-    s.step = std::max(niceStep(s.max - s.min, maxIntervals), minStep);
+    s.step = std::max(stepFor(s.min, s.max, maxIntervals), minStep);
     fillTicks(s);
     return s;
 }

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
+#include "control/render/ChartLayout.h"
 #include "control/render/NiceScale.h"
 
 namespace kg::control {
@@ -18,7 +20,7 @@ TEST(NiceScaleTest, StepIsTheSmallestRoundStepThatFits)
     } const cases[] = {{"hundredInTen", 100, 10, 10},     {"hundredInEight", 100, 8, 20},
                        {"tenInFour", 10, 4, 2.5},         {"oneInThree", 1, 3, 0.5},
                        {"smallSpan", 0.003, 6, 0.0005},   {"zeroSpan", 0, 5, 1},
-                       {"infiniteSpanKeptFinite", INFINITY, 5, 2e299}, {"negativeSpan", -100, 10, 10}};
+                       {"infiniteSpanKeptFinite", INFINITY, 5, 5e307}, {"negativeSpan", -100, 10, 10}};
     for (const auto& row : cases) EXPECT_DOUBLE_EQ(niceStep(row.span, row.intervals), row.step) << row.name;
 }
 
@@ -42,6 +44,39 @@ TEST(NiceScaleTest, AutoScaleIncludesZeroAndEndsOnWholeSteps)
         EXPECT_DOUBLE_EQ(s.ticks.front(), c.min);
         EXPECT_NEAR(s.ticks.back(), c.max, c.step * 1e-9);
         EXPECT_LE(s.ticks.size(), size_t(c.intervals + 3));
+    }
+}
+
+// Data at the ends of the double range, or a fraction beyond a round step at 10^15, stays on the
+// axis: the axis ends at or beyond the data, its ticks finite and inside it, and the data's ends map
+// onto the plot's edges, not beyond them.
+TEST(NiceScaleTest, AutoScaleHoldsTheDataUpToTheLargestDouble)
+{
+    constexpr double kMost = std::numeric_limits<double>::max();
+    struct {
+        const char* name;
+        double dataMin, dataMax;
+    } const cases[] = {{"wholeRange", -kMost, kMost},      {"largest", 0, kMost},
+                       {"mostNegative", -kMost, 0},        {"tenTo308", -1e308, 1e308},
+                       {"fractionPast1e15", 0, 1e15 + 0.3}, {"negativeFractionPast1e15", -1e15 - 0.3, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int intervals : {1, 3, 10}) {
+            const AxisScale s = autoScale(c.dataMin, c.dataMax, intervals);
+            EXPECT_LE(s.min, c.dataMin) << intervals;
+            EXPECT_GE(s.max, c.dataMax) << intervals;
+            ASSERT_TRUE(std::isfinite(s.min) && std::isfinite(s.max) && std::isfinite(s.step)) << intervals;
+            ASSERT_GE(s.ticks.size(), 2u) << intervals;
+            for (double t : s.ticks) EXPECT_TRUE(std::isfinite(t) && t >= s.min && t <= s.max) << t;
+            ValueMapping m;
+            m.plot = QRectF(0, 0, 100, 100);
+            m.yMin = s.min;
+            m.yMax = s.max;
+            EXPECT_GE(m.yPixel(c.dataMax), 0) << "the largest value is drawn above the plot";
+            EXPECT_LE(m.yPixel(c.dataMin), 100) << "the smallest value is drawn below the plot";
+            const double far = c.dataMax != 0 ? c.dataMax : c.dataMin;
+            EXPECT_NEAR(m.toValue(QPointF(0, m.yPixel(far))).y() / far, 1, 1e-9) << "read back";
+        }
     }
 }
 
