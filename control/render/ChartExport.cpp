@@ -16,6 +16,7 @@
 #include "control/render/ChartWords.h"
 #include "control/render/PngWriter.h"
 #include "control/render/SvgValues.h"
+#include "control/render/XmlChars.h"
 #include "core/Error.h"
 #include "files/WholeFile.h"
 
@@ -41,7 +42,7 @@ QString documentTitle(const ChartControl& chart)
 // The PDF's metadata: its title and, as its subject, the chart described in words.
 QByteArray xmpOf(const QString& title, const QString& subject)
 {
-    return QStringLiteral(
+    return withXmlChars(QStringLiteral(
                "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>"
                "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
                "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/' "
@@ -51,7 +52,7 @@ QByteArray xmpOf(const QString& title, const QString& subject)
                "<xmp:CreatorTool>KarstGraph</xmp:CreatorTool></rdf:Description></rdf:RDF></x:xmpmeta>"
                "<?xpacket end='w'?>")
         .arg(title.toHtmlEscaped(), subject.toHtmlEscaped())
-        .toUtf8();
+        .toUtf8());
 }
 
 QByteArray svgBytes(const ChartControl& chart, QSize size)
@@ -75,7 +76,7 @@ QByteArray svgBytes(const ChartControl& chart, QSize size)
     QByteArray bytes = buffer.data();
     const qsizetype end = bytes.lastIndexOf("</svg>");
     if (end >= 0) bytes.insert(end, svgValueTitles(chart, layout).toUtf8());
-    return bytes;
+    return withXmlChars(bytes);
 }
 
 QByteArray pdfBytes(const ChartControl& chart, QSize size)
@@ -172,7 +173,7 @@ void exportChart(const ChartControl& chart, const std::string& path, QSize size,
     } else {
         // The vector formats and the table paint or write in one pass.
         bytes = suffix == QLatin1String("svg")   ? svgBytes(chart, size)
-                : suffix == QLatin1String("csv") ? delimitedText(chartedTable(chart, ValueStyle::ForFiles), QLatin1Char(',')).toUtf8()
+                : suffix == QLatin1String("csv") ? delimitedUtf8(chart, ValueStyle::ForFiles, QLatin1Char(','))
                                                  : pdfBytes(chart, size);
         done("paint");
     }
