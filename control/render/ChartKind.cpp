@@ -42,8 +42,8 @@ const char* ChartKind::seriesNoun(bool many) const
 QString ChartKind::valueName(const ChartControl& chart, const ChartHit& hit) const
 {
     const ChartGroup& g = chart.group1();
-    const QString series = labelOrNumbered(g.seriesLabels, hit.series, "Series");
-    const QString point = labelOrNumbered(g.pointLabels, hit.point, "Point");
+    const QString series = isolatedIfTurning(labelOrNumbered(g.seriesLabels, hit.series, "Series"));
+    const QString point = isolatedIfTurning(labelOrNumbered(g.pointLabels, hit.point, "Point"));
     return series + QStringLiteral(", ") + point + QStringLiteral(": ") + valueForPeople(hit.value, true);
 }
 

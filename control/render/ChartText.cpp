@@ -57,6 +57,40 @@ QString labelOrNumbered(const std::vector<std::string>& labels, int32_t n, const
     return label.isEmpty() ? QStringLiteral("%1 %2").arg(QLatin1String(kind)).arg(n) : label;
 }
 
+QString isolated(const QString& caption)
+{
+    constexpr char16_t kFirstStrongIsolate = 0x2068, kPopIsolate = 0x2069;
+    QString out{QChar(kFirstStrongIsolate)};
+    int open = 0;
+    for (const QChar c : caption) {
+        const QChar::Direction d = c.direction();
+        if (d == QChar::DirLRI || d == QChar::DirRLI || d == QChar::DirFSI)
+            ++open;
+        else if (d == QChar::DirPDI && open-- == 0) {
+            open = 0;
+            continue;  // it would end the isolate around the caption
+        }
+        out += c;
+    }
+    out += QString(open + 1, QChar(kPopIsolate));
+    return out;
+}
+
+QString isolatedIfTurning(const QString& text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        switch (QChar::direction(c)) {
+        case QChar::DirR: case QChar::DirAL: case QChar::DirAN: case QChar::DirRLE: case QChar::DirRLO:
+        case QChar::DirLRE: case QChar::DirLRO: case QChar::DirPDF: case QChar::DirLRI: case QChar::DirRLI:
+        case QChar::DirFSI: case QChar::DirPDI:
+            return isolated(text);
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
 QFont chartFont(double points, bool bold)
 {
     QFont f(QStringLiteral("DejaVu Sans"));

@@ -23,6 +23,15 @@ QString labelAt(const std::vector<std::string>& labels, int32_t n);
 // the data table name what has no label.
 QString labelOrNumbered(const std::vector<std::string>& labels, int32_t n, const char* kind);
 
+// A caption joined to a value ("North, M03: 3"), in a first-strong isolate (U+2068 ... U+2069): its
+// own direction, and a direction control left open inside it (U+202E), cannot turn the value
+// around. Isolate ends without a start are dropped and starts without an end closed, so the
+// isolate ends where the caption does.
+QString isolated(const QString& caption);
+// isolated(text) where the text could turn what follows it around (a letter or digit of a
+// right-to-left script, or a direction control); the text itself elsewhere.
+QString isolatedIfTurning(const QString& text);
+
 // A value as a person reads it where no text format is fixed (tips, the data table, a paste): the
 // user's decimal sign and every digit the number text has; with the number text's sign position
 // (a blank before zero and positive values) when `signBlank`.

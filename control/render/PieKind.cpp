@@ -193,9 +193,10 @@ public:
         if (pieCount(chart) != 1) return ChartKind::valueName(chart, hit);
         const ChartGroup& g = chart.group1();
         const bool byPointLabels = slicesByPointLabels(chart);
-        const QString slice = labelOrNumbered(byPointLabels ? g.pointLabels : g.seriesLabels, hit.series, "Point");
+        const QString slice =
+            isolatedIfTurning(labelOrNumbered(byPointLabels ? g.pointLabels : g.seriesLabels, hit.series, "Point"));
         const QString series = byPointLabels ? labelAt(g.seriesLabels, 1) : QString();
-        return (series.isEmpty() ? slice : series + QStringLiteral(", ") + slice) + QStringLiteral(": ") +
+        return (series.isEmpty() ? slice : isolatedIfTurning(series) + QStringLiteral(", ") + slice) + QStringLiteral(": ") +
                valueForPeople(hit.value, true);
     }
 
