@@ -7,15 +7,22 @@
 
 namespace kg::capi {
 
-void copyText(char* buffer, size_t capacity, const std::string& text) noexcept
+namespace {
+void copyBytes(char* buffer, size_t capacity, const char* text, size_t size) noexcept
 {
     if (!buffer || capacity == 0) return;
-    size_t n = text.size() < capacity ? text.size() : capacity - 1;
+    size_t n = size < capacity ? size : capacity - 1;
     // Never end inside a multi-byte character: back off to the start of the one that was cut.
-    if (n < text.size())
+    if (n < size)
         while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    std::memcpy(buffer, text.data(), n);
+    std::memcpy(buffer, text, n);
     buffer[n] = '\0';
+}
+}  // namespace
+
+void copyText(char* buffer, size_t capacity, const std::string& text) noexcept
+{
+    copyBytes(buffer, capacity, text.data(), text.size());
 }
 
 void clearError(KGErrorInfo* error) noexcept
@@ -48,7 +55,14 @@ int32_t statusOfCurrentException(KGErrorInfo* error) noexcept
         fillError(error, errc::OutOfMemory, kOutOfMemoryText);
         return KG_E_OUTOFMEMORY;
     } catch (const std::exception& e) {
-        fillError(error, KG_E_FAIL, std::string("Unexpected failure: ") + e.what());
+        // Put together without taking memory: this runs where memory may have run out.
+        char text[sizeof error->description];
+        std::snprintf(text, sizeof text, "Unexpected failure: %s", e.what());
+        if (error) {
+            error->number = KG_E_FAIL;
+            copyBytes(error->description, sizeof error->description, text, std::strlen(text));
+            copyBytes(error->source, sizeof error->source, "KarstGraph", std::strlen("KarstGraph"));
+        }
         return KG_E_FAIL;
     } catch (...) {
         fillError(error, KG_E_FAIL, "Unexpected failure of an unknown kind");

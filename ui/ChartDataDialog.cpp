@@ -50,12 +50,27 @@ ChartDataDialog::ChartDataDialog(const control::ChartControl& chart, QWidget* pa
     resize(640, 320);
 }
 
-void copyDataTable(const control::DataTable& forPeople, const control::DataTable& forFiles)
+namespace {
+void putOnClipboard(const QString& tabbed, const QByteArray& csv)
 {
     auto* mime = new QMimeData;
-    mime->setText(control::delimitedText(forPeople, QLatin1Char('\t')));
-    mime->setData(QStringLiteral("text/csv"), control::delimitedText(forFiles, QLatin1Char(',')).toUtf8());
+    mime->setText(tabbed);
+    mime->setData(QStringLiteral("text/csv"), csv);
     QApplication::clipboard()->setMimeData(mime);
+}
+}  // namespace
+
+void copyDataTable(const control::DataTable& forPeople, const control::DataTable& forFiles)
+{
+    putOnClipboard(control::delimitedText(forPeople, QLatin1Char('\t')),
+                   control::delimitedText(forFiles, QLatin1Char(',')).toUtf8());
+}
+
+void copyChartData(const control::ChartControl& chart)
+{
+    const QByteArray csv = control::delimitedUtf8(chart, control::ValueStyle::ForFiles, QLatin1Char(','));
+    putOnClipboard(QString::fromUtf8(control::delimitedUtf8(chart, control::ValueStyle::ForPeople, QLatin1Char('\t'))),
+                   csv);
 }
 
 }  // namespace kg::ui

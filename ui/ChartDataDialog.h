@@ -23,5 +23,8 @@ private:
 // Puts the charted values on the clipboard as tab-separated text with the user's decimal sign (what
 // a spreadsheet on this desktop pastes) and as CSV with a period (what any program reads).
 void copyDataTable(const control::DataTable& forPeople, const control::DataTable& forFiles);
+// The same for the chart as shown, written row by row without a table held (Copy Data of the
+// window's menu); Error 7 for a text beyond control::kMostTableTextBytes, the clipboard untouched.
+void copyChartData(const control::ChartControl& chart);
 
 }  // namespace kg::ui

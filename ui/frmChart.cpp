@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "control/render/ChartExport.h"
 #include "control/model/FirstSize.h"
@@ -130,6 +131,12 @@ void frmChart::runCommand(const std::function<void()>& command)
             prompter()->showWarning(e.text());
         else
             prompter()->showMessage(e.text());
+    } catch (const std::bad_alloc&) {
+        // Said as the component says it everywhere: Error 7, not the library's class name.
+        HourglassOff();
+        const Error e = Error::outOfMemory();
+        if (chart_->revision() != before) chart_->setFailure(e.number(), e.description());
+        prompter()->showMessage(e.text());
     } catch (const std::exception& e) {
         HourglassOff();
         if (chart_->revision() != before) chart_->setFailure(0, e.what());
@@ -205,8 +212,7 @@ void frmChart::mnuViewData_Click()
 void frmChart::mnuCopyData_Click()
 {
     if (chart_->failure()) return;
-    copyDataTable(control::chartedTable(*chart_, control::ValueStyle::ForPeople),
-                  control::chartedTable(*chart_, control::ValueStyle::ForFiles));
+    copyChartData(*chart_);
 }
 
 void frmChart::followFailure()

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string>
 
 #include "apps/cli/Commands.h"
@@ -144,7 +145,13 @@ int main(int argc, char** argv)
     }
     for (const Command& c : kCommands)
         if (std::strcmp(argv[1], c.name) == 0) {
-            const int status = c.run(argc - 2, argv + 2, ending);
+            int status = 1;
+            try {
+                status = c.run(argc - 2, argv + 2, ending);
+            } catch (const std::bad_alloc&) {
+                // The component says it for its own calls; the tool's own work says it here.
+                std::fputs("karstgraph: Out of memory\n", stderr);
+            }
             // A write refused because a signal is ending the run returns here: the signal's end
             // (its folders removed, 128 + the signal) is the run's, so it waits for that.
             const std::lock_guard<std::mutex> ended(ending.guard());

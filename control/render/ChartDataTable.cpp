@@ -4,6 +4,7 @@
 
 #include "control/render/ChartKind.h"
 #include "control/render/ChartText.h"
+#include "core/Error.h"
 #include "core/NumberText.h"
 
 namespace kg::control {
@@ -35,9 +36,13 @@ QString spreadsheetText(const QString& label, const char* kind, int n)
     return formula ? QLatin1Char('\'') + label : label;
 }
 
-DataTable chartedTable(const ChartControl& chart, ValueStyle style)
+namespace {
+
+// Hands `line` the header's cells, then each charted row's (its label, then its values), one row at
+// a time in a vector it reuses: no table of the whole chart is made for a text of it.
+template <class Line>
+void forEachLine(const ChartControl& chart, ValueStyle style, Line&& line)
 {
-    DataTable t;
     const ChartData& data = chart.data();
     const int32_t seriesCount = data.seriesCount();
     const ChartKind& kind = chartKindOf(chart.group1().chartType);
@@ -45,34 +50,68 @@ DataTable chartedTable(const ChartControl& chart, ValueStyle style)
     int32_t columns = 0;
     for (int32_t s = 1; s <= seriesCount; ++s) columns = std::max(columns, data.pointCount(s));
 
-    t.header.push_back(QStringLiteral("Series"));
-    for (QString& caption : kind.dataColumns(chart, columns, legend)) t.header.push_back(std::move(caption));
+    std::vector<QString> cells{QStringLiteral("Series")};
+    for (QString& caption : kind.dataColumns(chart, columns, legend)) cells.push_back(std::move(caption));
+    line(cells);
     for (int32_t s = 1; s <= seriesCount; ++s) {
         if (!data.isSeriesShown(s)) continue;  // switched off in the legend: not charted
-        std::vector<QString> row{spreadsheetText(legend[size_t(s - 1)], "Series", s)};
-        const std::vector<double>& ys = data.ys(s);
-        for (const double y : ys)
-            row.push_back(style == ValueStyle::ForPeople ? valueForPeople(y)
-                                                         : QString::fromStdString(numberText(y)).trimmed());
-        row.resize(size_t(columns) + 1);
-        t.rows.push_back(std::move(row));
+        cells.clear();
+        cells.push_back(spreadsheetText(legend[size_t(s - 1)], "Series", s));
+        for (const double y : data.ys(s))
+            cells.push_back(style == ValueStyle::ForPeople ? valueForPeople(y)
+                                                           : QString::fromStdString(numberText(y)).trimmed());
+        cells.resize(size_t(columns) + 1);
+        line(cells);
     }
+}
+
+// One line of cells; the first cell of each line, and every cell of the first, are labels.
+template <class Out>
+void addLine(Out& out, const std::vector<QString>& cells, QChar separator, bool header)
+{
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) out += separator;
+        out += cell(header || i == 0 ? isolatedIfTurning(cells[i]) : cells[i], separator);
+    }
+    out += separator == QLatin1Char('\t') ? QLatin1String("\n") : QLatin1String("\r\n");
+}
+
+}  // namespace
+
+DataTable chartedTable(const ChartControl& chart, ValueStyle style)
+{
+    DataTable t;
+    forEachLine(chart, style, [&](const std::vector<QString>& cells) {
+        if (t.header.empty())
+            t.header = cells;
+        else
+            t.rows.push_back(cells);
+    });
     return t;
 }
 
 QString delimitedText(const DataTable& table, QChar separator)
 {
-    const QString lineEnd = separator == QLatin1Char('\t') ? QStringLiteral("\n") : QStringLiteral("\r\n");
     QString out;
-    const auto addLine = [&](const std::vector<QString>& cells) {
-        for (size_t i = 0; i < cells.size(); ++i) {
-            if (i > 0) out += separator;
-            out += cell(cells[i], separator);
-        }
-        out += lineEnd;
-    };
-    addLine(table.header);
-    for (const auto& row : table.rows) addLine(row);
+    addLine(out, table.header, separator, true);
+    for (const auto& row : table.rows) addLine(out, row, separator, false);
+    return out;
+}
+
+QByteArray delimitedUtf8(const ChartControl& chart, ValueStyle style, QChar separator, qsizetype mostBytes)
+{
+    QByteArray out;
+    QString line;
+    bool header = true;
+    forEachLine(chart, style, [&](const std::vector<QString>& cells) {
+        line.clear();
+        addLine(line, cells, separator, header);
+        header = false;
+        out += line.toUtf8();
+        if (out.size() > mostBytes)
+            throw Error::outOfMemory("the chart's values make a text larger than the limit of " +
+                                     std::to_string(mostBytes) + " bytes");
+    });
     return out;
 }
 

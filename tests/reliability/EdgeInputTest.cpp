@@ -13,6 +13,7 @@
 #include "control/render/ChartExport.h"
 #include "support/RequestFixture.h"
 #include "support/SvgTexts.h"
+#include "ui/ChartDataDialog.h"
 
 namespace kg {
 namespace {
@@ -230,6 +231,24 @@ TEST_F(EdgeFixture, SeriesCountFarBeyondTheRowsWithValueLabelsStaysBounded)
     EXPECT_EQ(mousePointer(), kPointerDefault);
     EXPECT_LT(peak.growthMb(), 100) << "MB for a grid of 2 rows (value labels: "
                                     << (componentState().gfChart ? chart1().chartLabels().size() : 0) << ")";
+}
+
+// The charted values as a CSV file, and Copy Data, of 2^18 series over a grid of 2 rows (12 points
+// each): each takes a few times its text's size, never a table of every cell's text (which took
+// some 400 bytes a series, 1.7 GB at 2^20 series).
+TEST_F(EdgeFixture, CsvAndCopyDataOfFarMoreSeriesThanRowsTakeTheirTextsSize)
+{
+    setForm("{\"grid1\": " + test::gridJson(1, 2, 14) + "}");
+    ASSERT_EQ(request(kHourly, {Variant(int32_t(1 << 18)), Variant(10.0)}), 0) << lastError;
+    const QString csv = dir.filePath("values.csv");
+    PeakMemory exporting;
+    control::exportChart(chart1(), csv.toStdString(), QSize(800, 600));
+    const long long fileMb = QFileInfo(csv).size() >> 20;
+    ASSERT_GE(fileMb, 6) << "the CSV holds every series";
+    EXPECT_LT(exporting.growthMb(), 3 * fileMb + 16) << "MB for a CSV of " << fileMb << " MB";
+    PeakMemory copying;
+    ui::copyChartData(chart1());
+    EXPECT_LT(copying.growthMb(), 6 * fileMb + 16) << "MB for Copy Data of a CSV of " << fileMb << " MB";
 }
 
 }  // namespace

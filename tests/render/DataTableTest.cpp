@@ -60,7 +60,21 @@ TEST(DataTableTest, HoldsWhatTheChartShows)
         row.fill(chart);
         const ValueStyle style = row.separator == QLatin1Char('\t') ? ValueStyle::ForPeople : ValueStyle::ForFiles;
         EXPECT_EQ(delimitedText(chartedTable(chart, style), row.separator).toStdString(), row.text) << row.name;
+        // The export's and Copy Data's text, written without a table, is the same text.
+        EXPECT_EQ(delimitedUtf8(chart, style, row.separator).toStdString(), row.text) << row.name;
     }
+}
+
+// The text is bounded: one beyond the limit fails as out of memory, naming the limit, rather than
+// taking memory without end.
+TEST(DataTableTest, ATextBeyondItsLimitFailsNamingTheLimit)
+{
+    ChartControl chart;
+    twoSeries(chart);
+    const qsizetype whole = delimitedUtf8(chart, ValueStyle::ForFiles, QLatin1Char(',')).size();
+    EXPECT_EQ(delimitedUtf8(chart, ValueStyle::ForFiles, QLatin1Char(','), whole).size(), whole);
+    samples::expectError([&] { delimitedUtf8(chart, ValueStyle::ForFiles, QLatin1Char(','), whole - 1); },
+                         errc::OutOfMemory, "limit of " + std::to_string(whole - 1) + " bytes");
 }
 
 }  // namespace
