@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "builders/LateBoundGrid.h"
 #include "requests/Operations.h"
 #include "requests/Services.h"
@@ -28,9 +30,21 @@ Variant totalAsNumber(const Variant& total, TotalForm form)
     }
 }
 
+// A total that is no finite number has no number text a reader could take for it ("NaN", "inf"):
+// it fails the request, as an arithmetic overflow fails on the host's desktop.
+void requireFiniteTotal(const Variant& total)
+{
+    if (!total.isNumeric()) return;
+    const double value = toDouble(total);
+    if (std::isnan(value)) throw Error::overflow("the total is not a number (NaN)");
+    if (std::isinf(value))
+        throw Error::overflow(std::string("the total is ") + (value > 0 ? "" : "minus ") + "infinity");
+}
+
 std::string writeTotal(const Variant& given, TotalForm form)
 {
     const Variant total = totalAsNumber(given, form);
+    requireFiniteTotal(total);
     switch (form) {
     case TotalForm::Plain: return numberText(total);
     case TotalForm::Dollars: return formatPattern(total, "$0.00");
