@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "support/SvgTexts.h"
+
 namespace {
 
 QString tool() { return QStringLiteral(KG_BUILD_DIR) + "/bin/karstgraph"; }
@@ -53,6 +55,7 @@ TEST_F(Gallery, WritesEveryChartAndSaysWhere)
         const QString base = QString("chart-%1").arg(i, 2, 10, QChar('0'));
         EXPECT_EQ(QImage(file(base + ".png")).size(), QSize(800, 600)) << base.toStdString();
         for (const char* type : {".svg", ".pdf"}) EXPECT_GT(QFileInfo(file(base + type)).size(), 0) << base.toStdString();
+        EXPECT_EQ(kg::test::readSvg(file(base + ".svg")).error.toStdString(), "") << base.toStdString();
     }
 }
 

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "support/SvgTexts.h"
+
 namespace {
 
 struct LocaleCase {
@@ -38,6 +40,7 @@ struct Locale : ::testing::TestWithParam<LocaleCase> {
         p.waitForFinished(60000);
         QFile svg(out);
         if (p.exitCode() != 0 || !svg.open(QIODevice::ReadOnly)) return "failed: " + p.readAllStandardError();
+        if (const QString error = kg::test::readSvg(out).error; !error.isEmpty()) return "not XML: " + error;
         return QString::fromUtf8(svg.readAll());
     }
 };

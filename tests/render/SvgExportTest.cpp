@@ -128,6 +128,7 @@ TEST(SvgReaderTest, EmptySeriesCostTheFileNothing)
     const QString path = dir.filePath(QStringLiteral("chart.svg"));
     exportChart(chart, path.toStdString(), {800, 600});
     EXPECT_LT(QFileInfo(path).size(), 100000);
+    EXPECT_TRUE(test::readSvg(path).error.isEmpty());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "control/view/ChartView.h"
 #include "requests/HostOptions.h"
+#include "support/SvgTexts.h"
 #include "requests/Requests.h"
 #include "ui/AdvancedHelp.h"
 #include "teststand/SettingsFile.h"
@@ -212,6 +213,7 @@ TEST_F(WindowFixture, SaveAsAndCopyPutTheChartIntoAReport)
     QFile file(QString::fromStdString(svg));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("Qty of Bookings: Total =  3"));
+    EXPECT_EQ(test::readSvg(QString::fromStdString(svg)).error.toStdString(), "");
 
     window().mnuSaveAs->trigger();  // cancelled: nothing happens
     EXPECT_TRUE(prompts.messages.empty());

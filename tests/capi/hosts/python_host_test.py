@@ -4,6 +4,7 @@ chart exported at a scale and printed to a printer by name."""
 import os
 import sys
 import threading
+import xml.etree.ElementTree
 
 import karstgraph
 
@@ -35,6 +36,10 @@ def main(form, out):
     graph.export_chart(os.path.join(out, "big.svg"))
     with open(os.path.join(out, "big.svg"), encoding="utf-8") as svg:
         failures += [] if "1099511627776" in svg.read() else ["a total of 2**40 is not charted as itself"]
+    try:
+        xml.etree.ElementTree.parse(os.path.join(out, "big.svg"))
+    except xml.etree.ElementTree.ParseError as e:
+        failures.append(f"the SVG is not XML: {e}")
     graph.export_chart(os.path.join(out, "twice.png"), 300, 200, scale=2)
     with open(os.path.join(out, "twice.png"), "rb") as png:
         head = png.read(24)
