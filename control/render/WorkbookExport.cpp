@@ -195,12 +195,27 @@ private:
         format_set_bold(headFormat_);
         valueFormat_ = workbook_add_format(book_);
         // The chart's own form where it has one; otherwise the reader's General form shows every digit.
-        if (!origin_.valueFormat.empty()) format_set_num_format(valueFormat_, origin_.valueFormat.c_str());
+        numberFormat_ = shownNumberFormat();
+        if (!numberFormat_.empty()) format_set_num_format(valueFormat_, numberFormat_.c_str());
         // The reader's own short date and date with time (the format's built-in forms 14 and 22).
         dateFormat_ = workbook_add_format(book_);
         format_set_num_format_index(dateFormat_, 14);
         timeFormat_ = workbook_add_format(book_);
         format_set_num_format_index(timeFormat_, 22);
+    }
+
+    // A form of whole numbers ("0") would hide the fraction of a value that has one: such a table
+    // is left to the General form.
+    std::string shownNumberFormat() const
+    {
+        const std::string& format = origin_.valueFormat;
+        if (format.empty() || format.find('.') != std::string::npos) return format;
+        for (int32_t s = 1; s <= seriesCount_; ++s)
+            for (int32_t p = 1; p <= data_.pointCount(s); ++p) {
+                const double y = data_.y(s, p);
+                if (std::isfinite(y) && y != std::floor(y)) return {};
+            }
+        return format;
     }
 
     void writeValues()
@@ -303,7 +318,7 @@ private:
         }
         if (!table_.xTitle.empty()) chart_axis_set_name_range(c->x_axis, kAboutSheet, lxw_row_t(xTitleRow_), 1);
         if (!table_.yTitle.empty()) chart_axis_set_name_range(c->y_axis, kAboutSheet, lxw_row_t(yTitleRow_), 1);
-        if (!origin_.valueFormat.empty()) chart_axis_set_num_format(c->y_axis, origin_.valueFormat.c_str());
+        if (!numberFormat_.empty()) chart_axis_set_num_format(c->y_axis, numberFormat_.c_str());
         // The value range the reader zoomed the axis to.
         const Axis& y = chart_.chartArea().y;
         if (y.hasFixedRange && std::isfinite(y.min) && std::isfinite(y.max) && y.min < y.max) {
@@ -388,6 +403,7 @@ private:
                *timeFormat_ = nullptr;
     SheetTable table_;
     std::string sheetName_;
+    std::string numberFormat_;
     std::vector<int32_t> shown_;
     int32_t seriesCount_ = 0, points_ = 0;
     int xTitleRow_ = 0, yTitleRow_ = 0;

@@ -44,7 +44,8 @@ std::map<QString, double> numberCells(const QByteArray& sheetXml)
 
 void hostChart(ChartControl& chart, int16_t type)
 {
-    samples::styleLikeTheChartObject(chart, "Export");
+    // A sheet name with an apostrophe: every reference to it quotes it.
+    samples::styleLikeTheChartObject(chart, "Bob's [chart]");
     if (type == kPie) {
         samples::fillPie(chart, {30, 20, 50});
     } else {
@@ -62,10 +63,10 @@ TEST(WorkbookExportTest, SwitchedOffSeriesKeepTheirColumnOutOfTheChart)
         int16_t type;
         std::vector<std::string> charted;
     } const cases[] = {
-        {kBar, {"Export!$B$4:$B$6", "Export!$D$4:$D$6"}},
-        {kPlot, {"Export!$B$4:$B$6", "Export!$D$4:$D$6"}},
-        {kArea, {"Export!$B$4:$B$6", "Export!$D$4:$D$6"}},
-        {kPie, {"('Export'!$B$4,'Export'!$D$4)"}},
+        {kBar, {"'Bob''s chart'!$B$4:$B$6", "'Bob''s chart'!$D$4:$D$6"}},
+        {kPlot, {"'Bob''s chart'!$B$4:$B$6", "'Bob''s chart'!$D$4:$D$6"}},
+        {kArea, {"'Bob''s chart'!$B$4:$B$6", "'Bob''s chart'!$D$4:$D$6"}},
+        {kPie, {"('Bob''s chart'!$B$4,'Bob''s chart'!$D$4)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
@@ -95,6 +96,39 @@ TEST(WorkbookExportTest, ValuesAreTheNumbersSet)
         const QString name = QStringLiteral("B%1").arg(p + 4);
         ASSERT_EQ(cells.count(name), 1u) << name.toStdString();
         EXPECT_EQ(cells.at(name), values[p]) << name.toStdString();
+    }
+}
+
+// The values take the chart's number format, but for whole numbers only where no value has a
+// fraction to hide.
+TEST(WorkbookExportTest, NumberFormatHidesNoDigits)
+{
+    struct {
+        const char* format;
+        std::vector<double> values;
+        const char* cellFormat;  // as the archive's styles name it; "" for General
+    } const cases[] = {
+        {"0", {12, 7, 0}, "0"},
+        {"0", {12, 7.5, 0}, ""},
+        {"$0.00", {4724.68, 3}, "$0.00"},
+        {"", {4724.68}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format + std::string(" ") + std::to_string(c.values[1]));
+        ChartControl chart;
+        chart.setChartType(kBar);
+        chart.data().setSeriesCount(1);
+        chart.data().setPointCount(1, int32_t(c.values.size()));
+        for (size_t p = 0; p < c.values.size(); ++p) chart.data().setY(1, int32_t(p + 1), c.values[p]);
+        ChartOrigin origin;
+        origin.valueFormat = c.format;
+        const auto files = test::zipEntries(workbookBytes(chart, origin, QDateTime::currentDateTime()));
+        static const QRegularExpression custom(QStringLiteral("formatCode=\"([^\"]*)\""));
+        QStringList codes;
+        for (auto m = custom.globalMatch(QString::fromUtf8(files.value("xl/styles.xml"))); m.hasNext();)
+            codes << m.next().captured(1).replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+        EXPECT_EQ(codes.contains(QString::fromUtf8(c.cellFormat)), *c.cellFormat != '\0') << codes.join(' ').toStdString();
+        if (!*c.cellFormat) EXPECT_TRUE(codes.isEmpty()) << codes.join(' ').toStdString();
     }
 }
 

@@ -22,7 +22,8 @@ CASES = [
     ("hourly-bar", ["GenerateChart_HourlyGraph1", "--series", "6", "--total", "1763"], "Bar", "BarChart", "General"),
     ("hourly-money", ["GenerateChart_HourlyGraph2", "--series", "6", "--total", "4724.68"], "Plot", "LineChart",
      "$0.00"),
-    ("prop-whole", ["GenerateChart_PropGraph2", "--total", "12"], "Area", "AreaChart", "0"),
+    # Whole totals, but values with cents: the whole-number form would hide them.
+    ("prop-whole", ["GenerateChart_PropGraph2", "--total", "12"], "Area", "AreaChart", "General"),
     ("bookings-pie", ["GenerateChart_BookingsReport", "--choice", "1"], "Pie", "PieChart", "$0.00"),
     ("jobs-bar", ["GenerateChart_JobStatusReport"], "Bar", "BarChart", "0"),
 ]
