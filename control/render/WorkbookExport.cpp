@@ -144,8 +144,8 @@ public:
     }
     ~WorkbookWriter()
     {
-        // Closed here only on a failure: the library frees what it made as it writes.
-        if (book_) workbook_close(book_);
+        // Left here only on a failure: freed without writing (closing frees it as it writes).
+        if (book_) lxw_workbook_free(book_);
     }
     WorkbookWriter(const WorkbookWriter&) = delete;
     WorkbookWriter& operator=(const WorkbookWriter&) = delete;
@@ -235,14 +235,16 @@ private:
                 if (p > data_.pointCount(s)) continue;
                 // The values set, also of a series switched off (ys() reads those as none).
                 const double y = data_.y(s, p);
-                if (std::isfinite(y)) check(worksheet_write_number(sheet_, rowOf(p), lxw_col_t(s), y, valueFormat_), "a value");
+                if (!std::isfinite(y)) continue;
+                check(worksheet_write_number(sheet_, rowOf(p), lxw_col_t(s), y, valueFormat_), "a value");
             }
         }
         check(worksheet_set_column(sheet_, 0, 0, 24, nullptr), "the column widths");
         // Printed (or made a PDF) as one landscape page, the chart beside its table.
         worksheet_set_landscape(sheet_);
         worksheet_fit_to_pages(sheet_, 1, 1);
-        if (seriesCount_ > 0) check(worksheet_set_column(sheet_, 1, lxw_col_t(seriesCount_), 14, nullptr), "the column widths");
+        if (seriesCount_ > 0)
+            check(worksheet_set_column(sheet_, 1, lxw_col_t(seriesCount_), 14, nullptr), "the column widths");
     }
 
     void writeAbout(const QDateTime& made)
@@ -250,7 +252,8 @@ private:
         int row = 0;
         const auto text = [&](const char* name, const std::string& value) {
             check(worksheet_write_string(about_, lxw_row_t(row), 0, name, headFormat_), "the about sheet");
-            if (!value.empty()) check(worksheet_write_string(about_, lxw_row_t(row), 1, value.c_str(), nullptr), "the about sheet");
+            if (!value.empty())
+                check(worksheet_write_string(about_, lxw_row_t(row), 1, value.c_str(), nullptr), "the about sheet");
             return row++;
         };
         const auto date = [&](const char* name, std::optional<double> serial, lxw_format* format) {
@@ -290,7 +293,8 @@ private:
     void addCartesian()
     {
         if (int32_t(shown_.size()) > kMostSheetChartSeries)
-            throw Error::invalidCall(std::to_string(shown_.size()) + " series shown for a workbook: its chart shows at most " +
+            throw Error::invalidCall(std::to_string(shown_.size()) +
+                                     " series shown for a workbook: its chart shows at most " +
                                      std::to_string(kMostSheetChartSeries));
         const SheetChartType type = kindOfChart();
         lxw_chart* c = workbook_add_chart(book_, type == SheetChartType::Lines   ? LXW_CHART_LINE
@@ -303,7 +307,8 @@ private:
             if (!series) throw Error::outOfMemory("workbook chart series");
             if (points_ > 0) {
                 chart_series_set_categories(series, sheetName_.c_str(), rowOf(1), 0, rowOf(points_), 0);
-                chart_series_set_values(series, sheetName_.c_str(), rowOf(1), lxw_col_t(s), rowOf(points_), lxw_col_t(s));
+                chart_series_set_values(series, sheetName_.c_str(), rowOf(1), lxw_col_t(s), rowOf(points_),
+                                        lxw_col_t(s));
             }
             chart_series_set_name_range(series, sheetName_.c_str(), kHeadRow, lxw_col_t(s));
             lxw_chart_line line{};
@@ -359,7 +364,8 @@ private:
             }
             const int at = p - 1;
             placeChart(c, lxw_row_t(kHeadRow + (at / kPiesPerRow) * kPieRows),
-                       lxw_col_t(seriesCount_ + 2 + (at % kPiesPerRow) * kPieColumns), pies == 1 ? kChartScale : kPieScale);
+                       lxw_col_t(seriesCount_ + 2 + (at % kPiesPerRow) * kPieColumns),
+                       pies == 1 ? kChartScale : kPieScale);
         }
     }
 

@@ -114,7 +114,7 @@ TEST(WorkbookExportTest, NumberFormatHidesNoDigits)
         {"", {4724.68}, ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.format + std::string(" ") + std::to_string(c.values[1]));
+        SCOPED_TRACE(c.format + std::string(" ") + std::to_string(c.values.back()));
         ChartControl chart;
         chart.setChartType(kBar);
         chart.data().setSeriesCount(1);
@@ -127,7 +127,8 @@ TEST(WorkbookExportTest, NumberFormatHidesNoDigits)
         QStringList codes;
         for (auto m = custom.globalMatch(QString::fromUtf8(files.value("xl/styles.xml"))); m.hasNext();)
             codes << m.next().captured(1).replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-        EXPECT_EQ(codes.contains(QString::fromUtf8(c.cellFormat)), *c.cellFormat != '\0') << codes.join(' ').toStdString();
+        EXPECT_EQ(codes.contains(QString::fromUtf8(c.cellFormat)), *c.cellFormat != '\0')
+            << codes.join(' ').toStdString();
         if (!*c.cellFormat) EXPECT_TRUE(codes.isEmpty()) << codes.join(' ').toStdString();
     }
 }

@@ -137,7 +137,8 @@ def check_about(book, case, form, failures, before):
         if about.get(which) != datetime.datetime.fromisoformat(iso):
             failures.append(f"{name}: {which} is {about.get(which)!r}, not the form's {iso}")
     made = about.get("Made")
-    if not isinstance(made, datetime.datetime) or not before - datetime.timedelta(seconds=1) <= made <= datetime.datetime.now():
+    earliest = before - datetime.timedelta(seconds=1)
+    if not isinstance(made, datetime.datetime) or not earliest <= made <= datetime.datetime.now():
         failures.append(f"{name}: made {made!r}, not while the test ran")
 
 
@@ -158,7 +159,7 @@ def openpyxl_test(tool, form, out, python_module):
             failures.append(f"{name}: sheets {book.sheetnames}")
         title = sheet.cell(1, 1).value or ""
         if sheet.title != " ".join(re.sub(r"[][:*?/\\]", "", title).split())[:31].strip():
-            failures.append(f"{name}: the sheet {sheet.title!r} is not named after its title {sheet.cell(1, 1).value!r}")
+            failures.append(f"{name}: the sheet {sheet.title!r} is not named after its title {title!r}")
         check_values(sheet, table, failures, name)
         if sheet.cell(FIRST_VALUE_ROW, 2).number_format != number_format:
             failures.append(f"{name}: values written as {sheet.cell(FIRST_VALUE_ROW, 2).number_format!r}")
@@ -187,7 +188,8 @@ def openpyxl_test(tool, form, out, python_module):
 def libreoffice_test(tool, form, out):
     soffice = shutil.which("soffice")
     if soffice is None:
-        print("skipped: LibreOffice Calc is not installed (Debian's libreoffice-calc-nogui; scripts/test.sh installs it)")
+        print("skipped: LibreOffice Calc is not installed "
+              "(Debian's libreoffice-calc-nogui; scripts/test.sh installs it)")
         return SKIPPED
     workbooks = [render(tool, form, out, case, ".xlsx") for case in CASES]
     tables = {case[0]: our_csv(render(tool, form, out, case, ".csv")) for case in CASES}
