@@ -11,6 +11,7 @@
 #include "control/render/ChartPrinting.h"
 #include "control/view/ChartView.h"
 #include "files/WholeFile.h"
+#include "requests/ChartOrigin.h"
 #include "requests/ComponentState.h"
 #include "requests/Services.h"
 #include "ui/frmChart.h"
@@ -55,7 +56,7 @@ int32_t exportShownChart(const char* entry, const char* path, int32_t width, int
     // The size the window shows the chart at, as its Save As writes it.
     const QSize size = width == 0 && height == 0 ? window.chartView()->size().expandedTo(QSize(16, 16))
                                                  : QSize(width, height);
-    control::exportChart(window.Chart1(), path, size, scale);
+    control::exportChart(window.Chart1(), path, size, scale, nullptr, requests::chartOrigin);
     return KG_S_OK;
 }
 

@@ -252,8 +252,8 @@ class KarstGraph(_Owned):
         return self._check_last(self._lib.KGCloseWindows()) == S_OK
 
     def export_chart(self, path, width=0, height=0, scale=1):
-        """Writes the chart on show to a .png, .svg, .pdf or .csv file (0 x 0: the window's size), a PNG
-        in `scale` (1 to 4) times the pixels."""
+        """Writes the chart on show to a .png, .svg, .pdf, .csv or .xlsx file (0 x 0: the window's size),
+        a PNG in `scale` (1 to 4) times the pixels."""
         error = _ErrorInfo()
         self._check(self._lib.KGExportChartScaled(_text(path, "path"), width, height, scale, ctypes.byref(error)),
                     error)

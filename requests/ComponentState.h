@@ -8,6 +8,7 @@
 //   ScopedComponentState state;   // a fresh one for this scope: nothing created, giChartKind 0
 //   state->GraphInitialize();
 #include <cstdint>
+#include <string>
 
 #include "builders/BuildContext.h"
 #include "chart/ChartWindowPort.h"
@@ -16,6 +17,8 @@
 #include "core/Variant.h"
 
 namespace kg {
+
+struct Operation;
 
 class ComponentState {
 public:
@@ -35,6 +38,11 @@ public:
     Variant gvSourceForm;
     // Code of the last chart request (a modMain::RequestKind); the window's Redraw repeats a measure choice.
     int16_t giChartKind = 0;
+    // The request whose chart is on show (a workbook's About sheet names it); none before the first.
+    const Operation* chartDrawnBy = nullptr;
+    // The number format of the values drawn ("$0.00" for money, "0" for counts, "" as they come),
+    // set by the request as it draws.
+    std::string chartValueFormat;
     // The value table handed to DrawChart: series 0..NumSeries by points 0..NumPoints.
     VariantArray gvArray;
     // View3D and ShowLegend, shared by every chart object made here; they outlive each one.

@@ -45,12 +45,7 @@ std::string writeTotal(const Variant& given, TotalForm form)
 {
     const Variant total = totalAsNumber(given, form);
     requireFiniteTotal(total);
-    switch (form) {
-    case TotalForm::Plain: return numberText(total);
-    case TotalForm::Dollars: return formatPattern(total, "$0.00");
-    case TotalForm::Whole: return formatPattern(total, "0");
-    }
-    return {};
+    return form == TotalForm::Plain ? numberText(total) : formatPattern(total, patternOf(form));
 }
 
 }  // namespace
@@ -75,6 +70,7 @@ void gridRequest(const Operation& op, Args& args)
         return;
     }
     state.giChartKind = op.requestKind;
+    state.chartValueFormat = patternOf(series.total);
     HourglassOn();
     series.builder(state.buildContext(),
                    {gridObject, series.header + writeTotal(total, series.total), series.yTitle, numSeries});

@@ -1,6 +1,7 @@
 #include "builders/JobStatusBuilder.h"
 #include "builders/LateBoundGrid.h"
 #include "core/ValueConversion.h"
+#include "requests/Operations.h"
 #include "requests/Requests.h"
 #include "requests/Services.h"
 #include "requests/modMain.h"
@@ -20,6 +21,7 @@ void jobStatusRequest(const Operation&, Args&)
         return;
     }
     HourglassOn();
+    state.chartValueFormat = patternOf(TotalForm::Whole);  // counts of jobs
     {
         Args a{builders::datePickerValue(state.gvSourceForm, "dtpFromDate")};
         call(state.goJobData, "SetFromDate", a);

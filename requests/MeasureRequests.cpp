@@ -36,6 +36,7 @@ bool chooseAndDrawMeasure(int16_t requestKind, std::optional<int16_t> answered)
     // No row of the table matches: nothing is drawn.
     if (choice < 0 || choice >= int16_t(kMeasures.size())) return true;
     const Measure& m = kMeasures[size_t(choice)];
+    componentState().chartValueFormat = patternOf(m.money ? TotalForm::Dollars : TotalForm::Plain);
     const std::string header = quoteTypes ? m.quoteTypeHeader : m.categoryHeader;
     if (m.column2 == 0)
         builders::DrawBookingsGraph(componentState().buildContext(), header, m.yTitle, m.column1);

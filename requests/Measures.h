@@ -14,22 +14,23 @@ struct Measure {
     const char* categoryHeader;
     const char* quoteTypeCaption;  // frmChoose1's option
     const char* categoryCaption;   // frmChoose2's option
+    bool money;                    // values in dollars (written as the totals in dollars are)
 };
 
 constexpr std::array<Measure, 7> kMeasures = {{
     {1, 0, "Quantity", "Quote Type by Quantity", "Category by Quantity", "Quote Type by Quantity",
-     "Category by Quantity"},
-    {2, 0, "$Value", "Quote Type by $Value", "Category by $Value", "Quote Type by Value", "Category by Value"},
+     "Category by Quantity", false},
+    {2, 0, "$Value", "Quote Type by $Value", "Category by $Value", "Quote Type by Value", "Category by Value", true},
     {3, 0, "Average $Value", "Quote Type by Average Value", "Category by Average Value",
-     "Quote Type by Average Value", "Category by Average Value"},
+     "Quote Type by Average Value", "Category by Average Value", true},
     {4, 0, "% Jobs", "Quote Type by Percent of Jobs", "Category by Percent of Jobs", "Quote Type by % Jobs",
-     "Category by % Jobs"},
+     "Category by % Jobs", false},
     {5, 0, "% by $Value", "Quote Type by Percent of $Value", "Category by Percent of $Value", "Quote Type by % of $",
-     "Category by % of $"},
+     "Category by % of $", false},
     {2, 3, "", "Quote Type by $Value and Average $Value", "Category by $Value and Average $Value",
-     "Quote Type by $Value and Average $Value", "Category by $Value and Average $Value"},
+     "Quote Type by $Value and Average $Value", "Category by $Value and Average $Value", true},
     {4, 5, "", "Quote Type by %Jobs and % $Value", "Category by %Jobs and % $Value",
-     "Quote Type by % Jobs and % $Value", "Category by % Jobs and % $Value"},
+     "Quote Type by % Jobs and % $Value", "Category by % Jobs and % $Value", false},
 }};
 
 }  // namespace kg::requests

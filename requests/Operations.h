@@ -24,6 +24,12 @@ enum class OperationKind { PropertyPut, Method };
 enum class ArgumentShape { Form, None, SeriesAndTotal };
 // How a grid request writes its total after the header: the platform's number text, "$0.00", "0".
 enum class TotalForm { Plain, Dollars, Whole };
+// The pattern a total form writes with, which the values' cells of a workbook take too; "" for the
+// platform's number text.
+constexpr const char* patternOf(TotalForm form)
+{
+    return form == TotalForm::Dollars ? "$0.00" : form == TotalForm::Whole ? "0" : "";
+}
 
 struct Operation;
 // Runs a call that was checked against its row.

@@ -66,9 +66,12 @@ public:
         revision_ = control_->revision();
         shown_ = window->isShown();
     }
-    void succeeded() const
+    // Whether the request drew: the chart it touched shows no failure.
+    bool succeeded() const
     {
-        if (control::ChartControl* c = touched()) c->clearFailure();
+        control::ChartControl* c = touched();
+        if (c) c->clearFailure();
+        return c != nullptr;
     }
     void failed(const Error& e) const
     {
@@ -98,7 +101,7 @@ Variant cTavixGraph::invoke(DispId id, uint16_t kind, Args& args)
     try {
         checkCall(op, kind, args.size());
         op.handler(op, args);
-        watch.succeeded();
+        if (watch.succeeded()) componentState().chartDrawnBy = &op;
         return {};
     } catch (const Error& e) {
         // A failed request still hands the screen back: the busy pointer would otherwise stay.

@@ -13,6 +13,7 @@
 #include "control/model/FirstSize.h"
 #include "control/render/ChartPrinting.h"
 #include "control/view/ChartView.h"
+#include "requests/ChartOrigin.h"
 #include "requests/Requests.h"
 #include "requests/modMain.h"
 #include "core/Error.h"
@@ -189,9 +190,11 @@ void frmChart::mnuSaveAs_Click()
 {
     if (chart_->failure()) return;
     const std::string path = prompter()->askSaveFile(
-        "Save Chart As", "PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf);;CSV table (*.csv)");
+        "Save Chart As", "PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf);;CSV table (*.csv);;"
+        "Excel workbook (*.xlsx)");
     if (path.empty()) return;
-    control::exportChart(*chart_, control::isExportFormat(path) ? path : path + ".png", shownSize(view_));
+    control::exportChart(*chart_, control::isExportFormat(path) ? path : path + ".png", shownSize(view_), 1, nullptr,
+                         requests::chartOrigin);
 }
 
 void frmChart::mnuCopy_Click()

@@ -145,7 +145,7 @@ void writeIndex(const std::string& folder, const std::vector<Entry>& entries)
         if (e.error.empty())
             page += "<img src=\"" + e.file + ".png\" alt=\"" + html(e.title) + "\"><p><a href=\"" + e.file +
                     ".svg\">SVG</a> | <a href=\"" + e.file + ".pdf\">PDF</a> | <a href=\"" + e.file +
-                    ".png\">PNG</a></p>";
+                    ".png\">PNG</a> | <a href=\"" + e.file + ".xlsx\">Workbook</a></p>";
         else
             page += "<p class=\"error\">" + html(e.error) + "</p>";
         page += "</div>\n";
@@ -262,7 +262,7 @@ int runGallery(int argc, char** argv, kg::cli::EndSignals& ending)
             const kg::cli::RequestResult r = session.run(c.call);
             if (r.outcome != kg::cli::Outcome::Drawn) failed = r.text;
         }
-        for (const char* ext : {".png", ".svg", ".pdf"})
+        for (const char* ext : {".png", ".svg", ".pdf", ".xlsx"})
             if (failed.empty()) failed = session.exportChart(folder + "/" + file + ext, size.width(), size.height());
         if (!failed.empty()) {
             entry.error = failed;

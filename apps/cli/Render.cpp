@@ -25,7 +25,7 @@ constexpr int kWritten = 0, kFailed = 1, kUsage = 2, kMessage = 3;
 const char* const kUsageText =
     "usage: karstgraph render FORM.json REQUEST [--series N] [--total VALUE|empty] [--choice N]\n"
     "                         [--settings FILE.ini] [--jobs FILE.db] [--size WxH] [--scale N]\n"
-    "                         [--fail OPERATION:N] -o OUT.png|OUT.svg|OUT.pdf|OUT.csv [--page A4|Letter]\n"
+    "                         [--fail OPERATION:N] -o OUT.png|OUT.svg|OUT.pdf|OUT.csv|OUT.xlsx [--page A4|Letter]\n"
     "                         [--print [--printer NAME]]\n"
     "  REQUEST   one of the thirteen GenerateChart_* requests, e.g. GenerateChart_PropGraph1\n"
     "  --series  lNumSeries (default: the grid's data rows)\n"
@@ -79,7 +79,7 @@ bool endsWithNoCase(const std::string& text, const std::string& end)
 // The files the C surface writes a chart to, by extension (karstgraph.h, KGExportChart).
 bool isExportFormat(const std::string& path)
 {
-    for (const char* extension : {".png", ".svg", ".pdf", ".csv"})
+    for (const char* extension : {".png", ".svg", ".pdf", ".csv", ".xlsx"})
         if (endsWithNoCase(path, extension)) return true;
     return false;
 }
@@ -200,11 +200,11 @@ std::optional<int> parse(int argc, char** argv, const kg::cli::ChartSession& ses
         }
     }
     if (o.form.empty() || o.call.request.empty()) return usage("a form file and a request are needed");
-    if (o.output.empty() && !o.print) return usage("-o OUT.png|OUT.svg|OUT.pdf|OUT.csv is needed");
+    if (o.output.empty() && !o.print) return usage("-o OUT.png|OUT.svg|OUT.pdf|OUT.csv|OUT.xlsx is needed");
     if (!o.printer.empty() && !o.print) return usage("--printer goes with --print");
     if (!o.page.empty() && !endsWithNoCase(o.output, ".pdf")) return usage("--page goes with -o OUT.pdf");
     if (!o.output.empty() && !isExportFormat(o.output))
-        return usage("the output must end in .png, .svg, .pdf or .csv: " + inQuotes(o.output));
+        return usage("the output must end in .png, .svg, .pdf, .csv or .xlsx: " + inQuotes(o.output));
     // A PNG has --scale times the pixels of --size: too large a picture is bad usage, found
     // before the request runs.
     const int most = KG_MOST_EXPORT_SIDE;

@@ -49,7 +49,7 @@ public:
     RequestResult run(const RequestCall& call);
 
     // Each returns empty, or the description of its failure.
-    // The shown chart to .png, .svg, .pdf or .csv, a PNG in `scale` times the pixels.
+    // The shown chart to .png, .svg, .pdf, .csv or .xlsx, a PNG in `scale` times the pixels.
     std::string exportChart(const std::string& path, int width, int height, int scale = 1);
     // The page Print Chart lays out on `paper` ("A4", "Letter"), to a PDF file.
     std::string printPage(const std::string& path, const std::string& paper);

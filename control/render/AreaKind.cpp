@@ -7,6 +7,7 @@ namespace {
 class AreaKind final : public LinesKind {
 public:
     const char* name() const override { return "Area chart"; }
+    SheetChartType sheetChartType() const override { return SheetChartType::Areas; }
 
 protected:
     bool filled() const override { return true; }

@@ -107,6 +107,7 @@ public:
     }
 
     const char* name() const override { return "Bar chart"; }
+    SheetChartType sheetChartType() const override { return SheetChartType::Columns; }
 
     QString svgShape(const ChartControl& chart, const ChartLayout& L, int32_t series, int32_t point,
                      double value) const override

@@ -17,6 +17,7 @@
 #include "control/render/PngWriter.h"
 #include "control/render/SvgValues.h"
 #include "control/render/XmlChars.h"
+#include "control/render/WorkbookExport.h"
 #include "core/Error.h"
 #include "files/WholeFile.h"
 
@@ -142,18 +143,18 @@ bool isExportFormat(const std::string& path)
 {
     const QString suffix = suffixOf(QString::fromStdString(path));
     return suffix == QLatin1String("png") || suffix == QLatin1String("svg") || suffix == QLatin1String("pdf") ||
-           suffix == QLatin1String("csv");
+           suffix == QLatin1String("csv") || suffix == QLatin1String("xlsx");
 }
 
 void exportChart(const ChartControl& chart, const std::string& path, QSize size, int scale,
-                 void (*phaseDone)(const char*))
+                 void (*phaseDone)(const char*), ChartOrigin (*origin)())
 {
     const QString file = QString::fromStdString(path);
     const QString suffix = suffixOf(file);
     if (!isExportFormat(path)) {
         throw Error::invalidCall("chart file type \"" +
                                  (suffix.isEmpty() ? std::string() : "." + suffix.toStdString()) + "\" of " + path +
-                                 " (use .png, .svg, .pdf or .csv)");
+                                 " (use .png, .svg, .pdf, .csv or .xlsx)");
     }
     checkSize(size);
     // The folder is tried before the painting, so that a wrong path fails at once. The path goes
@@ -170,6 +171,9 @@ void exportChart(const ChartControl& chart, const std::string& path, QSize size,
         const QImage image = renderImage(chart, size, scale);
         done("paint");
         bytes = encodePng(image);
+    } else if (suffix == QLatin1String("xlsx")) {
+        bytes = workbookBytes(chart, origin ? origin() : ChartOrigin{}, QDateTime::currentDateTime());
+        done("paint");
     } else {
         // The vector formats and the table paint or write in one pass.
         bytes = suffix == QLatin1String("svg")   ? svgBytes(chart, size)

@@ -38,6 +38,9 @@ struct FocusRow {
 // the SVG's value shape keep free around it.
 constexpr double kPointReach = 6;
 
+// The native chart of a spreadsheet that draws the same kind (a workbook's chart).
+enum class SheetChartType { Columns, Lines, Areas, Pies };
+
 class ChartKind {
 public:
     virtual ~ChartKind() = default;
@@ -100,6 +103,8 @@ public:
                              double value) const = 0;
 
     // ---- Data table ---------------------------------------------------------------------------
+    // The spreadsheet chart a workbook shows the values in.
+    virtual SheetChartType sheetChartType() const = 0;
     // The column captions after "Series", for a table of `columns` value columns.
     virtual std::vector<QString> dataColumns(const ChartControl& chart, int32_t columns,
                                              const std::vector<QString>& legend) const;

@@ -175,6 +175,7 @@ public:
     }
 
     const char* name() const override { return "Pie chart"; }
+    SheetChartType sheetChartType() const override { return SheetChartType::Pies; }
 
     QString describe(const ChartControl& chart, const ChartLayout& L, size_t shownSeries) const override
     {

@@ -7,6 +7,7 @@ namespace {
 class PlotKind final : public LinesKind {
 public:
     const char* name() const override { return "Line chart"; }
+    SheetChartType sheetChartType() const override { return SheetChartType::Lines; }
 
 protected:
     bool filled() const override { return false; }

@@ -486,10 +486,11 @@ KG_API int32_t KGCloseWindows(void);
 #define KG_MOST_EXPORT_SCALE 4
 
 /* Writes the chart the chart window shows to path: PNG, SVG or PDF by its extension (or CSV, the
- * charted values), width x height pixels (0 x 0: the size the window shows it at), whole or not at
+ * charted values; or XLSX, a workbook of the values with a chart of them and a sheet naming the
+ * request, its date range and when it was made), width x height pixels (0 x 0: the size the window shows it at), whole or not at
  * all, as the window's Save As. KG_E_EXCEPTION with error: Error 91 when no chart window is shown,
- * 5 for another extension or a side outside 1 to KG_MOST_EXPORT_SIDE, 75 when the file cannot be
- * written. */
+ * 5 for another extension or a side outside 1 to KG_MOST_EXPORT_SIDE (or a value table larger than
+ * a workbook's sheet, the limit named), 75 when the file cannot be written. */
 KG_API int32_t KGExportChart(const char* path, int32_t width, int32_t height, KGErrorInfo* error);
 /* KGExportChart with a PNG of scale times the pixels each way (1 to KG_MOST_EXPORT_SCALE) and the
  * same layout, for high-density screens and print-quality pictures; SVG and PDF are sharp at any

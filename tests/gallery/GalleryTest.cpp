@@ -54,7 +54,7 @@ TEST_F(Gallery, WritesEveryChartAndSaysWhere)
     for (int i = 1; i <= 39; ++i) {
         const QString base = QString("chart-%1").arg(i, 2, 10, QChar('0'));
         EXPECT_EQ(QImage(file(base + ".png")).size(), QSize(800, 600)) << base.toStdString();
-        for (const char* type : {".svg", ".pdf"}) EXPECT_GT(QFileInfo(file(base + type)).size(), 0) << base.toStdString();
+        for (const char* type : {".svg", ".pdf", ".xlsx"}) EXPECT_GT(QFileInfo(file(base + type)).size(), 0) << base.toStdString();
         EXPECT_EQ(kg::test::readSvg(file(base + ".svg")).error.toStdString(), "") << base.toStdString();
     }
 }

@@ -24,7 +24,8 @@ TEST(ExportFileTest, WritesTheFormatTheExtensionNames)
         const char* file;
         const char* signature;  // how the file starts
     } const cases[] = {
-        {"chart.PNG", "\x89PNG"}, {"chart.svg", "<?xml"}, {"chart.csv", "Series,P1,P2,P3,P4,P5\r\nSeries 1,30,"}};
+        {"chart.PNG", "\x89PNG"}, {"chart.svg", "<?xml"}, {"chart.csv", "Series,P1,P2,P3,P4,P5\r\nSeries 1,30,"},
+        {"chart.xlsx", "PK\x03\x04"}};
     ChartControl chart;
     sampleChart(chart);
     for (const auto& row : cases) {

@@ -1,6 +1,6 @@
 // The chart window for every reader, with the real windows offscreen: the keys reach the chart
 // and the menu shortcuts still work, View Data and Copy Data give exactly what is charted, Save As
-// writes CSV, and a series switched off in the legend stays out of every copy until the next request.
+// writes CSV and workbooks, and a series switched off in the legend stays out of every copy until the next request.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -14,6 +14,7 @@
 #include "control/view/ChartView.h"
 #include "ui/ChartDataDialog.h"
 #include "ChartWindowFixture.h"
+#include "render/ZipEntries.h"
 
 namespace kg {
 namespace {
@@ -69,6 +70,20 @@ TEST_F(ReaderWindow, SwitchedOffSeriesStaysOutOfEveryCopyUntilTheNextRequest)
     drawHourly(5);
     EXPECT_EQ(saved("again.csv"), kBothRows);
     EXPECT_TRUE(prompts.messages.empty());
+}
+
+// Save As to a workbook: its About sheet names the request drawn and the form's date range.
+TEST_F(ReaderWindow, SaveAsWritesAWorkbookOfTheRequest)
+{
+    drawHourly(5);
+    saved("chart.xlsx");
+    QFile workbook(dir.filePath("chart.xlsx"));
+    ASSERT_TRUE(workbook.open(QIODevice::ReadOnly));
+    const QMap<QString, QByteArray> files = test::zipEntries(workbook.readAll());
+    EXPECT_TRUE(files.value("xl/sharedStrings.xml").contains("GenerateChart_HourlyGraph1"));
+    // 1 Jul 2013 and 30 Jun 2014 as date serials, in the About sheet's cells.
+    for (const char* date : {"<v>41456</v>", "<v>41820</v>"})
+        EXPECT_TRUE(files.value("xl/worksheets/sheet2.xml").contains(date)) << date;
 }
 
 }  // namespace
