@@ -4,7 +4,9 @@
 set -euo pipefail
 packages=("$@" build-essential cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libsqlite3-dev sqlite3
           libgtest-dev libbenchmark-dev zlib1g-dev libfontconfig-dev libcups2-dev fonts-dejavu-core python3 xdg-utils libglib2.0-dev
-          clang libclang-rt-14-dev llvm lld)
+          clang libclang-rt-14-dev llvm lld
+          # The job data over a PostgreSQL server.
+          libpq-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
