@@ -23,6 +23,8 @@ as_server=()
 if [ "$(id -u)" = 0 ]; then
   chown nobody: "$folder"
   as_server=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+  "${as_server[@]}" test -x "$folder" ||
+    { echo "$0: user nobody, who runs the server, cannot reach \"$folder\": choose a folder under /tmp" >&2; exit 1; }
 fi
 server() { (cd "$folder" && "${as_server[@]}" "$@"); }
 

@@ -7,6 +7,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 # lintian and help2man for the Debian packages the package test makes (label "package", as root).
 bash "$here/scripts/deps.sh" lintian help2man
+# A PostgreSQL server for the job data's tests (label-free: test_pgjobs starts a private one in a
+# temporary folder, as an unprivileged user, and skips with a note where it cannot).
+bash "$here/scripts/deps.sh" postgresql
 export QT_QPA_PLATFORM=offscreen
 
 # Line tables (-g1) are all a failure's trace needs; full debug information took a third of the

@@ -394,7 +394,9 @@ TEST_F(ServerJobs, TheSampleChartsTheSameFromTheServer)
     const std::string folder = dir_.filePath("sample").toStdString();
     const SampleData sample = writeSampleData(folder);
     copyToServer(sample.database);
-    const std::string tool = KG_BUILD_DIR "/bin/karstgraph render " + sample.form + " GenerateChart_JobStatusReport";
+    // The tool is its own process: under the sanitizers its leaks are the tool tests' to find.
+    const std::string tool = "ASAN_OPTIONS=detect_leaks=0 " KG_BUILD_DIR "/bin/karstgraph render " + sample.form +
+                             " GenerateChart_JobStatusReport";
     ASSERT_EQ(run(tool + " -o " + folder + "/file.png"), 0);
     ASSERT_EQ(run(tool + " --jobs '" + server->uri() + "' -o " + folder + "/server.png"), 0);
     const QByteArray fromFile = test::fileBytes(folder + "/file.png");
