@@ -58,29 +58,32 @@ try:
     server_counts = [int(line.split("|")[1]) for line in out.stdout.split()]
 
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_CONFIG_HOME=os.path.join(work, "config"))
-    print("| jobs from | jobs | median s | min s | peak MB | counts |")
-    print("|---|---:|---:|---:|---:|---|")
+    # CPU s: the tool's own processor time (not the server's), the figure a busy machine moves least.
+    print("| jobs from | jobs | median s | min s | CPU s | peak MB | counts |")
+    print("|---|---:|---:|---:|---:|---:|---|")
     for name, source in [("SQLite file", db), ("PostgreSQL server", uri)]:
         counts = os.path.join(work, "counts.csv")
-        times, peak, error = [], 0, ""
+        times, cpu, peak, error = [], [], 0, ""
         for _ in range(runs):
             start = time.monotonic()
             p = subprocess.Popen([tool, "render", form, "GenerateChart_JobStatusReport", "--jobs", source, "-o", counts],
                                  env=env, stderr=subprocess.PIPE)
             _, status, usage = os.wait4(p.pid, 0)
             times.append(time.monotonic() - start)
+            cpu.append(usage.ru_utime + usage.ru_stime)
             peak = max(peak, usage.ru_maxrss / 1024)
             error = p.stderr.read().decode(errors="replace").strip()
             p.stderr.close()
             if status != 0:
                 break
         if status != 0:
-            print("| %s | | fails | | | %s |" % (name, error[:160]))
+            print("| %s | | fails | | | | %s |" % (name, error[:160]))
             continue
         charted = [int(float(c or 0)) for c in list(csv.reader(open(counts)))[1][1:14]]
         same = ("equal to SQL" if charted == expected and charted == server_counts
                 else "DIFFER: chart %s, SQLite %s, server %s" % (charted, expected, server_counts))
-        print("| %s | %d | %.2f | %.2f | %.0f | %s |" % (name, jobs, statistics.median(times), min(times), peak, same))
+        print("| %s | %d | %.2f | %.2f | %.2f | %.0f | %s |" % (name, jobs, statistics.median(times), min(times),
+                                                          statistics.median(cpu), peak, same))
 finally:
     subprocess.run(["bash", os.path.join(scripts, "private-postgres.sh"), "stop", server])
     shutil.rmtree(work, ignore_errors=True)
