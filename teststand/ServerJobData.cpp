@@ -188,6 +188,9 @@ private:
         const char* values[] = {connection_.c_str(), "karstgraph", kConnectSeconds, nullptr};
         Conn conn(PQconnectdbParams(keywords, values, 1));
         if (!conn) throw Error::outOfMemory("connecting to the jobs database");
+        // The server's notices (a shutdown's warning before its error) are not the host's stderr's:
+        // what matters comes as the error.
+        PQsetNoticeProcessor(conn.get(), [](void*, const char*) {}, nullptr);
         if (PQstatus(conn.get()) != CONNECTION_OK) {
             const std::string why = oneLine(PQerrorMessage(conn.get()));
             const bool unreachable = why.find("No such file") != std::string::npos ||
@@ -217,13 +220,16 @@ private:
         return readerConns_[i].get();
     }
 
-    // A read-only transaction of one snapshot, with the statement's timeout the time budget.
+    // A read-only transaction of one snapshot, with the statement's timeout the time budget and,
+    // as SQLite's sorts are kept in memory under the working-memory budget, the server's sorts
+    // given each reader's share of it (a million jobs sort in memory rather than in files).
     void begin(PGconn* conn) const
     {
-        exec(conn,
-             "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY; SET LOCAL statement_timeout = " +
-                 std::to_string(std::max(1, budget_.milliseconds)),
-             "cannot be read");
+        std::string sql = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY; SET LOCAL statement_timeout = " +
+                          std::to_string(std::max(1, budget_.milliseconds));
+        if (budget_.memoryMegabytes > 0)
+            sql += "; SET LOCAL work_mem = '" + std::to_string(std::max(4, budget_.memoryMegabytes / readers_)) + "MB'";
+        exec(conn, sql, "cannot be read");
     }
 
     struct Described {
