@@ -69,6 +69,13 @@ std::string oneLine(const char* text)
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
+// A connection string's line ends and tabs separate its words as spaces do: shown as spaces.
+std::string oneLineName(std::string name)
+{
+    std::replace_if(name.begin(), name.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
+    return name;
+}
+
 // What a read of one statement's rows ended with, beyond JobRows' own stops.
 enum class Ended { Done, Stopped, Failed, TimedOut, Lost, Abandoned };
 
@@ -115,7 +122,7 @@ public:
                        {"FetchJobRows", kFetchJobRows}},
                       cfg.faults),
           connection_(cfg.jobsDatabase),
-          shown_(withoutPassword(cfg.jobsDatabase)),
+          shown_(oneLineName(withoutPassword(cfg.jobsDatabase))),
           budget_(cfg.jobQueryBudget),
           readers_(budget_.readers > 0 ? std::min(budget_.readers, kMostServerReaders)
                                        : std::clamp(int(std::thread::hardware_concurrency()), 1, kMostServerReaders)),
@@ -175,6 +182,7 @@ private:
     Conn connect() const
     {
         // The connection's own keywords first; ours only where it names none.
+        // libpq's reason for refusing the text is not shown: it may quote the password.
         PQconninfoOption* given = PQconninfoParse(connection_.c_str(), nullptr);
         if (!given)
             throw Error::host(hosterr::JobData,

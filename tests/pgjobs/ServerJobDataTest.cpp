@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -332,6 +333,8 @@ TEST_F(ServerJobs, FailuresSayWhichAndNameTheServer)
         {"postgresql:///nosuchdb" + at + "&password=" + secret, "", {}, {"database \"nosuchdb\" does not exist", "port 5432, database nosuchdb"}},
         {"postgresql://kg_reader:wrong-" + secret + "@/jobs" + at, "", {}, {"password authentication failed", "database jobs"}},
         {"host=" + folder + " dbname=jobs password=" + secret, "DELETE FROM jobs RETURNING f26", {}, {"cannot be queried", "read-only"}},
+        // A connection string over lines is named on one.
+        {"host=" + folder + "/none\ndbname=jobs\tpassword=" + secret, "", {}, {"\"host=" + folder + "/none dbname=jobs\" (server"}},
         {server->uri(), "SELEKT f26 FROM jobs", {}, {"cannot be queried", "syntax error"}},
         {server->uri(), "SET work_mem = '8MB'", {}, {"gives no rows"}},
         {server->uri(), "SELECT f26 FROM jobs; SELECT 1", {}, {"cannot be queried", "multiple commands"}},
@@ -346,8 +349,11 @@ TEST_F(ServerJobs, FailuresSayWhichAndNameTheServer)
         Args args{c.sql.empty() ? Variant(query(jobs)) : Variant(c.sql), Variant(), int32_t{0}, "", int32_t{-1}};
         const Error e = test::errorOf([&] { call(jobs, "FetchJobRows", args); });
         EXPECT_EQ(e.number(), kJobDataError) << e.description();
-        EXPECT_NE(e.description().find("The jobs database \"" + withoutPassword(c.database) + "\" (server "), std::string::npos)
+        std::string shown = withoutPassword(c.database);
+        std::replace_if(shown.begin(), shown.end(), [](char ch) { return ch == '\n' || ch == '\t'; }, ' ');
+        EXPECT_NE(e.description().find("The jobs database \"" + shown + "\" (server "), std::string::npos)
             << e.description();
+        EXPECT_EQ(e.description().find('\n'), std::string::npos) << e.description();
         for (const std::string& s : c.saying) EXPECT_NE(e.description().find(s), std::string::npos) << s << " in " << e.description();
         EXPECT_EQ(e.description().find(secret), std::string::npos) << e.description();
         EXPECT_TRUE(args[1].isEmpty()) << c.database << " " << c.sql;
