@@ -13,7 +13,7 @@ action=$1
 folder=$(mkdir -p "$2" && cd "$2" && pwd)
 chmod 700 "$folder"
 shift 2
-bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)
+bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1 || true)
 if [ -z "$bin" ] || [ ! -x "$bin/pg_ctl" ]; then
   echo "$0: no PostgreSQL server is installed (Debian's package \"postgresql\")" >&2
   exit 3
