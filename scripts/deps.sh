@@ -7,6 +7,8 @@ packages=("$@" build-essential cmake ninja-build pkg-config qt6-base-dev qt6-svg
           clang libclang-rt-14-dev llvm lld)
 # The workbook export (.xlsx) writes its sheets and charts with libxlsxwriter.
 packages+=(libxlsxwriter-dev)
+# The job data over a PostgreSQL server.
+packages+=(libpq-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -8,8 +8,10 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 # lintian and help2man for the Debian packages the package test makes (label "package", as root).
 bash "$here/scripts/deps.sh" lintian help2man
 # The workbook export's readers (tests workbook_openpyxl and workbook_libreoffice): openpyxl and
-# LibreOffice Calc without its windows.
-bash "$here/scripts/deps.sh" python3-openpyxl libreoffice-calc-nogui
+# LibreOffice Calc without its windows. A PostgreSQL server for the job data's tests (test_pgjobs
+# starts a private one in a temporary folder, as an unprivileged user, and skips with a note where
+# it cannot). One call, so one look at the package lists.
+bash "$here/scripts/deps.sh" python3-openpyxl libreoffice-calc-nogui postgresql
 export QT_QPA_PLATFORM=offscreen
 
 # Line tables (-g1) are all a failure's trace needs; full debug information took a third of the

@@ -12,6 +12,7 @@
 #include "core/ValueConversion.h"
 #include "core/Regional.h"
 #include "core/Date.h"
+#include "teststand/JobServer.h"
 #include "core/Error.h"
 #include "files/WholeFile.h"
 #include "teststand/SourceForm.h"
@@ -47,10 +48,12 @@ public:
         if (top.contains(QLatin1String("jobsDatabase"))) {
             const QJsonValue db = top.value(QLatin1String("jobsDatabase"));
             if (!db.isString() || db.toString().isEmpty())
-                fail("jobsDatabase", "must be the name of the database file");
+                fail("jobsDatabase", "must be the name of the database file or server");
             // The name is text; the file system gets its bytes, and the folder's as they were given.
+            // A server's name is no file's: it is taken as it is.
+            const std::string text = db.toString().toStdString();
             const std::filesystem::path name = QFile::encodeName(db.toString()).toStdString();
-            form.jobsDatabase = (folder_ / name).lexically_normal().string();
+            form.jobsDatabase = namesJobServer(text) ? text : (folder_ / name).lexically_normal().string();
         }
         return form;
     }

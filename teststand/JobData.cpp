@@ -18,6 +18,7 @@
 
 #include "core/ValueConversion.h"
 #include "core/Date.h"
+#include "teststand/JobDates.h"
 #include "teststand/JobRows.h"
 #include "teststand/StandObject.h"
 #include "teststand/HostLibraryObjects.h"
@@ -73,11 +74,11 @@ protected:
         switch (id) {
         case kSetFromDate:
             expectArgs(args, 1, member);
-            from_ = dateText(args[0], where(id));
+            from_ = jobDateText(args[0], where(id));
             break;
         case kSetToDate:
             expectArgs(args, 1, member);
-            to_ = dateText(args[0], where(id));
+            to_ = jobDateText(args[0], where(id));
             break;
         case kGetJobQuery: {
             expectArgs(args, 2, member);
@@ -99,17 +100,6 @@ protected:
     }
 
 private:
-    // A Date (or a number, as a date serial) becomes YYYY-MM-DD; a text is taken as the stored
-    // date text it names. Either way it is bound as a parameter, never put into the query text.
-    static std::string dateText(const Variant& v, const std::string& where)
-    {
-        if (v.isString()) return v.str();
-        if (v.type() == VarType::Date || v.isNumeric()) {
-            return formatIsoDate(v.type() == VarType::Date ? v.dateSerial() : toDouble(v));
-        }
-        throw Error::typeMismatch(where + ": the date is a " + typeName(v.type()) + ", not a date");
-    }
-
     [[noreturn]] void fail(const std::string& problem) const
     {
         throw Error::host(hosterr::JobData, "The jobs database \"" + path_ + "\" " + problem, "JobData");
@@ -301,20 +291,9 @@ private:
         if (params >= 2) sqlite3_bind_text(stmt, 2, to.c_str(), -1, SQLITE_TRANSIENT);
     }
 
-    // The dates that cut the range into one part a reader, each part at least a day: the from
-    // date, the last date of each part but the last, the to date. None for a single reader or a
-    // range that is not two dates at least a day apart.
     std::vector<std::string> partBounds() const
     {
-        if (readers_ < 2 || !from_ || !to_) return {};
-        const std::optional<double> from = parseIsoDate(*from_), to = parseIsoDate(*to_);
-        if (!from || !to || *to <= *from) return {};
-        const int64_t days = int64_t(*to - *from);
-        const int64_t parts = std::min<int64_t>(readers_, days);
-        std::vector<std::string> bounds{*from_};
-        for (int64_t i = 1; i < parts; ++i) bounds.push_back(formatIsoDate(*from + double(days * i / parts)));
-        bounds.push_back(*to_);
-        return bounds;
+        return from_ && to_ ? jobPartBounds(*from_, *to_, readers_) : std::vector<std::string>();
     }
 
     // The parts of the range, each read by its own connection on its own thread, joined in order.

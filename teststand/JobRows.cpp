@@ -30,11 +30,11 @@ Variant valueOf(const JobCell& cell)
 {
     switch (cell.type) {
     case SQLITE_INTEGER: {
-        const sqlite3_int64 n = sqlite3_value_int64(cell.value);
+        const int64_t n = cell.integer;
         if (n >= INT32_MIN && n <= INT32_MAX) return static_cast<int32_t>(n);
         return static_cast<double>(n);
     }
-    case SQLITE_FLOAT: return sqlite3_value_double(cell.value);
+    case SQLITE_FLOAT: return cell.real;
     case SQLITE_NULL: return Variant::null();
     default: return std::string(cell.text);
     }
@@ -53,9 +53,11 @@ uint64_t bitsOf(double d)
 
 }  // namespace
 
-JobCell::JobCell(sqlite3_value* v) : value(v), type(sqlite3_value_type(v))
+JobCell::JobCell(sqlite3_value* v) : type(sqlite3_value_type(v))
 {
-    if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+    if (type == SQLITE_INTEGER) integer = sqlite3_value_int64(v);
+    else if (type == SQLITE_FLOAT) real = sqlite3_value_double(v);
+    else if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
         const auto* p = static_cast<const char*>(sqlite3_value_blob(v));  // before the length, as SQLite asks
         text = {p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v))};
     }
@@ -84,6 +86,8 @@ size_t JobColumn::addCell(const Source& source)
     cells_.push_back(valueOf(source));
     return laidOut + sizeof(Variant) + textBytes(source);
 }
+
+size_t JobColumn::add(const JobCell& cell) { return addCell(cell); }
 
 size_t JobColumn::append(JobColumn&& later)
 {
@@ -120,14 +124,14 @@ int32_t JobColumn::codeOf(const JobCell& cell)
 {
     switch (cell.type) {
     case SQLITE_INTEGER: {
-        const sqlite3_int64 n = sqlite3_value_int64(cell.value);
+        const int64_t n = cell.integer;
         if (n >= 0 && n < 256) return known(smallNumbers_[n], cell);
         if (n >= INT32_MIN && n <= INT32_MAX) return known(numbers_[int32_t(n)], cell);
         return known(floats_[bitsOf(double(n))], cell);
     }
     case SQLITE_TEXT:
     case SQLITE_BLOB: return codeOfText(cell.text, cell);
-    case SQLITE_FLOAT: return known(floats_[bitsOf(sqlite3_value_double(cell.value))], cell);
+    case SQLITE_FLOAT: return known(floats_[bitsOf(cell.real)], cell);
     default: return known(null_, cell);
     }
 }
@@ -191,8 +195,6 @@ size_t JobColumn::layOut()
     return cells_.size() * (sizeof(Variant) - sizeof(uint16_t));
 }
 
-namespace {
-// The field a result column fills: "f26" -> 26; -1 for any other column.
 int32_t fieldOfColumn(const char* name)
 {
     if (!name || (name[0] != 'f' && name[0] != 'F') || !name[1]) return -1;
@@ -203,7 +205,6 @@ int32_t fieldOfColumn(const char* name)
     }
     return n < host::kJobRowFields ? n : -1;
 }
-}  // namespace
 
 FieldColumns fieldColumns(sqlite3_stmt* stmt)
 {

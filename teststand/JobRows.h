@@ -16,12 +16,21 @@
 
 namespace kg::teststand {
 
-// One cell of the current row, read from SQLite once: its type and, for a text or a blob, its bytes.
+// One cell of the current row, read once: its type (SQLite's, whatever the database) and its
+// value: the number, or for a text or a blob its bytes.
 struct JobCell {
     explicit JobCell(sqlite3_value* v);
-    sqlite3_value* value;
+    JobCell(int type, std::string_view text) : type(type), text(text) {}
+    static JobCell ofInteger(int64_t n) { return JobCell(SQLITE_INTEGER, n, 0); }
+    static JobCell ofReal(double d) { return JobCell(SQLITE_FLOAT, 0, d); }
+    static JobCell ofNull() { return JobCell(SQLITE_NULL, 0, 0); }
     int type;
+    int64_t integer = 0;
+    double real = 0;
     std::string_view text;  // empty for the other types
+
+private:
+    JobCell(int type, int64_t integer, double real) : type(type), integer(integer), real(real) {}
 };
 
 // A column of job cells as they are read. A job column holds a few values many times over ("0",
@@ -36,7 +45,7 @@ public:
 
     // Adds the cell; the bytes this keeps anew: the cell's own, and its text unless a coded cell
     // of a known value (which keeps none).
-    size_t add(const JobCell& cell) { return addCell(cell); }
+    size_t add(const JobCell& cell);
     // Adds the cells of `later` after this column's; the bytes kept anew, as add() counts them.
     size_t append(JobColumn&& later);
     void storeInto(VariantArray& table, int32_t field);
@@ -73,6 +82,8 @@ private:
 // column of a field wins); the other fields take no memory and read as Empty.
 using FieldColumns = std::vector<std::pair<int32_t, int>>;
 FieldColumns fieldColumns(sqlite3_stmt* stmt);
+// The field a result column of that name fills: "f26" -> 26; -1 for any other column.
+int32_t fieldOfColumn(const char* name);
 
 // Where a read of job rows stops before its end.
 struct RowLimits {

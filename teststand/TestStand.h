@@ -3,7 +3,7 @@
 //   - the source form from a JSON form file (loadFormFile)
 //   - settings on an INI file in QSettings' IniFormat layout, key path owner/section/key
 //   - application services (folder, cell texts, window placement in the settings file, event log)
-//   - job data over SQLite
+//   - job data over SQLite, or over a PostgreSQL server
 //   - planned failures for tests (FaultPlan, carried by the configuration)
 //
 // A form file:
@@ -57,8 +57,11 @@ struct Config {
     std::string appFolder;      // empty: the installed data folder that holds Help/
     std::string eventLogFile;   // empty: no event log file
     bool eventLogToStderr = false;
-    std::string jobsDatabase;   // the job data's database file
+    std::string jobsDatabase;   // the job data's database file, or a PostgreSQL server's (JobServer.h)
     JobQueryBudget jobQueryBudget;
+    // Tests only: called once a read of a server's jobs in parts has taken the snapshot every part
+    // reads, before the other parts begin, so that a test can commit there.
+    std::function<void()> jobSnapshotTaken;
     ShellErrorReporter shellErrorReporter;  // empty: stderr
     FaultPlanRef faults;        // planned failures of every object made with this; none: no plan
     std::shared_ptr<StandMemory> memory = std::make_shared<StandMemory>();

@@ -1,6 +1,7 @@
 // The test stand's factory, and goHostAux, which only has to exist.
 #include "teststand/StandObject.h"
 #include "teststand/HostLibraryObjects.h"
+#include "teststand/JobServer.h"
 
 namespace kg::teststand {
 
@@ -21,7 +22,8 @@ Ref<Object> StandFactory::create(host::HostClass cls)
     if (config.faults) config.faults->check("Factory", host::hostClassName(cls));
     switch (cls) {
     case host::HostClass::AppServices: return makeAppServices(config);
-    case host::HostClass::JobData: return makeJobData(config);
+    case host::HostClass::JobData:
+        return namesJobServer(config.jobsDatabase) ? makeServerJobData(config) : makeJobData(config);
     case host::HostClass::HostAux: return makeHostAux(config);
     case host::HostClass::Settings: return makeSettings(config);
     }

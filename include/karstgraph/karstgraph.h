@@ -362,8 +362,9 @@ KG_API int32_t KGCreateInstanceByProgID(const char* progId, KGObject** out);
  *   "appFolder"         the application folder that holds Help/
  *   "eventLogFile"      file that window events are appended to (default: none)
  *   "eventLogToStderr"  "1"/"true"/"yes" or "0"/"false"/"no"
- *   "jobsDatabase"      the job data's database file (default: the source form's, when it came from
- *                       KGLoadFormFile with a "jobsDatabase")
+ *   "jobsDatabase"      the job data's database file, or a PostgreSQL connection URI or string
+ *                       (default: the source form's, when it came from KGLoadFormFile with a
+ *                       "jobsDatabase")
  *   "fail"              "Kind.Member:N", e.g. "Grid.textmatrix:3": the N-th call from now of that
  *                       member of the stand's objects (and of forms from KGLoadFormFile) fails with
  *                       error 0x80040000 + 1000, "Injected failure of Grid.textmatrix (call 3)", to see
