@@ -16,7 +16,7 @@
 #include "requests/modMain.h"
 #include "core/Error.h"
 #include "ui/AdvancedHelp.h"
-#include "ui/ChartDataDialog.h"
+#include "ui/ChartDataWindow.h"
 #include "ui/Prompter.h"
 #include "ui/WindowObject.h"
 #include "ui/frmChartHelp.h"
@@ -99,6 +99,8 @@ void frmChart::Form_QueryUnload()
 {
     if (unloaded_) return;
     unloaded_ = true;
+    // The data window goes with the chart it shows.
+    if (ChartDataWindow* data = ChartDataWindow::of(*this)) data->close();
     try {
         const Variant& appServices = componentState().goAppServices;
         call(appServices, "LogFormEvent", {Variant("FormQueryUnload"), Variant("frmChart")});
@@ -198,8 +200,8 @@ void frmChart::mnuCopy_Click()
 void frmChart::mnuViewData_Click()
 {
     if (chart_->failure()) return;
-    ChartDataDialog dialog(*chart_, this);
-    prompter()->execModal(dialog);
+    // Not modal: the host and the chart window keep working beside it.
+    ChartDataWindow::showFor(*this, *view_);
 }
 
 void frmChart::mnuCopyData_Click()
