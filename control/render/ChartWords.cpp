@@ -1,5 +1,7 @@
 #include "control/render/ChartWords.h"
 
+#include <QStringList>
+
 #include "control/render/ChartKind.h"
 #include "core/Error.h"
 
@@ -20,13 +22,20 @@ QString chartDescription(const ChartControl& chart, const ChartLayout& layout)
     if (const std::optional<DrawFailure>& failure = chart.failure())
         return QString::fromStdString(errorText(failure->number, failure->description));
     const ChartData& data = chart.data();
-    size_t shown = 0, off = 0;
-    for (int32_t s = 1; s <= data.seriesCount(); ++s) (data.isSeriesShown(s) ? shown : off) += 1;
     const ChartKind& kind = *layout.kind;
+    const std::vector<QString> legend = kind.legendTexts(chart);
+    size_t shown = 0;
+    QStringList off;  // named, so that the reader knows which to bring back
+    for (int32_t s = 1; s <= data.seriesCount(); ++s) {
+        if (data.isSeriesShown(s))
+            ++shown;
+        else
+            off << (size_t(s) <= legend.size() ? legend[size_t(s) - 1] : QString());
+    }
     QString text = QLatin1String(kind.name()) + kind.describe(chart, layout, shown);
-    if (off > 0)
-        text += QStringLiteral("; ") + countedText(off, kind.seriesNoun(false), kind.seriesNoun(true)) +
-                QStringLiteral(" switched off");
+    if (!off.isEmpty())
+        text += QStringLiteral("; ") + countedText(size_t(off.size()), kind.seriesNoun(false), kind.seriesNoun(true)) +
+                QStringLiteral(" switched off: ") + off.join(QStringLiteral(", "));
     return text;
 }
 

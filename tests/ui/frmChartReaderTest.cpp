@@ -39,7 +39,7 @@ TEST_F(ReaderWindow, KeysReachTheChartAndTheShortcutsStillWork)
     QTest::keyClick(&window(), Qt::Key_Tab);
     EXPECT_TRUE(view().hasFocus());
     for (int k : {Qt::Key_End, Qt::Key_Down}) QTest::keyClick(&view(), Qt::Key(k));
-    EXPECT_EQ(view().highlightText(), "Row 2, C3:  23");
+    EXPECT_EQ(view().highlightText(), "Row 2, C3: 23");
 
     QTest::keyClick(&view(), Qt::Key_D, Qt::ControlModifier);
     const ui::ChartDataWindow* data = ui::ChartDataWindow::of(window());
@@ -47,7 +47,7 @@ TEST_F(ReaderWindow, KeysReachTheChartAndTheShortcutsStillWork)
     const QTableWidget* t = data->table();
     EXPECT_EQ(t->verticalHeaderItem(1)->text() + QString(" of %1: ").arg(t->rowCount()) + t->item(1, 2)->text(),
               "Row 2 of 2: 23");
-    EXPECT_EQ(view().highlightText(), "Row 2, C3:  23");  // the chart keeps its place
+    EXPECT_EQ(view().highlightText(), "Row 2, C3: 23");  // the chart keeps its place
 }
 
 TEST_F(ReaderWindow, SwitchedOffSeriesStaysOutOfEveryCopyUntilTheNextRequest)
