@@ -18,6 +18,7 @@
 #include "ui/AdvancedHelp.h"
 #include "ui/ChartDataWindow.h"
 #include "ui/Prompter.h"
+#include "ui/WindowFrames.h"
 #include "ui/WindowObject.h"
 #include "ui/frmChartHelp.h"
 #include "ui/frmChartSetup.h"
@@ -122,6 +123,8 @@ void frmChart::closeEvent(QCloseEvent* event)
 void frmChart::runCommand(const std::function<void()>& command)
 {
     const uint64_t before = chart_->revision();
+    // Its dialogs and messages open over this window, wherever the host's is.
+    CommandScope scope(*this);
     try {
         command();
     } catch (const Error& e) {
