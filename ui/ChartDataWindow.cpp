@@ -17,12 +17,12 @@
 namespace kg::ui {
 
 namespace {
-const QLatin1String kObjectName("ChartData");
+constexpr const char* kObjectName = "ChartData";
 }  // namespace
 
 ChartDataWindow::ChartDataWindow(control::ChartView& view, QWidget* owner) : QDialog(owner), chart_(view.chart())
 {
-    setObjectName(kObjectName);
+    setObjectName(QLatin1String(kObjectName));
     setWindowTitle(QStringLiteral("Chart Data"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -71,7 +71,7 @@ void ChartDataWindow::refill()
 
 ChartDataWindow* ChartDataWindow::of(const QWidget& owner)
 {
-    return owner.findChild<ChartDataWindow*>(kObjectName, Qt::FindDirectChildrenOnly);
+    return owner.findChild<ChartDataWindow*>(QLatin1String(kObjectName), Qt::FindDirectChildrenOnly);
 }
 
 ChartDataWindow* ChartDataWindow::showFor(QWidget& owner, control::ChartView& view)

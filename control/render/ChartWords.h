@@ -22,6 +22,9 @@ struct ChartHit {
 // series label before it ("Bookings, Mar: 4"; "Mar: 4" without one).
 QString hitText(const ChartControl& chart, const ChartHit& hit);
 
+// A series (or pie slice) as its legend entry names it; "Series <n>" where the entry has no text.
+QString seriesName(const ChartControl& chart, const ChartLayout& layout, int32_t series);
+
 // "<n> <one>" or "<n> <many>": "1 slice", "3 series".
 QString countedText(size_t n, const char* one, const char* many);
 

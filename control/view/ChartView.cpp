@@ -97,9 +97,7 @@ void ChartView::switchSeries(int32_t series, bool shown)
         lastSwitch_ = QStringLiteral("All series shown");
     } else {
         data.setSeriesShown(series, shown);
-        const std::vector<QString> legend = shownLayout().kind->legendTexts(*chart_);
-        const QString name = size_t(series) <= legend.size() ? legend[size_t(series) - 1] : QString();
-        lastSwitch_ = name + (shown ? QStringLiteral(" shown") : QStringLiteral(" hidden"));
+        lastSwitch_ = seriesName(*chart_, shownLayout(), series) + (shown ? QStringLiteral(" shown") : QStringLiteral(" hidden"));
     }
     lastSwitchRevision_ = chart_->revision();
     announceSwitch(*this, lastSwitch_);

@@ -208,6 +208,7 @@ TEST_F(ReaderView, ASwitchIsToldByName)
         std::vector<int> keys;   // then
         int32_t legendClick;     // the legend entry clicked (from 1), 0 for none
         const char* heard;       // the description sent with the DescriptionChanged event
+        bool blankLabels = false;  // series labels that are empty texts, as a measure chart's
     } cases[] = {
         {"spaceHides", kBar, {Qt::Key_Right, Qt::Key_Down, Qt::Key_Space}, 0,
          "Series 2 hidden. Bar chart, 2 series, 6 points; Y axis Quantity, 0 to 100; X axis Month; "
@@ -220,6 +221,10 @@ TEST_F(ReaderView, ASwitchIsToldByName)
         {"legendShowsAgain", kBar, {Qt::Key_Right, Qt::Key_Space}, 1,
          "Series 1 shown. Bar chart, 3 series, 6 points; Y axis Quantity, 0 to 100; X axis Month"},
         {"pieSlice", kPie, {Qt::Key_Right, Qt::Key_Right, Qt::Key_Space}, 0, ""},
+        {"blankLabelIsNumbered", kBar, {Qt::Key_Right, Qt::Key_Space}, 0,
+         "Series 1 hidden. Bar chart, 2 series, 6 points; Y axis Quantity, 0 to 100; X axis Month; "
+         "1 series switched off: Series 1",
+         true},
     };
     static std::vector<std::string>* log = nullptr;
     std::vector<std::string> heard;
@@ -227,6 +232,7 @@ TEST_F(ReaderView, ASwitchIsToldByName)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         show(c.chartType);
+        if (c.blankLabels) chart->setSeriesLabels({"", " ", ""});
         heard.clear();
         const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler([](QAccessibleEvent* e) {
             if (e->type() == QAccessible::DescriptionChanged)
