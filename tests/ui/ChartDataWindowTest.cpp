@@ -45,6 +45,10 @@ TEST_F(DataWindow, LeavesTheHostWorkingAndFollowsTheChart)
         control::computeLayout(window().Chart1(), QRectF(window().chartView()->rect()));
     QTest::mouseClick(window().chartView(), Qt::LeftButton, {}, l.legendItems.at(1).swatch.center().toPoint());
     EXPECT_EQ(lastCell(), "1 x 5, last 15");
+    // A chart that failed shows no values.
+    window().Chart1().setFailure(5, "the grid has no rows");
+    EXPECT_EQ(data()->table()->rowCount(), 0);
+    drawHourly(7);
 
     // Asked again: the same window, no second one.
     const QPointer<ui::ChartDataWindow> first = data();
