@@ -116,6 +116,8 @@ void frmChart::Form_QueryUnload()
 
 void frmChart::closeEvent(QCloseEvent* event)
 {
+    // A placement that cannot be saved is this window's message, wherever the host's window is.
+    CommandScope scope(*this);
     Form_QueryUnload();
     event->accept();
 }

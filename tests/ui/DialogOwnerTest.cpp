@@ -54,6 +54,12 @@ TEST_F(DialogOwner, CommandsOverTheChartWindowRequestsOverTheHost)
         {"saveAs", false, [](DialogOwner& f) { f.window().mnuSaveAs->trigger(); }, "frmChart"},
         {"redrawChoice", false, [](DialogOwner& f) { f.window().mnuRedraw->trigger(); }, "frmChart"},
         {"style", false, [](DialogOwner& f) { f.window().mnuSetup->trigger(); }, "frmChart"},
+        {"placementNotSavedOnClose", false,
+         [](DialogOwner& f) {
+             f.faults().failOn("AppServices.SaveFormState", 1);
+             f.window().close();
+         },
+         "frmChart"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
