@@ -1,7 +1,10 @@
 #pragma once
 // The bundled sample data: one SQLite database of bookings and jobs, and the host's report form
-// computed from it, so that every grid, total and job count agrees with every other.
-//   writeSampleData("/tmp/sample")  ->  /tmp/sample/tavix.db, /tmp/sample/form.json
+// computed from it, so that every grid, total and job count agrees with every other; and the forms of
+// the sales declaration and the service category summary, whose gridsettings1 sorts the same
+// bookings by other categories.
+//   writeSampleData("/tmp/sample")  ->  /tmp/sample/tavix.db, form.json, sales-declaration.json,
+//                                       service-categories.json
 #include <string>
 
 namespace kg::teststand {
@@ -15,6 +18,8 @@ struct SampleTotals {
 struct SampleData {
     std::string database;  // tavix.db
     std::string form;      // form.json
+    std::string salesDeclarationForm;   // sales-declaration.json
+    std::string serviceCategoriesForm;  // service-categories.json
     SampleTotals totals;
 };
 

@@ -32,38 +32,48 @@ QTextBrowser* ownWindow()
     return nullptr;
 }
 
-// The help file's text in a window of the component's own.
+// Tells the host's ReportShellError; the chart window may have closed meanwhile and released the
+// host's services, and then nobody is left to tell.
+void reportShellError(int32_t code)
+{
+    const Variant& appServices = componentState().goAppServices;
+    if (appServices.isEmpty()) return;
+    try {
+        call(appServices, "ReportShellError", {Variant(code)});
+    } catch (const Error& e) {
+        prompter()->showMessage(e.text());
+    }
+}
+
+// The help file's text in a window of the component's own: what the user gets whenever the
+// desktop's opener could not show it. Only a file that cannot be read is reported.
 void showInOwnWindow(const std::string& path)
 {
     QByteArray text;
-    if (files::readWholeFile(path, kMostHelpBytes, text)) return;
+    if (const auto failed = files::readWholeFile(path, kMostHelpBytes, text)) {
+        const bool missing = failed->kind == files::ReadFailure::Missing || failed->kind == files::ReadFailure::NotRegular;
+        return reportShellError(missing ? kShellFileNotFound : kShellAccessDenied);
+    }
     QTextBrowser* own = ownWindow();
     if (!own) {
         own = new QTextBrowser;
         own->setObjectName(QLatin1String(kOwnWindowName));
         own->setAttribute(Qt::WA_DeleteOnClose);
         own->setWindowTitle(QStringLiteral("Advanced Chart Help"));
+        own->setAccessibleName(QStringLiteral("Advanced Chart Help"));
         own->resize(640, 480);
     }
     own->setPlainText(QString::fromUtf8(text));
     own->show();
     own->raise();
+    own->activateWindow();
 }
 
-// What an opener that ended with `exitCode` (-1: it crashed) means for the user.
+// An opener that ended with `exitCode` (-1: it crashed) other than 0 did not show the file,
+// whatever its reason (no viewer, no terminal for one, a viewer that failed at once).
 void openerEnded(const std::string& path, int exitCode)
 {
-    if (exitCode == 0) return;
-    if (exitCode == kOpenerNoViewer) return showInOwnWindow(path);
-    // The chart window may have closed meanwhile and released the host's services.
-    const Variant& appServices = componentState().goAppServices;
-    if (appServices.isEmpty()) return;
-    const int32_t code = exitCode == kOpenerFileMissing ? kShellFileNotFound : kShellNoAssociation;
-    try {
-        call(appServices, "ReportShellError", {Variant(code)});
-    } catch (const Error& e) {
-        prompter()->showMessage(e.text());
-    }
+    if (exitCode != 0) showInOwnWindow(path);
 }
 }  // namespace
 
@@ -104,7 +114,11 @@ void openAdvancedHelp()
     const std::string path = host::helpFilePath(toText(folder[0]));
     const HelpOpener& opener = services().helpOpener;
     const int code = opener ? opener(path) : desktopOpener()(path);
-    if (code < 32) call(componentState().goAppServices, "ReportShellError", {Variant(int32_t(code))});
+    if (code >= 32) return;
+    if (code == kShellFileNotFound)
+        call(componentState().goAppServices, "ReportShellError", {Variant(int32_t(code))});
+    else
+        showInOwnWindow(path);
 }
 
 }  // namespace kg::ui

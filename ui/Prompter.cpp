@@ -38,17 +38,15 @@ int16_t WindowPrompter::chooseData(ChoiceDialog dialog)
 
 void QtPrompter::execModal(QDialog& dialog)
 {
-    // A dialog without a parent opens centred on the window it was asked from.
-    if (!dialog.parentWidget())
-        if (const QWidget* owner = ownerWindow()) {
-            dialog.move(owner->frameGeometry().center() - dialog.rect().center());
-        }
+    // Centred on the window it belongs to, whatever its parent.
+    if (const QWidget* owner = ownerWindow()) centreOver(dialog, *owner);
     dialog.exec();
 }
 
 std::string QtPrompter::askSaveFile(const std::string& caption, const std::string& filter)
 {
-    return QFileDialog::getSaveFileName(nullptr, QString::fromStdString(caption), QString(),
+    // Owned, so that it opens over that window rather than in the middle of the screen.
+    return QFileDialog::getSaveFileName(ownerWindow(), QString::fromStdString(caption), QString(),
                                         QString::fromStdString(filter))
         .toStdString();
 }
@@ -72,12 +70,31 @@ void UnattendedPrompter::execModal(QDialog& dialog)
     dialog.reject();
 }
 
+void ScriptedPrompter::noteOwner()
+{
+    const QWidget* owner = ownerWindow();
+    owners.push_back(owner ? owner->objectName().toStdString() : std::string());
+}
+
+void ScriptedPrompter::showMessage(const std::string& text)
+{
+    noteOwner();
+    messages.push_back(text);
+}
+
+void ScriptedPrompter::showWarning(const std::string& text)
+{
+    showMessage(text);
+    warnings.push_back(text);
+}
+
 int16_t ScriptedPrompter::chooseData(ChoiceDialog dialog)
 {
     if (choices.empty()) {
         if (answers.empty()) return NoScreenPrompter().chooseData(dialog);
         return WindowPrompter::chooseData(dialog);
     }
+    noteOwner();
     dialogsShown.push_back(dialog == ChoiceDialog::QuoteType ? "frmChoose1" : "frmChoose2");
     const int16_t choice = choices.front();
     choices.pop_front();
@@ -86,6 +103,7 @@ int16_t ScriptedPrompter::chooseData(ChoiceDialog dialog)
 
 std::string ScriptedPrompter::askSaveFile(const std::string&, const std::string&)
 {
+    noteOwner();
     if (saveFiles.empty()) return {};
     std::string answer = std::move(saveFiles.front());
     saveFiles.pop_front();
@@ -94,6 +112,7 @@ std::string ScriptedPrompter::askSaveFile(const std::string&, const std::string&
 
 void ScriptedPrompter::execModal(QDialog& dialog)
 {
+    noteOwner();
     dialogsShown.push_back(dialog.objectName().toStdString());
     dialog.setModal(true);
     dialog.show();

@@ -63,16 +63,12 @@ constexpr int32_t kUnanswered = static_cast<int32_t>(0x80040A02u);
 class ScriptedPrompter : public WindowPrompter {
 public:
     using Answer = std::function<void(QDialog&)>;
-    void showMessage(const std::string& text) override { messages.push_back(text); }
+    void showMessage(const std::string& text) override;
     int16_t chooseData(ChoiceDialog dialog) override;
     void execModal(QDialog& dialog) override;
     std::string askSaveFile(const std::string& caption, const std::string& filter) override;
     // Recorded among the messages, and in `warnings`.
-    void showWarning(const std::string& text) override
-    {
-        messages.push_back(text);
-        warnings.push_back(text);
-    }
+    void showWarning(const std::string& text) override;
 
     // Answers the data choice dialog as a user would: clicks the option, then OK (-99: Cancel).
     static Answer choose(int16_t choice);
@@ -83,6 +79,11 @@ public:
     std::deque<std::string> saveFiles;  // answers of the save questions; none left: cancelled
     std::deque<Answer> answers;
     std::vector<std::string> dialogsShown;  // object names of the dialogs, in order
+    // Object names of the windows each prompt belonged to (ownerWindow), in order; "" for none.
+    std::vector<std::string> owners;
+
+private:
+    void noteOwner();
 };
 
 // The services' prompter when it can run the windows' dialogs, else the Qt dialogs. Held for the

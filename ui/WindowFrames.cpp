@@ -15,14 +15,55 @@ void useDialogFrame(QWidget& dialog)
     dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 }
 
+namespace {
+// The chart window marks itself while its command runs: the mark lives with the window it is about.
+const char* const kRunningCommand = "kgRunningCommand";
+const char* const kComponentWindows[] = {"frmChart", "frmChartHelp", "frmAdvancedHelp", "frmChartSetup",
+                                         "frmChoose1", "frmChoose2", "ChartData"};
+}  // namespace
+
+bool isComponentWindow(const QWidget* window)
+{
+    for (const QWidget* w = window; w; w = w->parentWidget())
+        for (const char* name : kComponentWindows)
+            if (w->objectName() == QLatin1String(name)) return true;
+    return false;
+}
+
 QWidget* ownerWindow()
 {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    if (QWidget* active = QApplication::activeWindow()) return active;
-    for (QWidget* w : QApplication::topLevelWidgets())
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows)
+        if (w->isVisible() && w->property(kRunningCommand).toBool()) return w;
+    // A request: over the host's window, as the host's own dialogs open.
+    QWidget* active = QApplication::activeWindow();
+    if (active && !isComponentWindow(active)) return active;
+    for (QWidget* w : windows)
+        if (w->isVisible() && !isComponentWindow(w) &&
+            (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog || w->windowType() == Qt::Widget))
+            return w;
+    if (active) return active;
+    for (QWidget* w : windows)
         if (w->isVisible() && w->objectName() == "frmChart") return w;
     return nullptr;
 }
+
+void centreOver(QWidget& dialog, const QWidget& owner)
+{
+    if (!dialog.testAttribute(Qt::WA_Resized)) dialog.adjustSize();
+    // A window's position is its frame's corner.
+    const QSize frame = dialog.frameGeometry().size();
+    const QRect over = owner.frameGeometry();
+    dialog.move(over.x() + (over.width() - frame.width()) / 2, over.y() + (over.height() - frame.height()) / 2);
+}
+
+CommandScope::CommandScope(QWidget& chartWindow) : window_(chartWindow), was_(chartWindow.property(kRunningCommand).toBool())
+{
+    window_.setProperty(kRunningCommand, true);
+}
+
+CommandScope::~CommandScope() { window_.setProperty(kRunningCommand, was_); }
 
 namespace {
 

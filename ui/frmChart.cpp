@@ -18,8 +18,9 @@
 #include "requests/modMain.h"
 #include "core/Error.h"
 #include "ui/AdvancedHelp.h"
-#include "ui/ChartDataDialog.h"
+#include "ui/ChartDataWindow.h"
 #include "ui/Prompter.h"
+#include "ui/WindowFrames.h"
 #include "ui/WindowObject.h"
 #include "ui/frmChartHelp.h"
 #include "ui/frmChartSetup.h"
@@ -101,6 +102,8 @@ void frmChart::Form_QueryUnload()
 {
     if (unloaded_) return;
     unloaded_ = true;
+    // The data window goes with the chart it shows.
+    if (ChartDataWindow* data = ChartDataWindow::of(*this)) data->close();
     try {
         const Variant& appServices = componentState().goAppServices;
         call(appServices, "LogFormEvent", {Variant("FormQueryUnload"), Variant("frmChart")});
@@ -115,6 +118,8 @@ void frmChart::Form_QueryUnload()
 
 void frmChart::closeEvent(QCloseEvent* event)
 {
+    // A placement that cannot be saved is this window's message, wherever the host's window is.
+    CommandScope scope(*this);
     Form_QueryUnload();
     event->accept();
 }
@@ -122,6 +127,8 @@ void frmChart::closeEvent(QCloseEvent* event)
 void frmChart::runCommand(const std::function<void()>& command)
 {
     const uint64_t before = chart_->revision();
+    // Its dialogs and messages open over this window, wherever the host's is.
+    CommandScope scope(*this);
     try {
         command();
     } catch (const Error& e) {
@@ -208,8 +215,8 @@ void frmChart::mnuCopy_Click()
 void frmChart::mnuViewData_Click()
 {
     if (chart_->failure()) return;
-    ChartDataDialog dialog(*chart_, this);
-    prompter()->execModal(dialog);
+    // Not modal: the host and the chart window keep working beside it.
+    ChartDataWindow::showFor(*this, *view_);
 }
 
 void frmChart::mnuCopyData_Click()

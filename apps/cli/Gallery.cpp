@@ -36,6 +36,18 @@ struct Chart {
     Style style;
 };
 
+// The sample's form files: the report screen, and the two category reports' screens of their own
+// (their gridsettings1 sorts the bookings by other categories).
+const char* const kSampleForms[] = {"form.json", "sales-declaration.json", "service-categories.json"};
+
+// The form file of the sample that a request charts.
+std::string sampleFormOf(const std::string& request)
+{
+    if (request == "GenerateChart_SalesDeclaration") return kSampleForms[1];
+    if (request == "GenerateChart_ServCatSumm") return kSampleForms[2];
+    return kSampleForms[0];
+}
+
 // The chart styles the settings store, in the order of the window's style dialog; "Pie" charts
 // the measure requests only.
 const char* const kStyleNames[] = {"Plot", "Bar", "Area", "Pie"};
@@ -240,7 +252,7 @@ int runGallery(int argc, char** argv, kg::cli::EndSignals& ending)
                 throw std::runtime_error(refused);
         if (const std::string refused = session.useFormFile(work + "/sample/form.json"); !refused.empty())
             throw std::runtime_error(refused);
-        publish(work + "/sample/form.json", folder + "/sample/form.json");
+        for (const char* form : kSampleForms) publish(work + "/sample/" + form, folder + "/sample/" + form);
         publish(work + "/sample/tavix.db", folder + "/sample/tavix.db");
     } catch (const std::runtime_error& e) {
         std::fprintf(stderr, "karstgraph gallery: %s\n", e.what());
@@ -250,6 +262,8 @@ int runGallery(int argc, char** argv, kg::cli::EndSignals& ending)
     const std::vector<Chart> charts = galleryCharts(totals, labels);
     std::vector<Entry> entries;
     int failures = 0;
+    const std::string sample = QFile::encodeName(own.path()).toStdString() + "/sample/";
+    std::string formInUse = kSampleForms[0];
     for (size_t i = 0; i < charts.size(); ++i) {
         const Chart& c = charts[i];
         std::printf("chart %zu of %zu: %s\n", i + 1, charts.size(), c.title.c_str());
@@ -258,6 +272,11 @@ int runGallery(int argc, char** argv, kg::cli::EndSignals& ending)
         std::snprintf(file, sizeof file, "chart-%02zu", i + 1);
         Entry entry{c.title, c.style.text(), file, {}};
         std::string failed = storeStyle(c.style);
+        // The host hands over the screen of the report it asks for.
+        if (const std::string form = sampleFormOf(c.call.request); failed.empty() && form != formInUse) {
+            failed = session.useFormFile(sample + form);
+            formInUse = failed.empty() ? form : std::string();
+        }
         if (failed.empty()) {
             const kg::cli::RequestResult r = session.run(c.call);
             if (r.outcome != kg::cli::Outcome::Drawn) failed = r.text;

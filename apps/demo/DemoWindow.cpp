@@ -10,6 +10,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -25,7 +27,7 @@ struct ButtonGroup {
     const char* title;
     int first, count;  // places in reportRequests()
 };
-const ButtonGroup kGroups[] = {{"Hourly", 0, 3}, {"Prop graphs", 3, 3}, {"Yearly", 6, 3}, {"Quote types", 9, 3},
+const ButtonGroup kGroups[] = {{"Hourly", 0, 3}, {"Prop graphs", 3, 3}, {"Yearly", 6, 3}, {"Measure reports", 9, 3},
                                {"Jobs", 12, 1}};
 
 }  // namespace
@@ -48,10 +50,25 @@ DemoWindow::DemoWindow(DemoOptions options, QWidget* parent) : QMainWindow(paren
     auto* layout = new QHBoxLayout(central);
     layout->addWidget(form_, 1);
     layout->addWidget(makeRequestPanel());
-    setCentralWidget(central);
+    // Scrolled rather than larger than the screen, whatever the scale factor.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("screenScroll");
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(central);
+    setCentralWidget(scroll);
     makeMenus();
     statusBar()->setObjectName("statusBar");
-    resize(1100, 640);
+    fitScreen();
+}
+
+void DemoWindow::fitScreen()
+{
+    // The screen's size in the window's own pixels, which the scale factor has already divided: at
+    // QT_SCALE_FACTOR=2 a 1600 x 1000 screen offers 800 x 500, and the form scrolls within.
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size() * 9 / 10 : QSize(1100, 640);
+    resize(QSize(1100, 640).boundedTo(room));
 }
 
 DemoWindow::~DemoWindow()
@@ -115,7 +132,10 @@ bool DemoWindow::loadSample()
     if (written.ok) {
         sampleDatabase_ = options_.sampleFolder + "/tavix.db";
         ReportData data;
-        if (loadReportData(options_.sampleFolder + "/form.json", data, why)) {
+        const QString folder = options_.sampleFolder;
+        if (loadReportData(folder + "/form.json", data, why) &&
+            loadSettingsGrid(folder + "/sales-declaration.json", "gridSalesDeclaration", data, why) &&
+            loadSettingsGrid(folder + "/service-categories.json", "gridServiceCategories", data, why)) {
             form_->fill(data);
             return true;
         }
@@ -151,6 +171,7 @@ void DemoWindow::runRequest(const ReportRequest& request)
     showStatus(tr("Drawing %1...").arg(caption));
     RequestWatch watch;
     Outcome out;
+    if (request.settingsGrid) form_->useSettingsGrid(QString::fromLatin1(request.settingsGrid));
     if (request.grid) {
         const ReportTotals totals = form_->totals();
         const QString grid = QString::fromLatin1(request.grid);

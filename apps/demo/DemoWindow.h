@@ -52,6 +52,8 @@ private:
     QWidget* makeRequestPanel();
     void makeMenus();
     void showStatus(const QString& text);
+    // Its first size, at most nine tenths of the screen it opens on.
+    void fitScreen();
 
     DemoOptions options_;
     ReportForm* form_;

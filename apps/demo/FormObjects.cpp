@@ -152,7 +152,10 @@ private:
                 if (!picker) return unloaded(error, names[id]);
                 member = new PickerObject(api_, picker, names[id]);
             } else {
-                auto* table = screen_->findChild<QTableWidget*>(widgetName);
+                // The report in hand may have a gridsettings1 of its own (ReportForm::useSettingsGrid).
+                const QString answering = screen_->property("gridsettings1").toString();
+                auto* table = screen_->findChild<QTableWidget*>(
+                    id == kGridSettings1 && !answering.isEmpty() ? answering : widgetName);
                 if (!table) return unloaded(error, names[id]);
                 member = new GridObject(api_, table, names[id]);
             }

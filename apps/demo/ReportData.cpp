@@ -48,9 +48,7 @@ bool readDate(const QJsonObject& form, const char* name, const QString& file, QD
     return out.isValid();
 }
 
-}  // namespace
-
-bool loadReportData(const QString& path, ReportData& out, QString& why)
+bool readForm(const QString& path, QJsonObject& form, QString& why)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -63,7 +61,26 @@ bool loadReportData(const QString& path, ReportData& out, QString& why)
         why = path + " is not a form file: " + error.errorString();
         return false;
     }
-    const QJsonObject form = doc.object();
+    form = doc.object();
+    return true;
+}
+
+}  // namespace
+
+bool loadSettingsGrid(const QString& path, const QString& name, ReportData& out, QString& why)
+{
+    QJsonObject form;
+    GridData grid;
+    if (!readForm(path, form, why) || !readGrid(form.value("gridsettings1").toObject(), path + ": gridsettings1", grid, why))
+        return false;
+    out.grids[name] = grid;
+    return true;
+}
+
+bool loadReportData(const QString& path, ReportData& out, QString& why)
+{
+    QJsonObject form;
+    if (!readForm(path, form, why)) return false;
     ReportData data;
     for (const char* name : kGridNames)
         if (!readGrid(form.value(name).toObject(), path + ": " + name, data.grids[name], why)) return false;

@@ -21,7 +21,11 @@ struct GridTab {
 const GridTab kGridTabs[] = {{"grid1", "Bookings (grid1)"},
                              {"grid2", "Value (grid2)"},
                              {"grid3", "Average value (grid3)"},
-                             {"gridsettings1", "Quote types (gridsettings1)"}};
+                             {"gridsettings1", "Quote types (gridsettings1)"},
+                             {"gridSalesDeclaration", "Sales declaration (its gridsettings1)"},
+                             {"gridServiceCategories", "Service categories (its gridsettings1)"}};
+// The name the component asks for, and the screen property naming the table that answers it.
+const char* const kSettingsGrid = "gridsettings1";
 
 QDateEdit* makePicker(const char* name, QWidget* parent)
 {
@@ -61,15 +65,20 @@ ReportForm::ReportForm(QWidget* parent) : QWidget(parent)
     cboFields_ = new QComboBox(this);
     cboFields_->setObjectName("cboFields_1");
 
+    // Each field named by its label, for readers as for Alt and the label's letter.
     auto* range = new QHBoxLayout;
-    range->addWidget(new QLabel(tr("From"), this));
-    range->addWidget(dtpFromDate_);
+    auto labelled = [this, range](const QString& text, QWidget* field, int stretch) {
+        auto* label = new QLabel(text, this);
+        label->setBuddy(field);
+        field->setAccessibleName(QString(text).remove(QLatin1Char('&')));
+        range->addWidget(label);
+        range->addWidget(field, stretch);
+    };
+    labelled(tr("&From"), dtpFromDate_, 0);
     range->addSpacing(12);
-    range->addWidget(new QLabel(tr("To"), this));
-    range->addWidget(dtpToDate_);
+    labelled(tr("&To"), dtpToDate_, 0);
     range->addSpacing(12);
-    range->addWidget(new QLabel(tr("Job status fields"), this));
-    range->addWidget(cboFields_, 1);
+    labelled(tr("Job status &fields"), cboFields_, 1);
 
     tabs_ = new QTabWidget(this);
     for (const GridTab& tab : kGridTabs) {
@@ -79,6 +88,7 @@ ReportForm::ReportForm(QWidget* parent) : QWidget(parent)
         table->horizontalHeader()->hide();
         table->verticalHeader()->hide();
         table->setAlternatingRowColors(true);
+        table->setAccessibleName(tr(tab.title));
         connect(table, &QTableWidget::cellChanged, this,
                 [this, table](int row, int col) { onCellChanged(table, row, col); });
         tabs_->addTab(table, tr(tab.title));
@@ -95,6 +105,13 @@ ReportForm::ReportForm(QWidget* parent) : QWidget(parent)
 }
 
 QTableWidget* ReportForm::grid(const QString& name) const { return findChild<QTableWidget*>(name); }
+
+void ReportForm::useSettingsGrid(const QString& name)
+{
+    const QTableWidget* table = grid(name);
+    setProperty(kSettingsGrid, table ? name : QString::fromLatin1(kSettingsGrid));
+    if (table) tabs_->setCurrentWidget(const_cast<QTableWidget*>(table));
+}
 
 void ReportForm::fill(const ReportData& data)
 {
@@ -130,6 +147,13 @@ void ReportForm::fillGrid(QTableWidget* table, const GridData& data)
             }
             table->setItem(r, c, item);
         }
+    // Qt's headers stay hidden (row 0 and column 0 show the captions), but a reader names a column
+    // by its header: the grid's first row, and a row by its first column.
+    QStringList columns, rows_;
+    for (int c = 0; c < cols; ++c) columns << (rows ? data.cells.front().value(c) : QString());
+    for (int r = 0; r < rows; ++r) rows_ << data.cells[r].value(0);
+    table->setHorizontalHeaderLabels(columns);
+    table->setVerticalHeaderLabels(rows_);
     table->resizeColumnsToContents();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The report screen's source form: the grids grid1, grid2, grid3 and gridsettings1 as tables, the
+// The report screen's source form: the grids grid1, grid2, grid3 and gridsettings1 as tables (the
+// sales declaration and service category reports with a gridsettings1 of their own), the
 // date pickers dtpFromDate and dtpToDate and the field list cboFields(1) (object name
 // "cboFields_1"). The component reads these widgets by name (FormObjects.h); the user edits their
 // cells and dates. Editing a month of grid1 or grid2 keeps the row's Total and grid3's averages in
@@ -24,7 +25,11 @@ public:
 
     void fill(const ReportData& data);
 
-    QTableWidget* grid(const QString& name) const;  // grid1, grid2, grid3, gridsettings1
+    // grid1, grid2, grid3, gridsettings1, gridSalesDeclaration, gridServiceCategories
+    QTableWidget* grid(const QString& name) const;
+    // The table that answers the component's gridsettings1 from now on (a measure request's own
+    // report), shown in front; an unknown name goes back to gridsettings1 itself.
+    void useSettingsGrid(const QString& name);
     QDateEdit* fromDate() const { return dtpFromDate_; }
     QDateEdit* toDate() const { return dtpToDate_; }
     QComboBox* fields() const { return cboFields_; }

@@ -16,9 +16,10 @@ constexpr ReportRequests kRequests = {{
     {"GenerateChart_YearlyRpt1", "Yearly 1", KG_DISPID_GENERATECHART_YEARLYRPT1, "grid1"},
     {"GenerateChart_YearlyRpt2", "Yearly 2", KG_DISPID_GENERATECHART_YEARLYRPT2, "grid2"},
     {"GenerateChart_YearlyRpt3", "Yearly 3", KG_DISPID_GENERATECHART_YEARLYRPT3, "grid3"},
-    {"GenerateChart_BookingsReport", "Bookings", KG_DISPID_GENERATECHART_BOOKINGSREPORT, nullptr},
-    {"GenerateChart_SalesDeclaration", "Sales Declaration", KG_DISPID_GENERATECHART_SALESDECLARATION, nullptr},
-    {"GenerateChart_ServCatSumm", "Service Categories", KG_DISPID_GENERATECHART_SERVCATSUMM, nullptr},
+    {"GenerateChart_BookingsReport", "Bookings", KG_DISPID_GENERATECHART_BOOKINGSREPORT, nullptr, "gridsettings1"},
+    {"GenerateChart_SalesDeclaration", "Sales Declaration", KG_DISPID_GENERATECHART_SALESDECLARATION, nullptr,
+     "gridSalesDeclaration"},
+    {"GenerateChart_ServCatSumm", "Service Categories", KG_DISPID_GENERATECHART_SERVCATSUMM, nullptr, "gridServiceCategories"},
     {"GenerateChart_JobStatusReport", "Job Status", KG_DISPID_GENERATECHART_JOBSTATUSREPORT, nullptr},
 }};
 

@@ -11,6 +11,9 @@ struct ReportRequest {
     const char* caption;  // the button's text
     int32_t dispid;
     const char* grid;     // the grid whose rows and total a grid request passes; null: no arguments
+    // The table that answers as gridsettings1 while a measure request runs (its report's screen);
+    // null for the others.
+    const char* settingsGrid = nullptr;
 };
 
 using ReportRequests = std::array<ReportRequest, 13>;

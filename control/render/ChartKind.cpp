@@ -44,7 +44,7 @@ QString ChartKind::valueName(const ChartControl& chart, const ChartHit& hit) con
     const ChartGroup& g = chart.group1();
     const QString series = isolatedIfTurning(labelOrNumbered(g.seriesLabels, hit.series, "Series"));
     const QString point = isolatedIfTurning(labelOrNumbered(g.pointLabels, hit.point, "Point"));
-    return series + QStringLiteral(", ") + point + QStringLiteral(": ") + valueForPeople(hit.value, true);
+    return series + QStringLiteral(", ") + point + QStringLiteral(": ") + valueForPeople(hit.value);
 }
 
 std::vector<QString> ChartKind::textsFor(const std::vector<std::string>& labels, int32_t count)

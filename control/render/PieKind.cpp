@@ -198,7 +198,7 @@ public:
             isolatedIfTurning(labelOrNumbered(byPointLabels ? g.pointLabels : g.seriesLabels, hit.series, "Point"));
         const QString series = byPointLabels ? labelAt(g.seriesLabels, 1) : QString();
         return (series.isEmpty() ? slice : isolatedIfTurning(series) + QStringLiteral(", ") + slice) + QStringLiteral(": ") +
-               valueForPeople(hit.value, true);
+               valueForPeople(hit.value);
     }
 
     // One pie's slices are captioned from whichever of the series and point label lists covers

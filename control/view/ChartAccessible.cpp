@@ -108,7 +108,11 @@ public:
             const QString header = displayText(chart.header().text).simplified();
             return header.isEmpty() ? QStringLiteral("Chart") : header;
         }
-        if (t == QAccessible::Description) return chartDescription(chart, view()->shownLayout());
+        if (t == QAccessible::Description) {
+            const QString described = chartDescription(chart, view()->shownLayout());
+            const QString change = view()->lastSwitch();
+            return change.isEmpty() ? described : change + QStringLiteral(". ") + described;
+        }
         return QAccessibleWidget::text(t);
     }
 
@@ -177,7 +181,7 @@ QString ItemAccessible::text(QAccessible::Text t) const
     const std::optional<Place> at = locate();
     if (!at) return {};
     const FocusRow& row = at->rows[at->row];
-    // Spoken text wants single blanks: the tip's number text brings a sign blank of its own.
+    // Spoken text wants single blanks, also where a label holds two.
     return at->value ? hitText(view_->chart(), row.values[*at->value]).simplified() : row.name;
 }
 
@@ -221,20 +225,47 @@ void installChartAccessibility()
     (void)installed;
 }
 
-void announceFocus(ChartView& view, const std::optional<ChartHit>& hit)
+namespace {
+// Qt passes events on only while a platform bridge (AT-SPI) is active; a bridge of our own, or a
+// test, that installed an update handler hears them all the same. Null when nobody listens.
+ViewAccessible* listenedTo(ChartView& view)
 {
-    // Qt passes events on only while a platform bridge (AT-SPI) is active; a bridge of our own,
-    // or a test, that installed an update handler hears them all the same.
     const QAccessible::UpdateHandler handler = QAccessible::installUpdateHandler(nullptr);
     QAccessible::installUpdateHandler(handler);
-    if (!QAccessible::isActive() && !handler) return;  // nobody listens: no interfaces to make
-    auto* top = static_cast<ViewAccessible*>(QAccessible::queryAccessibleInterface(&view));
+    if (!QAccessible::isActive() && !handler) return nullptr;  // no interfaces to make
+    return static_cast<ViewAccessible*>(QAccessible::queryAccessibleInterface(&view));
+}
+
+void send(QAccessibleEvent& event)
+{
+    if (QAccessible::isActive()) return QAccessible::updateAccessibility(&event);
+    if (const QAccessible::UpdateHandler handler = QAccessible::installUpdateHandler(nullptr)) {
+        QAccessible::installUpdateHandler(handler);
+        handler(&event);
+    }
+}
+}  // namespace
+
+void announceFocus(ChartView& view, const std::optional<ChartHit>& hit)
+{
+    ViewAccessible* top = listenedTo(view);
     if (!top) return;
     QAccessibleEvent event(hit ? top->item(keyOf(*hit)) : static_cast<QAccessibleInterface*>(top), QAccessible::Focus);
-    if (QAccessible::isActive())
-        QAccessible::updateAccessibility(&event);
-    else
-        handler(&event);
+    send(event);
+}
+
+void announceSwitch(ChartView& view, const QString& text)
+{
+    ViewAccessible* top = listenedTo(view);
+    if (!top) return;
+    QAccessibleEvent described(top, QAccessible::DescriptionChanged);
+    send(described);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent announced(&view, text);
+    send(announced);
+#else
+    (void)text;  // said through the description
+#endif
 }
 
 }  // namespace kg::control

@@ -9,7 +9,7 @@
 //
 //   ChartFocus focus(chart);
 //   focus.step(Qt::Key_Right, layout);           // the first value, then the next
-//   hitText(chart, *focus.current(layout));      // "Alice Martin, Jan:  14", as the mouse tip
+//   hitText(chart, *focus.current(layout));      // "Alice Martin, Jan: 14", as the mouse tip
 #include <QPainterPath>
 #include <QString>
 #include <optional>

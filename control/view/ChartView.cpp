@@ -84,10 +84,30 @@ QString ChartView::highlightText() const
     return at ? hitText(*chart_, *at) : QString();
 }
 
+QString ChartView::lastSwitch() const
+{
+    return chart_->revision() == lastSwitchRevision_ ? lastSwitch_ : QString();
+}
+
+void ChartView::switchSeries(int32_t series, bool shown)
+{
+    ChartData& data = chart_->data();
+    if (series == 0) {
+        data.showAllSeries();
+        lastSwitch_ = QStringLiteral("All series shown");
+    } else {
+        data.setSeriesShown(series, shown);
+        lastSwitch_ = seriesName(*chart_, shownLayout(), series) + (shown ? QStringLiteral(" shown") : QStringLiteral(" hidden"));
+    }
+    lastSwitchRevision_ = chart_->revision();
+    announceSwitch(*this, lastSwitch_);
+}
+
 bool ChartView::stepHighlight(int key)
 {
     const ChartLayout layout = shownLayout();
     if (!focus_.step(key, layout)) return false;
+    lastSwitch_.clear();  // the reader has moved on
     const ChartHit at = *focus_.current(layout);
     update();
     const QRectF mark = focusOutline(*chart_, layout, at).boundingRect();
@@ -102,8 +122,7 @@ bool ChartView::toggleLegendEntry(QPointF pos)
 {
     const std::optional<int32_t> series = chart_->failure() ? std::nullopt : legendSeriesAt(shownLayout(), pos);
     if (!series) return false;
-    ChartData& data = chart_->data();
-    data.setSeriesShown(*series, !data.isSeriesShown(*series));
+    switchSeries(*series, !chart_->data().isSeriesShown(*series));
     return true;
 }
 
@@ -194,11 +213,11 @@ void ChartView::keyPressEvent(QKeyEvent* event)
         // As a click on its legend entry: the highlighted value's series off; with nothing
         // highlighted, every series back on.
         if (const std::optional<ChartHit> at = highlight()) {
-            chart_->data().setSeriesShown(at->series, false);
             focus_.clear();
             announceFocus(*this, std::nullopt);
+            switchSeries(at->series, false);
         } else {
-            chart_->data().showAllSeries();
+            switchSeries(0, true);
         }
         used = true;
     }

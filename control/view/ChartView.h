@@ -38,6 +38,9 @@ public:
     // The value the keyboard highlight is on, and its tip (empty without one).
     std::optional<ChartHit> highlight() const { return focus_.current(shownLayout()); }
     QString highlightText() const;
+    // What the last switch of a series said ("Alice Martin hidden", "All series shown") while the
+    // chart is as that switch left it; empty once it changed or the highlight moved.
+    QString lastSwitch() const;
     // The zoom selection's marker, shown while a zoom selection is in progress.
     const QRubberBand* selectionMarker() const { return band_; }
 
@@ -63,11 +66,15 @@ private:
     // Moves the highlight for a navigation key: marks, tips and announces the value reached.
     bool stepHighlight(int key);
     bool toggleLegendEntry(QPointF pos);
+    // Switches one series (0: every series back on) and tells the reader what changed.
+    void switchSeries(int32_t series, bool shown);
 
     Ref<ChartControl> chart_;
     ChartInteraction interaction_;
     ChartFocus focus_;
     QRubberBand* band_ = nullptr;
+    QString lastSwitch_;
+    uint64_t lastSwitchRevision_ = 0;
 };
 
 }  // namespace kg::control

@@ -399,8 +399,9 @@ KG_API int32_t KGLoadFormFile(const char* path, KGObject** form, KGErrorInfo* er
 KG_API int32_t KGCreateHostObject(const char* className, KGObject** out, KGErrorInfo* error);
 
 /* Writes the bundled sample data into folder (made when missing): tavix.db, a database of bookings
- * and jobs, and form.json, the report form computed from it (its "jobsDatabase" names tavix.db); the
- * same files every time. totals, when not NULL, receives the totals of grid1, grid2 and grid3 (the
+ * and jobs, and form.json, the report form computed from it (its "jobsDatabase" names tavix.db), with
+ * sales-declaration.json and service-categories.json, the same form with the gridsettings1 of those
+ * two reports (the bookings by sales declaration and by service category); the same files every time. totals, when not NULL, receives the totals of grid1, grid2 and grid3 (the
  * vTotal of their requests). KG_E_EXCEPTION with error naming the file that cannot be written. */
 KG_API int32_t KGWriteSampleData(const char* folder, double totals[3], KGErrorInfo* error);
 

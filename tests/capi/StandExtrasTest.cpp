@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -50,6 +51,25 @@ TEST_F(CapiTest, SampleDataWithItsGridTotals)
     const QJsonObject written = QJsonDocument::fromJson(form.readAll()).object().value("totals").toObject();
     const char* grids[] = {"grid1", "grid2", "grid3"};
     for (int i = 0; i < 3; ++i) EXPECT_EQ(totals[i], written.value(grids[i]).toDouble(-1)) << grids[i];
+    // Each measure report's screen has a gridsettings1 of its own, over the same bookings: other
+    // categories, the same count.
+    const struct {
+        const char* file;
+        const char* firstCategory;
+    } reports[] = {{"form.json", "Retail"}, {"sales-declaration.json", "Standard rate"},
+                   {"service-categories.json", "Installation"}};
+    for (const auto& r : reports) {
+        SCOPED_TRACE(r.file);
+        QFile f(QString::fromStdString((dir / "sample" / r.file).string()));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QJsonArray rows = QJsonDocument::fromJson(f.readAll())
+                                    .object().value("gridsettings1").toObject().value("cells").toArray();
+        ASSERT_GE(rows.size(), 2);
+        EXPECT_EQ(rows[1].toArray()[0].toString().toStdString(), r.firstCategory);
+        double count = 0;
+        for (int i = 1; i < rows.size(); ++i) count += rows[i].toArray()[1].toDouble();
+        EXPECT_EQ(count, totals[0]) << "every booking in one category";
+    }
     EXPECT_EQ(KGWriteSampleData((dir / "sample").c_str(), nullptr, &err), KG_S_OK) << "totals are optional";
     EXPECT_EQ(KGWriteSampleData("/proc/no/such/folder", nullptr, &err), KG_E_EXCEPTION);
     EXPECT_EQ(KGWriteSampleData("", nullptr, &err), KG_E_EXCEPTION) << "an empty name is no folder";

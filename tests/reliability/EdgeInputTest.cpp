@@ -13,7 +13,7 @@
 #include "control/render/ChartExport.h"
 #include "support/RequestFixture.h"
 #include "support/SvgTexts.h"
-#include "ui/ChartDataDialog.h"
+#include "ui/ChartDataWindow.h"
 
 namespace kg {
 namespace {

@@ -96,12 +96,12 @@ TEST(BidiCaptionTest, ACaptionCannotTurnItsValueAround)
         const char* tip;     // the first value's tip (series, point "Jan", 12)
         const char* csv;     // the CSV's line of that series
     } const cases[] = {
-        {"openOverride", "Net\u202E", "\u2068Net\u202E\u2069, Jan:  12", "\u2068Net\u202E\u2069,12,7\r\n"},
-        {"strayIsolateEnd", "a\u2069\u202E", "\u2068" "a\u202E\u2069, Jan:  12", "\u2068" "a\u202E\u2069,12,7\r\n"},
-        {"openIsolate", "x\u2067y", "\u2068x\u2067y\u2069\u2069, Jan:  12", "\u2068x\u2067y\u2069\u2069,12,7\r\n"},
-        {"rightToLeftScript", "\u0635\u0627\u0641\u064A", "\u2068\u0635\u0627\u0641\u064A\u2069, Jan:  12",
+        {"openOverride", "Net\u202E", "\u2068Net\u202E\u2069, Jan: 12", "\u2068Net\u202E\u2069,12,7\r\n"},
+        {"strayIsolateEnd", "a\u2069\u202E", "\u2068" "a\u202E\u2069, Jan: 12", "\u2068" "a\u202E\u2069,12,7\r\n"},
+        {"openIsolate", "x\u2067y", "\u2068x\u2067y\u2069\u2069, Jan: 12", "\u2068x\u2067y\u2069\u2069,12,7\r\n"},
+        {"rightToLeftScript", "\u0635\u0627\u0641\u064A", "\u2068\u0635\u0627\u0641\u064A\u2069, Jan: 12",
          "\u2068\u0635\u0627\u0641\u064A\u2069,12,7\r\n"},
-        {"leftToRightAsItStands", "Net", "Net, Jan:  12", "Net,12,7\r\n"},
+        {"leftToRightAsItStands", "Net", "Net, Jan: 12", "Net,12,7\r\n"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);

@@ -133,7 +133,7 @@ TEST(ReadsTrueTest, TipsTakeTheUsersDecimalSign)
     samples::fillTable(c, 1, 1, kBar);
     c.setSeriesLabels({"North"});
     c.setPointLabels({"M03"});
-    EXPECT_EQ(hitText(c, ChartHit{1, 1, 4724.68}).toStdString(), "North, M03:  4724,68");
+    EXPECT_EQ(hitText(c, ChartHit{1, 1, 4724.68}).toStdString(), "North, M03: 4724,68");
 }
 
 }  // namespace

@@ -45,31 +45,46 @@ struct AdvancedHelpFixture : UiFixture {
     }
 };
 
-// Codes below 32 reach ReportShellError; the desktop's opener gives shell-style codes, from its
-// exit status when it ends (read while events run). With no viewer the file shows in our window.
-TEST_F(AdvancedHelpFixture, OnlyCodesBelow32AreReported)
+// Whatever keeps the desktop's opener from showing the help file (not on the path, no viewer, no
+// terminal for one, a viewer failing at once, a stand-in's code below 32), the file shows in our
+// own window; only a file that cannot be read reaches ReportShellError. The desktop's opener's exit
+// status is read when it ends, while events run.
+TEST_F(AdvancedHelpFixture, TheFileShowsUnlessItCannotBeRead)
 {
+    enum File { Missing, There, TooLarge };
     const struct {
         const char* name;
         const char* opener;  // null: a stand-in returning `code`; "": the desktop's on a script exiting `code`
         int code;
-        bool fileThere;
+        File file;
         std::vector<int32_t> reported;
         bool ownWindow;
-    } cases[] = {{"fileMissing", "true", 0, false, {ui::kShellFileNotFound}, false},
-                 {"thirtyTwoIsSuccess", nullptr, 32, true, {}, false},
-                 {"openerNotOnPath", "kg-no-such-opener-program", 0, true, {ui::kShellNoAssociation}, false},
-                 {"opened", "", 0, true, {}, false},
-                 {"noViewerShowsTheFileItself", "", ui::kOpenerNoViewer, true, {}, true},
-                 {"fileMissingIsReported", "", ui::kOpenerFileMissing, true, {ui::kShellFileNotFound}, false},
-                 {"viewerFailedIsReported", "", 4, true, {ui::kShellNoAssociation}, false}};
+        const char* scriptFirst = "";  // what the script does before it exits
+    } cases[] = {{"fileMissing", "true", 0, Missing, {ui::kShellFileNotFound}, false},
+                 {"thirtyTwoIsSuccess", nullptr, 32, There, {}, false},
+                 {"standInFailed", nullptr, ui::kShellNoAssociation, There, {}, true},
+                 {"standInNoFile", nullptr, ui::kShellFileNotFound, There, {ui::kShellFileNotFound}, false},
+                 {"openerNotOnPath", "kg-no-such-opener-program", 0, There, {}, true},
+                 {"opened", "", 0, There, {}, false},
+                 {"noViewer", "", ui::kOpenerNoViewer, There, {}, true},
+                 {"noTerminalForTheViewer", "", 4, There, {}, true},
+                 {"viewerCrashed", "", 134, There, {}, true},
+                 {"fileGoneMeanwhile", "", 2, There, {ui::kShellFileNotFound}, false, "rm -f \"$1\"\n"},
+                 {"fileTooLargeToRead", "", 4, TooLarge, {ui::kShellAccessDenied}, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         reported.clear();
-        const std::string path = c.fileThere ? writeHelpFile() : dir.path().toStdString() + "/Help/chartctl.hlp";
+        std::string path = dir.path().toStdString() + "/Help/chartctl.hlp";
+        QFile::remove(QString::fromStdString(path));
+        if (c.file != Missing) path = writeHelpFile();
+        if (c.file == TooLarge) {
+            QFile f(QString::fromStdString(path));
+            ASSERT_TRUE(f.resize(5 << 20));
+        }
         const ui::HelpOpener opener = !c.opener ? [&](const std::string&) { return c.code; }
                                       : *c.opener ? ui::desktopOpener(c.opener)
-                                                  : scriptOpener("sleep 0.2\nexit " + QByteArray::number(c.code) + "\n");
+                                                  : scriptOpener(QByteArray(c.scriptFirst) + "sleep 0.2\nexit " +
+                                                                 QByteArray::number(c.code) + "\n");
         std::vector<std::string> opened;
         services->helpOpener = [&](const std::string& p) {
             opened.push_back(p);
@@ -77,7 +92,10 @@ TEST_F(AdvancedHelpFixture, OnlyCodesBelow32AreReported)
         };
         ui::openAdvancedHelp();
         EXPECT_EQ(opened, std::vector<std::string>{path});
-        if (c.opener && !*c.opener) EXPECT_TRUE(reported.empty()) << "reported before the opener ended";
+        if (c.opener && !*c.opener) {
+            EXPECT_TRUE(reported.empty()) << "reported before the opener ended";
+            EXPECT_EQ(ui::advancedHelpWindow(), nullptr) << "shown before the opener ended";
+        }
         QDeadlineTimer deadline(10000);
         while (!QCoreApplication::instance()->findChildren<QProcess*>().isEmpty() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

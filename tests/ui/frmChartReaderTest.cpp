@@ -12,7 +12,7 @@
 #include "control/render/ChartDataTable.h"
 #include "control/render/ChartLayout.h"
 #include "control/view/ChartView.h"
-#include "ui/ChartDataDialog.h"
+#include "ui/ChartDataWindow.h"
 #include "ChartWindowFixture.h"
 #include "render/ZipEntries.h"
 
@@ -40,17 +40,15 @@ TEST_F(ReaderWindow, KeysReachTheChartAndTheShortcutsStillWork)
     QTest::keyClick(&window(), Qt::Key_Tab);
     EXPECT_TRUE(view().hasFocus());
     for (int k : {Qt::Key_End, Qt::Key_Down}) QTest::keyClick(&view(), Qt::Key(k));
-    EXPECT_EQ(view().highlightText(), "Row 2, C3:  23");
+    EXPECT_EQ(view().highlightText(), "Row 2, C3: 23");
 
-    QString lastRow;
-    prompts.answers.push_back([&](QDialog& d) {
-        const QTableWidget* t = static_cast<ui::ChartDataDialog&>(d).table();
-        lastRow = t->verticalHeaderItem(1)->text() + QString(" of %1: ").arg(t->rowCount()) + t->item(1, 2)->text();
-    });
     QTest::keyClick(&view(), Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(prompts.dialogsShown, std::vector<std::string>{"ChartData"});
-    EXPECT_EQ(lastRow, "Row 2 of 2: 23");
-    EXPECT_EQ(view().highlightText(), "Row 2, C3:  23");  // the chart keeps its place
+    const ui::ChartDataWindow* data = ui::ChartDataWindow::of(window());
+    ASSERT_NE(data, nullptr);
+    const QTableWidget* t = data->table();
+    EXPECT_EQ(t->verticalHeaderItem(1)->text() + QString(" of %1: ").arg(t->rowCount()) + t->item(1, 2)->text(),
+              "Row 2 of 2: 23");
+    EXPECT_EQ(view().highlightText(), "Row 2, C3: 23");  // the chart keeps its place
 }
 
 TEST_F(ReaderWindow, SwitchedOffSeriesStaysOutOfEveryCopyUntilTheNextRequest)

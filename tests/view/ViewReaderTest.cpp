@@ -37,16 +37,16 @@ TEST_F(ReaderView, KeysStepThroughTheValuesWithTheirTips)
         Qt::KeyboardModifiers modifiers = {};
         bool failed = false;  // a failure shown in place of the chart
     } cases[] = {
-        {"leftFromFirstWraps", kBar, {Qt::Key_Right, Qt::Key_Left}, "Series 1, Jun:  95"},
-        {"downKeepsThePoint", kBar, {Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down}, "Series 2, Mar:  12.5"},
-        {"upFromFirstWraps", kBar, {Qt::Key_Right, Qt::Key_Up}, "Series 3, Jan:  44"},
+        {"leftFromFirstWraps", kBar, {Qt::Key_Right, Qt::Key_Left}, "Series 1, Jun: 95"},
+        {"downKeepsThePoint", kBar, {Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down}, "Series 2, Mar: 12.5"},
+        {"upFromFirstWraps", kBar, {Qt::Key_Right, Qt::Key_Up}, "Series 3, Jan: 44"},
         {"escapeDropsIt", kBar, {Qt::Key_Right, Qt::Key_Escape}, ""},
-        {"resetKeepsIt", kBar, {Qt::Key_Right, Qt::Key_Right, Qt::Key_R}, "Series 1, Feb:  43"},
+        {"resetKeepsIt", kBar, {Qt::Key_Right, Qt::Key_Right, Qt::Key_R}, "Series 1, Feb: 43"},
         {"ctrlArrowIsNoStep", kBar, {Qt::Key_Right}, "", 0, Qt::ControlModifier},
         {"nothingUnderAFailure", kBar, {Qt::Key_Right}, "", 0, {}, true},
-        {"switchedOffIsSkipped", kBar, {Qt::Key_Right, Qt::Key_Down}, "Series 3, Jan:  44", 2},
-        {"pieSlices", kPie, {Qt::Key_Right, Qt::Key_Right}, "Jobs, Closed:  30"},
-        {"switchedOffSlice", kPie, {Qt::Key_Home, Qt::Key_Right}, "Jobs, Held:  20", 2}};
+        {"switchedOffIsSkipped", kBar, {Qt::Key_Right, Qt::Key_Down}, "Series 3, Jan: 44", 2},
+        {"pieSlices", kPie, {Qt::Key_Right, Qt::Key_Right}, "Jobs, Closed: 30"},
+        {"switchedOffSlice", kPie, {Qt::Key_Home, Qt::Key_Right}, "Jobs, Held: 20", 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         show(c.chartType);
@@ -95,10 +95,10 @@ TEST_P(MarkTest, IsOnTheScreenAtTheValueAndNotInTheExport)
 
 INSTANTIATE_TEST_SUITE_P(
     Marks, MarkTest,
-    ::testing::Values(MarkCase{"bar", kBar, {Qt::Key_End}, "Series 1, Jun:  95"},
-                      MarkCase{"rightAxisLine", kPlot, {Qt::Key_Right, Qt::Key_Down}, "Series 2, Jan:  3700"},
+    ::testing::Values(MarkCase{"bar", kBar, {Qt::Key_End}, "Series 1, Jun: 95"},
+                      MarkCase{"rightAxisLine", kPlot, {Qt::Key_Right, Qt::Key_Down}, "Series 2, Jan: 3700"},
                       // Right past a pie's last slice goes on to the next pie.
-                      MarkCase{"pieOfSeveral", kPie, {Qt::Key_End, Qt::Key_Right}, "Series 1, Feb:  43"}),
+                      MarkCase{"pieOfSeveral", kPie, {Qt::Key_End, Qt::Key_Right}, "Series 1, Feb: 43"}),
     rowName);
 
 std::vector<std::string> accessibleEvents;
@@ -162,7 +162,7 @@ TEST_F(ViewFixture, LegendEntryAndKeysSwitchASeriesOffAndOn)
     EXPECT_EQ(QAccessible::queryAccessibleInterface(view.get())->childCount(), 2);
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(view.get())
                     ->text(QAccessible::Description)
-                    .endsWith("; 1 series switched off"));
+                    .endsWith("; 1 series switched off: Series 3"));
 
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, entry.toPoint());
     EXPECT_TRUE(chart->data().isSeriesShown(3));
@@ -195,6 +195,62 @@ TEST_F(ViewFixture, LegendEntryAndKeysSwitchASeriesOffAndOn)
     EXPECT_EQ(top->text(QAccessible::Name).toStdString(), "The chart could not be drawn");
     EXPECT_EQ(top->text(QAccessible::Description).toStdString(), errorText(5, "the grid has no rows"));
     EXPECT_EQ(top->childCount(), 0);
+}
+
+// Every switch of a series, by key or legend click, is told to the reader at once by name: the
+// chart's description changes (its DescriptionChanged event goes out) and leads with what the
+// switch did until the reader moves on.
+TEST_F(ReaderView, ASwitchIsToldByName)
+{
+    const struct {
+        const char* name;
+        int16_t chartType;
+        std::vector<int> keys;   // then
+        int32_t legendClick;     // the legend entry clicked (from 1), 0 for none
+        const char* heard;       // the description sent with the DescriptionChanged event
+        bool blankLabels = false;  // series labels that are empty texts, as a measure chart's
+    } cases[] = {
+        {"spaceHides", kBar, {Qt::Key_Right, Qt::Key_Down, Qt::Key_Space}, 0,
+         "Series 2 hidden. Bar chart, 2 series, 6 points; Y axis Quantity, 0 to 100; X axis Month; "
+         "1 series switched off: Series 2"},
+        {"enterOnNothingShowsAll", kBar, {Qt::Key_Right, Qt::Key_Space, Qt::Key_Return}, 0,
+         "All series shown. Bar chart, 3 series, 6 points; Y axis Quantity, 0 to 100; X axis Month"},
+        {"legendHides", kBar, {}, 3,
+         "Series 3 hidden. Bar chart, 2 series, 6 points; Y axis Quantity, 0 to 100; X axis Month; "
+         "1 series switched off: Series 3"},
+        {"legendShowsAgain", kBar, {Qt::Key_Right, Qt::Key_Space}, 1,
+         "Series 1 shown. Bar chart, 3 series, 6 points; Y axis Quantity, 0 to 100; X axis Month"},
+        {"pieSlice", kPie, {Qt::Key_Right, Qt::Key_Right, Qt::Key_Space}, 0, ""},
+        {"blankLabelIsNumbered", kBar, {Qt::Key_Right, Qt::Key_Space}, 0,
+         "Series 1 hidden. Bar chart, 2 series, 6 points; Y axis Quantity, 0 to 100; X axis Month; "
+         "1 series switched off: Series 1",
+         true},
+    };
+    static std::vector<std::string>* log = nullptr;
+    std::vector<std::string> heard;
+    log = &heard;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(c.chartType);
+        if (c.blankLabels) chart->setSeriesLabels({"", " ", ""});
+        heard.clear();
+        const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler([](QAccessibleEvent* e) {
+            if (e->type() == QAccessible::DescriptionChanged)
+                log->push_back(e->accessibleInterface()->text(QAccessible::Description).toStdString());
+        });
+        for (int k : c.keys) key(k);
+        if (c.legendClick)
+            QTest::mouseClick(view.get(), Qt::LeftButton, {},
+                              layout().legendItems.at(size_t(c.legendClick - 1)).swatch.center().toPoint());
+        QAccessible::installUpdateHandler(before);
+        ASSERT_FALSE(heard.empty()) << "nothing told";
+        if (*c.heard) EXPECT_EQ(heard.back(), c.heard);
+        else EXPECT_EQ(heard.back().substr(0, 14), "Closed hidden.");
+        // Moving on drops the lead; the switched-off names stay.
+        key(Qt::Key_Home);
+        const QString now = QAccessible::queryAccessibleInterface(view.get())->text(QAccessible::Description);
+        EXPECT_FALSE(now.contains(QStringLiteral(" hidden. ")) || now.contains(QStringLiteral(" shown. ")));
+    }
 }
 
 // Small-multiple pies stand in a grid (three columns, two rows here): Up and Down walk its columns,

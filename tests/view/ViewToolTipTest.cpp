@@ -91,14 +91,14 @@ void fillFor(ChartControl& c, const TipCase& t)
 TEST_F(ViewFixture, ToolTipNamesTheDataUnderTheMouse)
 {
     const TipCase cases[] = {
-        {"bar3DTopFace", kBar, 10, Labels::Monthly, {}, barTop(3, 4), "Series 3, Apr:  83"},
-        {"barWithoutLabels", kBar, 0, Labels::None, {}, barFront(2, 3), "Series 2, Point 3:  12.5"},
-        {"plotMarker", kPlot, 0, Labels::Monthly, {}, marker(2, 3, {3, -2}), "Series 2, Mar:  12.5"},
+        {"bar3DTopFace", kBar, 10, Labels::Monthly, {}, barTop(3, 4), "Series 3, Apr: 83"},
+        {"barWithoutLabels", kBar, 0, Labels::None, {}, barFront(2, 3), "Series 2, Point 3: 12.5"},
+        {"plotMarker", kPlot, 0, Labels::Monthly, {}, marker(2, 3, {3, -2}), "Series 2, Mar: 12.5"},
         {"plotNearMiss", kPlot, 0, Labels::Monthly, {}, marker(2, 3, {7, 0}), ""},
-        {"pieByPointLabels", kPie, 0, Labels::PieByPoints, {}, sliceMiddle(2), "Jobs, Closed:  30"},
-        {"pieWithoutSeriesLabel", kPie, 0, Labels::PieByPointsNoSeries, {}, sliceMiddle(3), "Held:  20"},
-        {"pieBySeriesLabels", kPie, 0, Labels::PieBySeries, {}, sliceMiddle(1), "Status 1:  10"},
-        {"pie3DRim", kPie, 10, Labels::PieByPoints, {}, kRimBottom, "Jobs, Closed:  30"},
+        {"pieByPointLabels", kPie, 0, Labels::PieByPoints, {}, sliceMiddle(2), "Jobs, Closed: 30"},
+        {"pieWithoutSeriesLabel", kPie, 0, Labels::PieByPointsNoSeries, {}, sliceMiddle(3), "Held: 20"},
+        {"pieBySeriesLabels", kPie, 0, Labels::PieBySeries, {}, sliceMiddle(1), "Status 1: 10"},
+        {"pie3DRim", kPie, 10, Labels::PieByPoints, {}, kRimBottom, "Jobs, Closed: 30"},
         // A bar moved out of the chart area by the view is hidden, and so is its tip.
         {"barMovedOutOfTheArea", kBar, 10, Labels::Monthly, {1.0, 0.9, 0}, barFront(3, 1), ""},
         {"plotBackground", kBar, 0, Labels::Monthly, {}, kPlotCorner, ""}};
@@ -122,7 +122,7 @@ TEST_F(ViewFixture, HoverShowsTheTip)
     QHelpEvent hover(QEvent::ToolTip, onBar, view->mapToGlobal(onBar));
     QApplication::sendEvent(view.get(), &hover);
     EXPECT_TRUE(QToolTip::isVisible());
-    EXPECT_EQ(QToolTip::text().toStdString(), "Series 2, Mar:  12.5");
+    EXPECT_EQ(QToolTip::text().toStdString(), "Series 2, Mar: 12.5");
 
     const QPoint away = layout().header.center().toPoint();
     QHelpEvent elsewhere(QEvent::ToolTip, away, view->mapToGlobal(away));
