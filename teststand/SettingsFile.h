@@ -13,10 +13,15 @@
 #include <QString>
 #include <QtGlobal>
 #include <initializer_list>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "files/WholeFile.h"
+#include "teststand/RawIni.h"
 
 namespace kg::teststand {
 
@@ -24,9 +29,20 @@ namespace kg::teststand {
 // place) is an error, not a wait without end.
 constexpr qint64 kMostSettingsBytes = 4 << 20;
 
+// The entries of a settings file as it was last read, and what told that state of the file apart:
+// shared by the objects of a configuration (StandMemory), so that a request reading many keys
+// parses the file once, and again only once it has changed.
+struct SettingsCache {
+    std::mutex mutex;
+    std::string path;
+    std::optional<files::FileStamp> stamp;
+    rawini::Entries entries;
+    uint64_t parses = 0;  // how many times a file was parsed into it
+};
+
 class SettingsFile {
 public:
-    explicit SettingsFile(std::string path);
+    explicit SettingsFile(std::string path, std::shared_ptr<SettingsCache> cache = std::make_shared<SettingsCache>());
 
     const std::string& path() const { return path_; }
 
@@ -39,6 +55,7 @@ private:
     QString lockProblem(int lockError) const;
 
     std::string path_;
+    std::shared_ptr<SettingsCache> cache_;
 };
 
 // Joins the parts of a key path; Error 5 naming `what` when a part is empty or holds a / or \,
