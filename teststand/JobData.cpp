@@ -1,6 +1,6 @@
 // goJobData: the jobs between two dates from an SQLite database. The database opens at the first
 // FetchJobRows, so a missing or unreadable file fails the request that needs it, naming the file.
-// It is opened read-only without creating anything beside it, and each fetch runs under a budget
+// It is opened read-only with SQLite's locks, never as immutable (see reader()), and each fetch runs under a budget
 // (JobQueryBudget): a query that would run without end fails with what it ran out of.
 #include <algorithm>
 #include <atomic>

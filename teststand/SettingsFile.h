@@ -5,8 +5,9 @@
 // The file is read and written here rather than through a QSettings object: QSettings keeps every
 // file in a process-wide cache, and after a failed sync it keeps the unwritten values there, read
 // back as if stored and written by the next sync of any QSettings on that file. So every read
-// reads the file, and every write is one locked, atomic replacement of the file, as QSettings
-// makes it (QLockFile beside the file, then files/WholeFile.h synced to disk and renamed), with
+// looks at the file (parsed again once it has changed: SettingsCache), and every write is one
+// locked, atomic replacement of the file, as QSettings makes it (QLockFile beside the file the
+// links lead to, then files/WholeFile.h synced to disk and renamed), with
 // every byte checked as written: a write that fails raises an error and leaves the previous file
 // exactly as it was. A write changes only the lines of its keys (teststand/RawIni.h), and a write
 // that changes no value does not touch the file. The path is bytes, as the file system names it.

@@ -291,10 +291,6 @@ TEST_F(JobData, WalDatabaseIsReadWithoutFilesBesideIt)
     QFile::setPermissions(walDir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-}  // namespace
-
-namespace {
-
 // A connection the test writes through while the job data reads, kept open as a host's would be.
 class Writer {
 public:
@@ -322,8 +318,6 @@ std::string manyJobs(int from, int count, const char* status)
                std::to_string(i % 28 + 1) + "', '" + status + std::string(200, 'x') + "');";
     return sql + "COMMIT;";
 }
-
-}  // namespace
 
 // A database in WAL mode that a host writes and checkpoints between two reads of one job data
 // object (its connection kept), and while its connection is open, is read as it stands each time:
@@ -381,3 +375,5 @@ TEST_F(JobData, HotJournalIsNamedAsAnInterruptedWrite)
               std::string::npos)
         << e.description();
 }
+
+}  // namespace
