@@ -133,6 +133,26 @@ std::optional<std::string> SettingsFile::read(const std::string& key) const
     return it.value().toStdString();
 }
 
+// Whether the file holds every text of `texts` already: asked of the entries last parsed while the
+// file is as it was then, else of the file.
+bool SettingsFile::storedAlready(const std::vector<std::pair<QString, QString>>& texts) const
+{
+    {
+        SettingsCache& cache = *cache_;
+        const std::lock_guard<std::mutex> hold(cache.mutex);
+        const std::optional<files::FileStamp> now = files::stampOf(path_);
+        if (cache.path == path_ && now && cache.stamp && *now == *cache.stamp) {
+            for (const auto& [key, text] : texts) {
+                const auto it = cache.entries.constFind(key);
+                if (it == cache.entries.constEnd() || *it != text) return false;
+            }
+            return true;
+        }
+    }
+    const QByteArray before = readText(path_);
+    return rawini::withEntries(before, texts) == before;
+}
+
 void SettingsFile::write(const std::vector<std::pair<std::string, std::string>>& entries) const
 {
     std::string names;
@@ -148,21 +168,18 @@ void SettingsFile::write(const std::vector<std::pair<std::string, std::string>>&
     // writing that file takes its lock: a link's own name would lock nobody else out.
     const std::vector<std::string> lockPaths = files::namesToLock(path_);
     // A write that changes nothing leaves the file alone, so it can stay read-only and keep its time.
-    {
-        const QByteArray before = readText(path_);
-        if (rawini::withEntries(before, texts) == before) {
-            // A lock left by a process that ended while it held it is taken over and given back,
-            // which removes it, so it does not outlive the next run that reaches the file.
-            for (const std::string& at : lockPaths) {
-                if (::access(Lock::fileFor(at).c_str(), F_OK) != 0) continue;
-                std::lock_guard<std::recursive_mutex> hold(files::endGuard());
-                if (files::writesHeld()) return;
-                Lock::dropAbandoned(at);
-                Lock stale(at);
-                if (stale->tryLock(0)) stale->unlock();
-            }
-            return;
+    if (storedAlready(texts)) {
+        // A lock left by a process that ended while it held it is taken over and given back,
+        // which removes it, so it does not outlive the next run that reaches the file.
+        for (const std::string& at : lockPaths) {
+            if (::access(Lock::fileFor(at).c_str(), F_OK) != 0) continue;
+            std::lock_guard<std::recursive_mutex> hold(files::endGuard());
+            if (files::writesHeld()) return;
+            Lock::dropAbandoned(at);
+            Lock stale(at);
+            if (stale->tryLock(0)) stale->unlock();
         }
+        return;
     }
 
     if (files::writesHeld()) cannotWrite(QString::fromLatin1(files::kWritesHeld));

@@ -54,6 +54,7 @@ public:
 
 private:
     QString lockProblem(int lockError) const;
+    bool storedAlready(const std::vector<std::pair<QString, QString>>& texts) const;
 
     std::string path_;
     std::shared_ptr<SettingsCache> cache_;
