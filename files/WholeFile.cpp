@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <vector>
 
 #include "core/Environment.h"
 #include "files/FilePlace.h"
@@ -527,8 +528,18 @@ std::optional<QString> makeFoldersFor(const std::string& path)
     if (folder.empty() || fs::is_directory(folder, ec)) return std::nullopt;
     // Nothing is made for a write that will be refused.
     if (writesHeld()) return QString::fromLatin1(kWritesHeld);
-    fs::create_directories(folder, ec);
-    if (ec) return QString::fromLocal8Bit(ec.message().c_str());
+    // Each missing folder from the top, reached as the writer reaches its file: a link another
+    // user left in a shared folder does not lead a folder somewhere of that user's choosing.
+    std::vector<fs::path> missing;
+    for (fs::path at = folder; !at.empty() && !fs::is_directory(at, ec); at = at.parent_path()) {
+        missing.push_back(at);
+        if (at == at.parent_path()) break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        const FilePlace place(it->string());
+        if (!place.ok()) return place.refusal().isEmpty() ? systemReason(place.error()) : place.refusal();
+        if (::mkdirat(place.folder(), place.name().c_str(), 0777) != 0 && errno != EEXIST) return systemReason(errno);
+    }
     return std::nullopt;
 }
 

@@ -250,6 +250,9 @@ TEST_P(WholeFileSharedFolderTest, FollowsOnlyTheLinksTheKernelWouldFollow)
     const std::optional<WriteFailure> failed = writeWholeFile(dir.at(c.written), "new", Sync::None);
     EXPECT_EQ(failed ? std::optional(failed->step) : std::nullopt,
               c.followed ? std::nullopt : std::optional(WriteFailure::Refused));
+    // No folder made through the link either ("secret.d" would be beside "secret").
+    makeFoldersFor(dir.at(c.written) + ".d/sub/file");
+    EXPECT_FALSE(QFile::exists(dir.filePath("secret.d"))) << "a folder was made where the link points";
     EXPECT_EQ(bytesOf(dir.filePath("secret")), c.followed ? "new" : "old");
     EXPECT_FALSE(QFile::exists(dir.filePath("missing"))) << "a file was made where the link points";
     QByteArray read;
