@@ -201,8 +201,14 @@ namespace {
 // Whether the group of `st` is its owner's own group, with no other member named.
 bool ownersOwnGroup(const struct stat& st)
 {
-    const struct passwd* owner = ::getpwuid(st.st_uid);
-    const struct group* group = ::getgrgid(st.st_gid);
+    // The reentrant lookups: a host may create objects on several threads.
+    std::vector<char> ownerBuffer(16384), groupBuffer(65536);
+    struct passwd ownerEntry {};
+    struct group groupEntry {};
+    struct passwd* owner = nullptr;
+    struct group* group = nullptr;
+    ::getpwuid_r(st.st_uid, &ownerEntry, ownerBuffer.data(), ownerBuffer.size(), &owner);
+    ::getgrgid_r(st.st_gid, &groupEntry, groupBuffer.data(), groupBuffer.size(), &group);
     return owner && group && owner->pw_gid == st.st_gid && (!group->gr_mem || !group->gr_mem[0]);
 }
 
