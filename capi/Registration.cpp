@@ -1,7 +1,15 @@
 #include "capi/Registration.h"
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 
 #include "core/Error.h"
 #include "files/IniDocument.h"
@@ -45,6 +53,9 @@ Error accessError(const std::string& file, const std::string& what)
 
 // A registration file holds a few sections; this much is room for any number of hand-made ones.
 constexpr qint64 kMostRegistrationBytes = 4 << 20;
+// Each line is kept to be written back: a file of millions of short lines would take hundreds of
+// megabytes, so its lines are bounded too.
+constexpr qsizetype kMostRegistrationLines = 65536;
 
 IniDocument read(const std::string& file)
 {
@@ -52,6 +63,9 @@ IniDocument read(const std::string& file)
     const auto failed = files::readWholeFile(file, kMostRegistrationBytes, text);
     if (failed && failed->kind != files::ReadFailure::Missing)
         throw accessError(file, "cannot be read: " + failed->reason.toStdString());
+    if (text.count('\n') >= kMostRegistrationLines)
+        throw accessError(file, "cannot be read: it has more than " + std::to_string(kMostRegistrationLines) +
+                                    " lines, the most a registration file may have");
     return IniDocument::parse(text, IniDocument::Syntax::Lines);
 }
 
@@ -180,6 +194,69 @@ std::optional<ClassRegistration> findProgId(const std::string& progId, const std
     const std::optional<std::string> library = valueOf(doc, *cls, "InprocServer");
     if (!library || library->empty()) return std::nullopt;
     return ClassRegistration{*clsid, *library};
+}
+
+namespace {
+
+// Whether the group of `st` is its owner's own group, with no other member named.
+bool ownersOwnGroup(const struct stat& st)
+{
+    // The reentrant lookups: a host may create objects on several threads.
+    std::vector<char> ownerBuffer(16384), groupBuffer(65536);
+    struct passwd ownerEntry {};
+    struct group groupEntry {};
+    struct passwd* owner = nullptr;
+    struct group* group = nullptr;
+    ::getpwuid_r(st.st_uid, &ownerEntry, ownerBuffer.data(), ownerBuffer.size(), &owner);
+    ::getgrgid_r(st.st_gid, &groupEntry, groupBuffer.data(), groupBuffer.size(), &group);
+    return owner && group && owner->pw_gid == st.st_gid && (!group->gr_mem || !group->gr_mem[0]);
+}
+
+// Why someone other than this process's user and root may change the file or folder `st`
+// describes: its owner, or its group or everyone allowed to write it. A sticky folder keeps each
+// entry to its owner, so anyone may write one (the temporary folder) without changing ours.
+std::optional<std::string> othersMayWrite(const struct stat& st)
+{
+    if (st.st_uid != 0 && st.st_uid != ::geteuid()) return "belongs to user " + std::to_string(st.st_uid);
+    if (S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) return std::nullopt;
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
+    if (st.st_mode & S_IWOTH) return std::string("may be written by anyone (mode ") + mode + ")";
+    if ((st.st_mode & S_IWGRP) && !ownersOwnGroup(st))
+        return "may be written by group " + std::to_string(st.st_gid) + " (mode " + mode + ")";
+    return std::nullopt;
+}
+
+// The folder above `path` (absolute): "/" above a name at the top.
+std::string parentOf(const std::string& path)
+{
+    const size_t last = path.find_last_not_of('/');
+    const size_t slash = last == std::string::npos ? 0 : path.rfind('/', last);
+    return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+std::optional<std::string> untrustedBecause(const std::string& path)
+{
+    if (path == "/proc" || path.rfind("/proc/", 0) == 0 || path.rfind("/dev/fd/", 0) == 0)
+        return "it is a path through /proc, which leads wherever a process's folders or files are";
+    // The file and every folder above it, where the links lead and where they are, so nobody
+    // else can put another file in its place.
+    char real[PATH_MAX];
+    std::vector<std::string> looked;
+    if (::realpath(path.c_str(), real)) looked.emplace_back(real);
+    looked.push_back(parentOf(path));
+    for (std::string at : looked) {
+        for (;;) {
+            struct stat st {};
+            if (::stat(at.c_str(), &st) == 0)
+                if (const auto why = othersMayWrite(st)) return "\"" + at + "\" " + *why;
+            if (at == "/") break;
+            at = parentOf(at);
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<Guid> parseGuid(const std::string& text)

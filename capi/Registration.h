@@ -42,6 +42,12 @@ struct ClassRegistration {
 // Error 13 when the class id written there is not a class id.
 std::optional<ClassRegistration> findProgId(const std::string& progId, const std::string& file = registryFilePath());
 
+// Why a registration file or library is not trusted to say what is loaded: it, or a folder above
+// it, may be changed by someone other than this process's user and root (its owner, or a group or
+// everyone allowed to write it; a sticky folder excepted), or it is a path through /proc. Nothing
+// when it is trusted or does not exist.
+std::optional<std::string> untrustedBecause(const std::string& path);
+
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" (case-insensitive, braces required) back to a Guid.
 std::optional<Guid> parseGuid(const std::string& text);
 

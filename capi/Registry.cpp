@@ -43,6 +43,8 @@ GetClassObject classObjectEntry(const std::string& library)
         throw Failure(KG_E_MODNOTFOUND, "The registered library \"" + library +
                                             "\" is not an absolute path; only an absolute one is loaded "
                                             "(register again with \"karstgraph register\")");
+    if (const auto why = kg::registration::untrustedBecause(library))
+        throw Failure(KG_E_MODNOTFOUND, "The registered library \"" + library + "\" is not loaded: " + *why);
     if (sameFile(library, thisLibraryPath())) return &DllGetClassObject;
     void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
@@ -98,11 +100,22 @@ KG_API int32_t KGCreateInstanceByProgID(const char* progId, KGObject** out)
         // The user's file first: what this user registered wins over what is registered for everyone.
         const std::vector<std::string> files = kg::registration::registryFilesToRead();
         std::optional<kg::registration::ClassRegistration> reg;
-        try {
-            for (size_t i = 0; i < files.size() && !reg; ++i) reg = kg::registration::findProgId(progId, files[i]);
-        } catch (const kg::Error& e) {
-            throw Failure(KG_E_CLASSNOTREG, e);
+        // A file that cannot be read, or an entry that is no registration, is passed over for the
+        // next file; said only when no file registers the class.
+        std::optional<kg::Error> passedOver;
+        size_t from = 0;
+        for (; from < files.size() && !reg; ++from) {
+            try {
+                reg = kg::registration::findProgId(progId, files[from]);
+            } catch (const kg::Error& e) {
+                if (!passedOver) passedOver = e;
+            }
         }
+        if (!reg && passedOver) throw Failure(KG_E_CLASSNOTREG, *passedOver);
+        if (reg)
+            if (const auto why = kg::registration::untrustedBecause(files[from - 1]))
+                throw Failure(KG_E_CLASSNOTREG, "The registration file \"" + files[from - 1] + "\" is not trusted: " +
+                                                    *why + "; only a file its user or root alone can change is read");
         std::string where = "the registration file \"" + files.front() + "\"";
         for (size_t i = 1; i < files.size(); ++i) where += " or \"" + files[i] + "\"";
         if (!reg)

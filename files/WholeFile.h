@@ -9,6 +9,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <ctime>
 
 namespace kg::files {
 
@@ -37,11 +39,16 @@ struct WriteFailure {
 // endGuard()), so a process killed while writing leaves nothing behind. Where the file system
 // makes no unnamed file, or a kill falls between the link and the rename, the hidden file left
 // names its process, and the next process to write into that folder removes it.
-// A link is written through: its file gets the bytes and the link stays; a loop of links, or a
-// chain longer than the system follows, is Refused and left as it is. A file of several names
-// (hard links) is written in place after its old bytes are kept, so every name sees the change
-// (see writeInPlace). Only a regular file is replaced: a folder, device, FIFO or socket, or a
-// file nobody may write, is Refused untouched. A full disk fails at Write with the system's reason.
+// The path is followed as files/FilePlace.h says: a link is written through (its file gets the
+// bytes and the link stays), except a link of another user in a sticky folder anyone may write,
+// which is Refused; a loop of links, or a chain longer than the system follows, is Refused and left
+// as it is. A replaced file keeps its owner and group as well as its mode; where this process
+// cannot give a new file that owner, the file is written in place, or Refused in a shared sticky
+// folder. A file of several names (hard links) is written in place after its old bytes are kept,
+// so every name sees the change (see writeInPlace), except in a shared sticky folder, where the
+// name is replaced and the file behind it left alone. Only a regular file is replaced: a folder,
+// device, FIFO or socket, or a file nobody may write, is Refused untouched. A full disk fails at
+// Write with the system's reason.
 std::optional<WriteFailure> writeWholeFile(const std::string& path, const QByteArray& bytes, Sync sync);
 
 // Held across the steps that a process must not end between (a name given before its rename, a
@@ -66,10 +73,32 @@ struct ReadFailure {
     QString reason;
 };
 
-// Reads the whole file at `path` into `bytes` when it is a regular file (through links) of at most
-// `limit` bytes. A device, FIFO, socket or folder is refused without reading from it, so nothing
+// What tells one state of a file from another: a file replaced, or written in place, has another.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{}, changed{};
+    bool operator==(const FileStamp& other) const;
+    bool operator!=(const FileStamp& other) const { return !(*this == other); }
+};
+// The stamp of the regular file `path` leads to; nothing when there is none.
+std::optional<FileStamp> stampOf(const std::string& path);
+
+// Reads the whole file at `path` into `bytes` when it is a regular file (through links, followed as
+// files/FilePlace.h says) of at most `limit` bytes. A device, FIFO, socket or folder is refused without reading from it, so nothing
 // blocks or runs on without end.
-std::optional<ReadFailure> readWholeFile(const std::string& path, qint64 limit, QByteArray& bytes);
+// `stamp`, when given, gets the stamp of the file read.
+std::optional<ReadFailure> readWholeFile(const std::string& path, qint64 limit, QByteArray& bytes,
+                                         std::optional<FileStamp>* stamp = nullptr);
+
+// The first `count` bytes of the regular file `path` (fewer when it is shorter), read as
+// readWholeFile reads.
+std::optional<ReadFailure> readFileStart(const std::string& path, qint64 count, QByteArray& bytes);
+
+// Appends `bytes` to the regular file `path` (made when missing), the path followed as
+// files/FilePlace.h says; a FIFO, device, socket or folder is Refused without waiting on it.
+std::optional<WriteFailure> appendToFile(const std::string& path, const QByteArray& bytes);
 
 // Makes the folders leading to `path` that are missing; the system's reason when it cannot, or
 // kWritesHeld once the writes are held.

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "core/ValueConversion.h"
+#include "files/WholeFile.h"
 #include "host/HelpFile.h"
 #include "teststand/SettingsFile.h"
 #include "teststand/StandObject.h"
@@ -32,13 +33,11 @@ void reportShellError(const Config& cfg, int32_t code)
 void appendToLog(const Config& cfg, const std::string& line)
 {
     const std::string& path = cfg.eventLogFile;
-    QFile f(QString::fromStdString(path));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Append) && f.write(line.data(), static_cast<qint64>(line.size())) ==
-                                                                static_cast<qint64>(line.size()))
-        return;
+    const auto failed = files::appendToFile(path, QByteArray::fromStdString(line));
+    if (!failed) return;
     if (cfg.memory->unwritableLogs.firstTime(path))
         std::fprintf(stderr, "KarstGraph: cannot write the event log \"%s\": %s\n", path.c_str(),
-                     f.errorString().toLocal8Bit().constData());
+                     failed->reason.toLocal8Bit().constData());
 }
 
 class AppServicesObject final : public StandObject {
@@ -66,7 +65,7 @@ public:
                        {"LogFormEvent", kLogFormEvent}},
                       cfg.faults),
           cfg_(cfg),
-          settings_(settingsFilePath(cfg))
+          settings_(settingsFilePath(cfg), cfg.memory->settings)
     {
     }
 

@@ -1,6 +1,6 @@
 // goJobData: the jobs between two dates from an SQLite database. The database opens at the first
 // FetchJobRows, so a missing or unreadable file fails the request that needs it, naming the file.
-// It is opened read-only without creating anything beside it, and each fetch runs under a budget
+// It is opened read-only with SQLite's locks, never as immutable (see reader()), and each fetch runs under a budget
 // (JobQueryBudget): a query that would run without end fails with what it ran out of.
 #include <algorithm>
 #include <atomic>
@@ -8,7 +8,7 @@
 #include <climits>
 #include <exception>
 #include <filesystem>
-#include <fstream>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -19,6 +19,7 @@
 #include "core/ValueConversion.h"
 #include "core/Date.h"
 #include "teststand/JobDates.h"
+#include "files/WholeFile.h"
 #include "teststand/JobRows.h"
 #include "teststand/StandObject.h"
 #include "teststand/HostLibraryObjects.h"
@@ -125,12 +126,7 @@ private:
     }
 
     // Bytes 18 and 19 of the header are 2 in a database in write-ahead-log mode.
-    bool inWalMode() const
-    {
-        std::ifstream in(path_, std::ios::binary);
-        char header[20] = {};
-        return in.read(header, sizeof header) && header[18] == 2 && header[19] == 2;
-    }
+    static bool inWalMode(const QByteArray& header) { return header.size() >= 20 && header[18] == 2 && header[19] == 2; }
 
     static bool nonEmptyFile(const std::string& path)
     {
@@ -139,14 +135,28 @@ private:
         return !ec && size > 0;
     }
 
-    // Opened read-only, never creating a file beside the database. A database in WAL mode that
-    // nothing holds open (no -shm file) and whose log is empty or gone holds all its jobs in the
-    // file itself: it is read as immutable, so no -wal or -shm file is made. One in use, or with
-    // jobs still in its log, is read through its -wal and -shm files; where they cannot be used
-    // (a read-only folder without the -shm file) the message says so. Reader `i` is the connection
-    // that reads the i-th part of a range; reader 0 reads the whole of any other query.
+    // Whether the file is as it was when the snapshot was taken: the same file, unchanged, and no
+    // program has begun to use its log since.
+    bool snapshotStillTrue() const
+    {
+        std::error_code ec;
+        return snapshotOf_ && files::stampOf(path_) == snapshotOf_ && !fs::exists(path_ + "-shm", ec) &&
+               !nonEmptyFile(path_ + "-wal");
+    }
+
+    // Opened read-only and with SQLite's locks, so that a host writing the database meanwhile
+    // is seen as SQLite's readers see a writer: whole transactions, never a page half old. A file
+    // that can change is never opened as immutable.
+    // A database in WAL mode that nothing has open (no -shm file) and whose log is empty holds all
+    // its jobs in the file itself: it is read from a copy in memory, taken whole and checked
+    // unchanged after, so no -wal or -shm file is made beside it and a read-only folder reads it
+    // too; the next fetch takes a new copy once the file has changed or a program uses its log.
+    // One in use, or with jobs in its log, is read through its -wal and -shm files; where they
+    // cannot be used (a read-only folder without the -shm file) the message says so. Reader `i` is
+    // the connection that reads the i-th part of a range; reader 0 reads the whole of any other query.
     sqlite3* reader(size_t i)
     {
+        if (i == 0 && snapshotOf_ && !snapshotStillTrue()) readerDbs_.clear();
         if (i < readerDbs_.size() && readerDbs_[i]) return readerDbs_[i].get();
         if (readerDbs_.empty()) readerDbs_.push_back(openFirst());
         // The others open the file as the first did, without looking at it again: closing any
@@ -156,28 +166,45 @@ private:
         return readerDbs_[i].get();
     }
 
+    // What SQLite said, or, where a writer was stopped in the middle of a transaction, what to do.
+    std::string sqliteProblem(sqlite3* db) const
+    {
+        const int code = sqlite3_extended_errcode(db);
+        if (code == SQLITE_READONLY_ROLLBACK || code == SQLITE_READONLY_RECOVERY)
+            return "holds an interrupted write that must be rolled back by a program allowed to write it (\"" + path_ +
+                   (code == SQLITE_READONLY_ROLLBACK ? "-journal" : "-wal") +
+                   "\" holds it; opening the database once with such a program, the sqlite3 tool say, rolls it back)";
+        return std::string("cannot be read: ") + sqlite3_errmsg(db);
+    }
+
     Db openFirst()
     {
+        snapshotOf_.reset();
         if (path_.empty())
             throw Error::host(hosterr::JobData, "No jobs database is configured for the job data", "JobData");
-        std::error_code ec;
-        if (!fs::exists(path_, ec))
+        QByteArray header;
+        const auto failed = files::readFileStart(path_, 100, header);
+        if (failed && failed->kind == files::ReadFailure::Missing)
             throw Error(errc::FileNotFound, "File not found: the jobs database \"" + path_ + "\" does not exist",
                         "JobData");
-        if (!fs::is_regular_file(path_, ec)) fail("cannot be opened: it is not a file");
-        const bool wal = inWalMode();
+        if (failed && failed->kind == files::ReadFailure::NotRegular) fail("cannot be opened: it is not a file");
+        std::error_code ec;
+        const bool wal = inWalMode(header);
         const bool shm = fs::exists(path_ + "-shm", ec), logged = nonEmptyFile(path_ + "-wal");
-        const bool immutable = wal && !shm && !logged;
-        uri_ = uriOf(path_) + (immutable ? "?immutable=1" : "?mode=ro");
-        // Readers of a log in use could each see another commit: one read then (see readInParts).
-        sharedLog_ = wal && !immutable;
         const uintmax_t size = fs::file_size(path_, ec);
         fileSize_ = ec ? 0 : int64_t(size);
+        uri_ = uriOf(path_) + "?mode=ro";
+        // Readers of a log in use could each see another commit: one read then (see readInParts).
+        sharedLog_ = wal;
+        if (wal && !shm && !logged)
+            if (Db copy = snapshot()) return copy;
         Db db = open();
-        if (sharedLog_) {
-            // Reading the schema is the first use of the log; a log that cannot be used fails here.
-            const int check = sqlite3_exec(db.get(), "SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr);
-            if (check != SQLITE_OK)
+        // Reading the schema is the first use of the file and its log: a hot journal, or a log
+        // that cannot be used, fails here.
+        if (sqlite3_exec(db.get(), "SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            const int code = sqlite3_extended_errcode(db.get());
+            if (code == SQLITE_READONLY_ROLLBACK || code == SQLITE_READONLY_RECOVERY) fail(sqliteProblem(db.get()));
+            if (wal)
                 fail(std::string("is in WAL mode and its log cannot be read") +
                      (shm ? "" : " (jobs are still in \"" + path_ + "-wal\", and the folder does not allow the \"-shm\" "
                                  "file SQLite needs to read them: open the database once where it can be written)") +
@@ -186,14 +213,51 @@ private:
         return db;
     }
 
-    Db open() const
+    // The database copied into memory whole, when it stayed the same file, unchanged and unused by
+    // any writer, while it was copied; nothing when it did not, or when the copy would take more
+    // than half the working memory (then it is read through its log files).
+    Db snapshot()
+    {
+        const std::optional<files::FileStamp> before = files::stampOf(path_);
+        const int64_t budget = budget_.memoryMegabytes > 0 ? int64_t(budget_.memoryMegabytes) << 20 : int64_t(1) << 30;
+        if (!before || before->size > budget / 2 || before->size < 512) return nullptr;
+        QByteArray bytes;
+        std::optional<files::FileStamp> read;
+        if (files::readWholeFile(path_, budget / 2, bytes, &read) || read != before) return nullptr;
+        snapshotOf_ = before;
+        if (!snapshotStillTrue() || !inWalMode(bytes)) {
+            snapshotOf_.reset();
+            return nullptr;
+        }
+        // The copy has no log: it is read as a database without one.
+        bytes[18] = 1;
+        bytes[19] = 1;
+        Db db = open(":memory:");
+        auto* data = static_cast<unsigned char*>(sqlite3_malloc64(sqlite3_uint64(bytes.size())));
+        if (!data) {
+            snapshotOf_.reset();
+            return nullptr;
+        }
+        std::memcpy(data, bytes.constData(), size_t(bytes.size()));
+        if (sqlite3_deserialize(db.get(), "main", data, bytes.size(), bytes.size(),
+                                SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
+            snapshotOf_.reset();
+            return nullptr;
+        }
+        return db;
+    }
+
+    // A connection to the file (uri_), or to `memory` (":memory:") for a copy.
+    Db open(const char* memory = nullptr) const
     {
         // One thread uses a connection: no lock around each of the millions of cell reads.
         sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(uri_.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                                       nullptr);
+        const int rc = memory ? sqlite3_open_v2(memory, &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+                              : sqlite3_open_v2(uri_.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                                nullptr);
         Db db(raw);
         if (rc != SQLITE_OK) fail(std::string("cannot be opened: ") + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
+        sqlite3_extended_result_codes(db.get(), 1);
         sqlite3_busy_timeout(db.get(), 2000);
         // SQLite makes no text or blob much longer than a job cell may be (a view building a
         // huge one fails at once); a whole row of cells at the limit still fits.
@@ -274,8 +338,11 @@ private:
     {
         sqlite3_stmt* raw = nullptr;
         const char* tail = nullptr;
-        if (sqlite3_prepare_v2(db, query.c_str(), static_cast<int>(query.size() + 1), &raw, &tail) != SQLITE_OK)
+        if (sqlite3_prepare_v2(db, query.c_str(), static_cast<int>(query.size() + 1), &raw, &tail) != SQLITE_OK) {
+            const int code = sqlite3_extended_errcode(db);
+            if (code == SQLITE_READONLY_ROLLBACK || code == SQLITE_READONLY_RECOVERY) fail(sqliteProblem(db));
             fail(std::string("cannot be queried: ") + sqlite3_errmsg(db));
+        }
         Stmt stmt(raw);
         if (!stmt) fail("cannot be queried: the job query is empty");
         if (tail && *tail && std::string_view(tail).find_first_not_of(" \t\r\n;") != std::string_view::npos)
@@ -302,8 +369,8 @@ private:
     // together pass a limit, there is nothing (one read then says at which row).
     // All parts read the same jobs. Without a write-ahead log no write is committed while a reader
     // holds its lock, so the first reader's transaction begins before the others' and ends after
-    // them; with a log nothing written can come (the file is read as immutable) or the readers
-    // might each see another commit, and there are no parts.
+    // them; with a log the readers might each see another commit (or the copy in memory
+    // is one), and there are no parts.
     std::optional<JobRows> readInParts(sqlite3_stmt* first, const std::vector<std::string>& bounds,
                                        const FieldColumns& fields, const RowLimits& limits, Watch& watch)
     {
@@ -409,6 +476,7 @@ private:
     std::string uri_;         // how the first reader opened the file, and the others do
     int64_t fileSize_ = 0;
     bool sharedLog_ = false;  // the database's write-ahead log may be written while it is read
+    std::optional<files::FileStamp> snapshotOf_;  // the file reader 0 holds a copy of, as it was
     std::optional<std::string> from_, to_;
     std::vector<Db> readerDbs_;
 };

@@ -1,5 +1,7 @@
 #include "teststand/RawIni.h"
 
+#include <QHash>
+
 #include <QStringDecoder>
 #include <algorithm>
 
@@ -251,19 +253,10 @@ QByteArray sectionName(const QString& owner)
     return name;
 }
 
-void store(IniDocument& doc, const QString& wholeKey, const QString& text)
+// Adds `key` (normalized), which the file does not store yet, after the last key of its section,
+// or in a new section at the end.
+void addKey(IniDocument& doc, const QString& key, const QString& text)
 {
-    const QString key = normalizedKey(wholeKey);
-    // The line the value is read from is the last one of its key.
-    IniDocument::Line* found = nullptr;
-    QString stored;
-    forEachEntry(doc, [&](const QString& k, const QString& v, IniDocument::Line& line) {
-        if (k == key) found = &line, stored = v;
-    });
-    if (found) {
-        if (stored != text) doc.setValue(*found, escapeValue(text));
-        return;
-    }
     const qsizetype slash = key.indexOf(QLatin1Char('/'));
     const QString owner = slash < 0 ? QString() : key.left(slash);
     IniDocument::Section* section = nullptr;
@@ -292,7 +285,30 @@ Entries entriesOf(QByteArrayView fileText)
 QByteArray withEntries(QByteArrayView fileText, const std::vector<std::pair<QString, QString>>& entries)
 {
     IniDocument doc = IniDocument::parse(fileText, IniDocument::Syntax::IniFormat);
-    for (const auto& [key, text] : entries) store(doc, key, text);
+    // The line of each key stored already (the last of its key) is found in one pass over the
+    // file, not one pass a key: a large file is read once. Only then are new keys added, since
+    // adding lines moves the others.
+    QHash<QString, std::pair<IniDocument::Line*, QString>> lines;
+    for (const auto& entry : entries) lines.insert(normalizedKey(entry.first), {nullptr, QString()});
+    forEachEntry(doc, [&](const QString& k, const QString& v, IniDocument::Line& line) {
+        const auto it = lines.find(k);
+        if (it != lines.end()) *it = {&line, v};
+    });
+    // New keys in the order first given, each with the last text given for it.
+    std::vector<QString> added;
+    QHash<QString, QString> addedTexts;
+    for (const auto& entry : entries) {
+        const QString key = normalizedKey(entry.first);
+        auto& [line, stored] = lines[key];
+        if (!line) {
+            if (!addedTexts.contains(key)) added.push_back(key);
+            addedTexts.insert(key, entry.second);
+        } else if (stored != entry.second) {
+            doc.setValue(*line, escapeValue(entry.second));
+            stored = entry.second;
+        }
+    }
+    for (const QString& key : added) addKey(doc, key, addedTexts.value(key));
     return doc.serialize();
 }
 

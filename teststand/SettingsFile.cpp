@@ -10,10 +10,12 @@
 #include <climits>
 #include <ctime>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 #include "core/Error.h"
 #include "core/Quoted.h"
+#include "files/FilePlace.h"
 #include "files/WholeFile.h"
 #include "teststand/RawIni.h"
 #include "teststand/TestStand.h"
@@ -104,14 +106,51 @@ QString SettingsFile::lockProblem(int lockError) const
     return QStringLiteral("its lock file cannot be made") + (error ? ": " + reason : QString());
 }
 
-SettingsFile::SettingsFile(std::string path) : path_(std::move(path)) {}
+SettingsFile::SettingsFile(std::string path, std::shared_ptr<SettingsCache> cache)
+    : path_(std::move(path)), cache_(std::move(cache))
+{
+}
 
 std::optional<std::string> SettingsFile::read(const std::string& key) const
 {
-    const rawini::Entries entries = rawini::entriesOf(readText(path_));
-    auto it = entries.constFind(rawini::fromUtf8Text(key));
-    if (it == entries.constEnd()) return std::nullopt;
+    // A request asks for many keys: the file is parsed again only once it has changed.
+    SettingsCache& cache = *cache_;
+    const std::lock_guard<std::mutex> hold(cache.mutex);
+    const std::optional<files::FileStamp> now = files::stampOf(path_);
+    if (cache.path != path_ || !now || !cache.stamp || *now != *cache.stamp) {
+        QByteArray text;
+        std::optional<files::FileStamp> stamp;
+        const auto failed = files::readWholeFile(path_, kMostSettingsBytes, text, &stamp);
+        if (failed && failed->kind != files::ReadFailure::Missing)
+            fail("The settings file \"" + path_ + "\" cannot be read: " + failed->reason.toStdString());
+        cache.entries = rawini::entriesOf(text);
+        cache.path = path_;
+        cache.stamp = stamp;
+        ++cache.parses;
+    }
+    auto it = cache.entries.constFind(rawini::fromUtf8Text(key));
+    if (it == cache.entries.constEnd()) return std::nullopt;
     return it.value().toStdString();
+}
+
+// Whether the file holds every text of `texts` already: asked of the entries last parsed while the
+// file is as it was then, else of the file.
+bool SettingsFile::storedAlready(const std::vector<std::pair<QString, QString>>& texts) const
+{
+    {
+        SettingsCache& cache = *cache_;
+        const std::lock_guard<std::mutex> hold(cache.mutex);
+        const std::optional<files::FileStamp> now = files::stampOf(path_);
+        if (cache.path == path_ && now && cache.stamp && *now == *cache.stamp) {
+            for (const auto& [key, text] : texts) {
+                const auto it = cache.entries.constFind(key);
+                if (it == cache.entries.constEnd() || *it != text) return false;
+            }
+            return true;
+        }
+    }
+    const QByteArray before = readText(path_);
+    return rawini::withEntries(before, texts) == before;
 }
 
 void SettingsFile::write(const std::vector<std::pair<std::string, std::string>>& entries) const
@@ -125,21 +164,22 @@ void SettingsFile::write(const std::vector<std::pair<std::string, std::string>>&
     auto cannotWrite = [&](const QString& why) {
         fail("The settings file \"" + path_ + "\" cannot be written (" + names + "): " + why.toStdString());
     };
+    // The locks go beside the file the bytes go to (and each other name of it), as a QSettings
+    // writing that file takes its lock: a link's own name would lock nobody else out.
+    const std::vector<std::string> lockPaths = files::namesToLock(path_);
     // A write that changes nothing leaves the file alone, so it can stay read-only and keep its time.
-    {
-        const QByteArray before = readText(path_);
-        if (rawini::withEntries(before, texts) == before) {
-            // A lock left by a process that ended while it held it is taken over and given back,
-            // which removes it, so it does not outlive the next run that reaches the file.
-            if (::access(Lock::fileFor(path_).c_str(), F_OK) == 0) {
-                std::lock_guard<std::recursive_mutex> hold(files::endGuard());
-                if (files::writesHeld()) return;
-                Lock::dropAbandoned(path_);
-                Lock stale(path_);
-                if (stale->tryLock(0)) stale->unlock();
-            }
-            return;
+    if (storedAlready(texts)) {
+        // A lock left by a process that ended while it held it is taken over and given back,
+        // which removes it, so it does not outlive the next run that reaches the file.
+        for (const std::string& at : lockPaths) {
+            if (::access(Lock::fileFor(at).c_str(), F_OK) != 0) continue;
+            std::lock_guard<std::recursive_mutex> hold(files::endGuard());
+            if (files::writesHeld()) return;
+            Lock::dropAbandoned(at);
+            Lock stale(at);
+            if (stale->tryLock(0)) stale->unlock();
         }
+        return;
     }
 
     if (files::writesHeld()) cannotWrite(QString::fromLatin1(files::kWritesHeld));
@@ -148,11 +188,14 @@ void SettingsFile::write(const std::vector<std::pair<std::string, std::string>>&
     // next write until it is found stale.
     std::lock_guard<std::recursive_mutex> hold(files::endGuard());
     if (files::writesHeld()) cannotWrite(QString::fromLatin1(files::kWritesHeld));
-    Lock::dropAbandoned(path_);
-    Lock lock(path_);
-    if (!lock->tryLock(5000)) {
-        Lock::dropAbandoned(path_);  // made empty by a process killed while we waited
-        if (!lock->tryLock(0)) cannotWrite(lockProblem(lock->error()));
+    std::vector<std::unique_ptr<Lock>> locks;
+    for (const std::string& at : lockPaths) {
+        Lock::dropAbandoned(at);
+        Lock& lock = *locks.emplace_back(std::make_unique<Lock>(at));
+        if (!lock->tryLock(5000)) {
+            Lock::dropAbandoned(at);  // made empty by a process killed while we waited
+            if (!lock->tryLock(0)) cannotWrite(lockProblem(lock->error()));
+        }
     }
 
     // Read under the lock, so a write of another program in between is kept. A file that cannot

@@ -14,7 +14,7 @@ public:
     explicit SettingsObject(const Config& cfg)
         : StandObject("Settings", "Settings", {{"ReadSetting", kReadSetting}, {"WriteSetting", kWriteSetting}},
                       cfg.faults),
-          file_(settingsFilePath(cfg))
+          file_(settingsFilePath(cfg), cfg.memory->settings)
     {
     }
 

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "teststand/FaultPlan.h"
+#include "teststand/SettingsFile.h"
 #include "core/SeenNames.h"
 #include "core/Variant.h"
 #include "host/HostObjects.h"
@@ -49,6 +50,7 @@ struct JobQueryBudget {
 struct StandMemory {
     std::atomic<int32_t> lastShellError{0};  // the code of the last ReportShellError; 0 before the first
     SeenNames unwritableLogs;                // event log files already said to be unwritable
+    std::shared_ptr<SettingsCache> settings = std::make_shared<SettingsCache>();  // the settings file as last parsed
 };
 
 struct Config {

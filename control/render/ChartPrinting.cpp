@@ -23,6 +23,30 @@ constexpr double kMarginMm = 10;
 
 [[noreturn]] void printerError(const std::string& why) { throw Error(errc::PrinterError, "Printer error: " + why); }
 
+// A printer's name as a message shows it: a control character written as an escape (\n, \x1b),
+// so that a name cannot begin a line of its own in a log or on a terminal.
+std::string shown(const std::string& printer)
+{
+    std::string text;
+    for (const unsigned char c : printer) {
+        if (c >= 0x20 && c != 0x7F) {
+            text += char(c);
+        } else if (c == '\n') {
+            text += "\\n";
+        } else if (c == '\r') {
+            text += "\\r";
+        } else if (c == '\t') {
+            text += "\\t";
+        } else {
+            static const char hex[] = "0123456789abcdef";
+            text += "\\x";
+            text += hex[c >> 4];
+            text += hex[c & 15];
+        }
+    }
+    return text;
+}
+
 std::string withReason(std::string what, const std::string& reason)
 {
     return reason.empty() ? what : what + " (" + reason + ")";
@@ -38,16 +62,16 @@ QPageSize pageSizeOf(const std::string& page)
 void checkQueue(host::PrintQueue& queue, const std::string& printer)
 {
     const host::QueueState s = queue.state(printer);
-    if (!s.known) printerError("there is no printer named " + kg::quoted(printer));
-    if (!s.accepting) printerError(withReason("the printer " + printer + " is not accepting jobs", s.reason));
-    if (s.stopped) printerError(withReason("the printer " + printer + " is stopped", s.reason));
+    if (!s.known) printerError("there is no printer named " + kg::quoted(shown(printer)));
+    if (!s.accepting) printerError(withReason("the printer " + shown(printer) + " is not accepting jobs", s.reason));
+    if (s.stopped) printerError(withReason("the printer " + shown(printer) + " is stopped", s.reason));
 }
 
 // The job handed over after `before`: taken, and not aborted in the first moments.
 void followJob(host::PrintQueue& queue, const std::string& printer, int before)
 {
     if (const std::string refused = queue.handOverError(); !refused.empty())
-        printerError(withReason("the printer " + printer + " refused the job", refused));
+        printerError(withReason("the printer " + shown(printer) + " refused the job", refused));
     checkQueue(queue, printer);
     const int job = queue.newestJob(printer);
     if (job <= before) return;  // gone already: printed and out of the queue's history
@@ -55,7 +79,7 @@ void followJob(host::PrintQueue& queue, const std::string& printer, int before)
     for (;;) {
         const host::JobReport report = queue.job(printer, job);
         if (report.state == host::JobState::Failed)
-            printerError(withReason("the printer " + printer + " did not print the job", report.reason));
+            printerError(withReason("the printer " + shown(printer) + " did not print the job", report.reason));
         if (report.state == host::JobState::Done || deadline.hasExpired()) return;
         QThread::msleep(kJobPollMs);
     }
@@ -71,7 +95,7 @@ std::unique_ptr<QPrinter> openDevice(const PrintTarget& target, const std::strin
         device->setPageSize(pageSizeOf(target.page));
     } else {
         const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(printer));
-        if (info.isNull()) printerError("there is no printer named " + kg::quoted(printer));
+        if (info.isNull()) printerError("there is no printer named " + kg::quoted(shown(printer)));
         device = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
         if (!target.page.empty()) device->setPageSize(pageSizeOf(target.page));
     }

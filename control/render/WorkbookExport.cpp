@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <fcntl.h>
@@ -77,6 +79,9 @@ public:
     QByteArray bytes() const
     {
         QByteArray bytes;
+        // The memory file is read through its descriptor: its /proc name is a link, which the
+        // careful file reader rightly does not follow.
+        if (fd_ >= 0) return bytesOfDescriptor();
         if (const auto failed = files::readWholeFile(path_, std::numeric_limits<qint64>::max(), bytes))
             throw Error(errc::PathFileAccess, "Path/File access error: the workbook made cannot be read back: " +
                                                   failed->reason.toStdString());
@@ -84,6 +89,22 @@ public:
     }
 
 private:
+    QByteArray bytesOfDescriptor() const
+    {
+        QByteArray bytes;
+        char chunk[65536];
+        for (off_t at = 0;;) {
+            const ssize_t got = ::pread(fd_, chunk, sizeof chunk, at);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0)
+                throw Error(errc::PathFileAccess, std::string("Path/File access error: the workbook made cannot be read back: ") +
+                                                      std::strerror(errno));
+            if (got == 0) return bytes;
+            bytes.append(chunk, int(got));
+            at += got;
+        }
+    }
+
     int fd_ = -1;
     std::string path_;
     std::unique_ptr<QTemporaryDir> folder_;

@@ -133,6 +133,9 @@ TEST_F(CapiTest, ProgIdCreatesTheClassTheFirstFileRegisters)
         bool ownFile;  // $KARSTGRAPH_REGISTRY names the user's file
         const char* progId;
         int32_t status;
+        // The mode of the first system-wide file and of its folder; 0: as made.
+        mode_t system1FileMode = 0, system1FolderMode = 0;
+        const char* saying = "";  // a failure's description holds this
     } cases[] = {
         {"Registered", "register", "", "", true, KG_PROGID, KG_S_OK},
         {"NameInAnotherCase", "register", "", "", true, "KARSTGRAPH.ctavixgraph", KG_S_OK},
@@ -147,7 +150,20 @@ TEST_F(CapiTest, ProgIdCreatesTheClassTheFirstFileRegisters)
         {"UserFileWins", gone, good, "", false, KG_PROGID, KG_E_MODNOTFOUND},
         {"FirstSystemFolderWins", "", gone, good, false, KG_PROGID, KG_E_MODNOTFOUND},
         {"NowhereRegistered", kOthers, "", "", false, KG_PROGID, KG_E_CLASSNOTREG},
-        {"OwnFileIsTheOnlyOneRead", kOthers, good, "", true, KG_PROGID, KG_E_CLASSNOTREG}};
+        {"OwnFileIsTheOnlyOneRead", kOthers, good, "", true, KG_PROGID, KG_E_CLASSNOTREG},
+        {"MalformedEntryIsPassedOver", ourProgIdTo + "{not-a-class-id}\n", good, "", false, KG_PROGID, KG_S_OK},
+        {"FileOthersMayWrite", "", good, "", false, KG_PROGID, KG_E_CLASSNOTREG, 0666, 0, "may be written by anyone"},
+        {"FolderOthersMayWrite", "", good, "", false, KG_PROGID, KG_E_CLASSNOTREG, 0, 0777, "may be written by anyone"},
+        {"LibraryInAFolderOthersMayWrite", oursText("{LIB777}"), "", "", true, KG_PROGID, KG_E_MODNOTFOUND, 0, 0,
+         "may be written by anyone"},
+        {"LibraryThroughProc", oursText("{PROCLIB}"), "", "", true, KG_PROGID, KG_E_MODNOTFOUND, 0, 0, "/proc"},
+        {"FileOfTooManyLines", std::string(70000, '\n') + good, "", "", true, KG_PROGID, KG_E_CLASSNOTREG, 0, 0,
+         "more than 65536 lines"}};
+    // This library by a link in a folder anyone may write, and by a path through /proc.
+    fs::create_directories(dir / "open");
+    fs::permissions(dir / "open", fs::perms::all);
+    fs::create_symlink(loadedLibrary(), dir / "open" / "libkarstgraph.so");
+    const std::string openLibrary = (dir / "open" / "libkarstgraph.so").string(), procLibrary = "/proc/self/root" + loadedLibrary();
     const std::string noEntryPoint = libraryHolding(reinterpret_cast<void*>(&::getpid));
     setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);  // the user's file is the fixture's
     setenv("XDG_CONFIG_DIRS", ("relative:" + (dir / "sys1").string() + ":" + (dir / "sys2").string()).c_str(), 1);
@@ -166,17 +182,23 @@ TEST_F(CapiTest, ProgIdCreatesTheClassTheFirstFileRegisters)
             } else if (!text.empty()) {
                 fs::create_directories(folder / "karstgraph");
                 writeText(folder / "karstgraph" / "registry.ini",
-                          replaced(replaced(text, "{LIB}", loadedLibrary()), "{LIBC}", noEntryPoint));
+                          replaced(replaced(replaced(replaced(text, "{LIB777}", openLibrary), "{PROCLIB}", procLibrary), "{LIB}",
+                                            loadedLibrary()),
+                                   "{LIBC}", noEntryPoint));
             }
         }
+        if (c.system1FileMode) fs::permissions(dir / "sys1" / "karstgraph" / "registry.ini", fs::perms(c.system1FileMode));
+        if (c.system1FolderMode) fs::permissions(dir / "sys1" / "karstgraph", fs::perms(c.system1FolderMode));
         ObjectRef graph;
         const int32_t status = KGCreateInstanceByProgID(c.progId, graph.out());
-        ASSERT_EQ(status, c.status) << lastErrorDescription();
+        EXPECT_EQ(status, c.status) << lastErrorDescription();
+        if (status != c.status) continue;
         if (KG_FAILED(status)) {
             EXPECT_EQ(graph.get(), nullptr);
             KGErrorInfo info;
             ASSERT_EQ(KGGetLastError(&info), KG_S_OK);
             EXPECT_NE(info.description[0], '\0');
+            EXPECT_NE(std::string(info.description).find(c.saying), std::string::npos) << info.description;
             continue;
         }
         int32_t id = 0;

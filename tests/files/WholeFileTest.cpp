@@ -10,6 +10,8 @@
 #include <set>
 #include <optional>
 #include <fcntl.h>
+#include <grp.h>
+#include <functional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -196,6 +198,165 @@ INSTANTIATE_TEST_SUITE_P(Cases, WholeFileReadTest,
                                          ReadCase{"missing", "none", 100, ReadFailure::Missing},
                                          ReadCase{"missingFolder", "keep/none", 100, ReadFailure::Missing}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- links and owners, as root meets another user's files ---------------------------------------
+
+// The user every test below plants files as: nobody.
+constexpr uid_t kOtherUser = 65534;
+constexpr gid_t kOtherGroup = 65534;
+
+bool isRoot() { return ::geteuid() == 0; }
+
+// A scratch folder holding "shared", a sticky folder anyone may write (as the temporary folder),
+// owned by root, and "plain", an ordinary folder; the file "secret" ("old", root's) lies outside both.
+struct SharedScratch : Scratch {
+    SharedScratch() : Scratch(0600)
+    {
+        QDir(path()).mkdir("shared");
+        QDir(path()).mkdir("plain");
+        ::chmod(at("shared").c_str(), 01777);
+        QFile secret(filePath("secret"));
+        if (secret.open(QIODevice::WriteOnly)) secret.write("old");
+    }
+    // A symbolic link at `name` to `to`, owned by `owner`.
+    void link(const std::string& to, const std::string& name, uid_t owner) const
+    {
+        ::symlink(to.c_str(), at(name).c_str());
+        ::lchown(at(name).c_str(), owner, kOtherGroup);
+    }
+};
+
+struct LinkCase {
+    const char* name;
+    std::function<void(const SharedScratch&)> plant;
+    std::string written;  // the path written and read, in the scratch folder
+    bool followed;        // the link is followed: "secret" gets the bytes
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+
+class WholeFileSharedFolderTest : public testing::TestWithParam<LinkCase> {};
+
+// A link is followed where protected_symlinks would follow it, whatever the system's switch says:
+// in a sticky folder anyone may write, only the caller's links and the folder owner's. Root then
+// neither replaces another file through it, nor makes one where it points, nor reads through it.
+// Root only: the links are another user's (nobody's).
+TEST_P(WholeFileSharedFolderTest, FollowsOnlyTheLinksTheKernelWouldFollow)
+{
+    if (!isRoot()) GTEST_SKIP() << "needs root to plant a link owned by another user (nobody)";
+    const LinkCase& c = GetParam();
+    SharedScratch dir;
+    c.plant(dir);
+    const std::optional<WriteFailure> failed = writeWholeFile(dir.at(c.written), "new", Sync::None);
+    EXPECT_EQ(failed ? std::optional(failed->step) : std::nullopt,
+              c.followed ? std::nullopt : std::optional(WriteFailure::Refused));
+    // No folder made through the link either ("secret.d" would be beside "secret").
+    makeFoldersFor(dir.at(c.written) + ".d/sub/file");
+    EXPECT_FALSE(QFile::exists(dir.filePath("secret.d"))) << "a folder was made where the link points";
+    EXPECT_EQ(bytesOf(dir.filePath("secret")), c.followed ? "new" : "old");
+    EXPECT_FALSE(QFile::exists(dir.filePath("missing"))) << "a file was made where the link points";
+    QByteArray read;
+    const std::optional<ReadFailure> unread = readWholeFile(dir.at(c.written), 100, read);
+    EXPECT_EQ(!unread, c.followed) << (unread ? unread->reason.toStdString() : std::string());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WholeFileSharedFolderTest,
+    testing::Values(
+        LinkCase{"othersLinkToRootsFile", [](const SharedScratch& d) { d.link(d.at("secret"), "shared/chart.png", kOtherUser); },
+                 "shared/chart.png", false},
+        LinkCase{"othersLinkToNothing", [](const SharedScratch& d) { d.link(d.at("missing"), "shared/chart.png", kOtherUser); },
+                 "shared/chart.png", false},
+        LinkCase{"othersLinkToAFolderOnTheWay",
+                 [](const SharedScratch& d) { d.link(d.at(""), "shared/folder", kOtherUser); }, "shared/folder/secret", false},
+        LinkCase{"othersLinkInAChain",
+                 [](const SharedScratch& d) {
+                     d.link(d.at("secret"), "shared/second", kOtherUser);
+                     d.link("second", "shared/first", 0);
+                 },
+                 "shared/first", false},
+        LinkCase{"ownLink", [](const SharedScratch& d) { d.link(d.at("secret"), "shared/chart.png", 0); }, "shared/chart.png",
+                 true},
+        LinkCase{"folderOwnersLink",
+                 [](const SharedScratch& d) {
+                     ::chown(d.at("shared").c_str(), kOtherUser, kOtherGroup);
+                     d.link(d.at("secret"), "shared/chart.png", kOtherUser);
+                 },
+                 "shared/chart.png", true},
+        LinkCase{"othersLinkInAnOrdinaryFolder",
+                 [](const SharedScratch& d) { d.link(d.at("secret"), "plain/chart.png", kOtherUser); }, "plain/chart.png",
+                 true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct OwnerCase {
+    const char* name;
+    bool asOtherUser;   // the writer is nobody (a forked child), else root
+    const char* file;   // in the scratch folder
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    bool hardLinked;    // the file has a second name, "secret", outside the folder written
+    bool replaced;      // the name gets a new file; else the old file is written in place
+};
+
+void PrintTo(const OwnerCase& c, std::ostream* os) { *os << c.name; }
+
+class WholeFileOwnerTest : public testing::TestWithParam<OwnerCase> {};
+
+// A replaced file keeps its owner and group as well as its mode; a writer that cannot give a new
+// file that owner writes the old one in place. In a shared folder a second name is replaced, not
+// written through. Root only (a file of another user; the other writer is nobody in a child).
+TEST_P(WholeFileOwnerTest, KeepsTheOwnerGroupAndModeOrWritesInPlace)
+{
+    if (!isRoot()) GTEST_SKIP() << "needs root to make another user's file and to write as nobody";
+    const OwnerCase& c = GetParam();
+    SharedScratch dir;
+    ::chmod(dir.at("").c_str(), 0755);       // nobody may reach "plain"
+    ::chmod(dir.at("plain").c_str(), 0777);  // and write into it
+    const std::string path = dir.at(c.file);
+    {
+        QFile f(QString::fromStdString(path));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    ASSERT_EQ(::chown(path.c_str(), c.owner, c.group), 0);
+    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    if (c.hardLinked) {
+        ::unlink(dir.at("secret").c_str());
+        ASSERT_EQ(::link(path.c_str(), dir.at("secret").c_str()), 0);
+    }
+    struct stat before {};
+    ::stat(path.c_str(), &before);
+    if (c.asOtherUser) {
+        const pid_t child = fork();
+        if (child == 0) {
+            const bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(kOtherGroup) == 0 && ::setuid(kOtherUser) == 0;
+            _exit(dropped && !writeWholeFile(path, "new", Sync::None) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write as nobody failed";
+    } else {
+        ASSERT_FALSE(writeWholeFile(path, "new", Sync::None));
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(bytesOf(QString::fromStdString(path)), "new");
+    EXPECT_EQ(after.st_uid, c.owner);
+    EXPECT_EQ(after.st_gid, c.group);
+    EXPECT_EQ(after.st_mode & 07777, c.mode);
+    EXPECT_EQ(after.st_ino != before.st_ino, c.replaced);
+    if (c.hardLinked) EXPECT_EQ(bytesOf(dir.filePath("secret")), c.replaced ? "old" : "new");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WholeFileOwnerTest,
+    testing::Values(OwnerCase{"usersFileByRoot", false, "plain/settings.ini", kOtherUser, kOtherGroup, 0600, false, true},
+                    OwnerCase{"groupOfAnotherByRoot", false, "plain/settings.ini", 0, kOtherGroup, 0664, false, true},
+                    OwnerCase{"rootsFileByItsGroup", true, "plain/settings.ini", 0, kOtherGroup, 0664, false, false},
+                    OwnerCase{"hardLinkInAnOrdinaryFolder", false, "plain/settings.ini", 0, 0, 0644, true, false},
+                    OwnerCase{"hardLinkInASharedFolder", false, "shared/settings.ini", 0, 0, 0644, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kg::files

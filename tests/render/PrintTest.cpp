@@ -105,7 +105,11 @@ TEST_F(PrintTest, ARefusedOrFailedJobIsAPrinterError)
         {"refusedAtHandOver", "Fake", "", {true, true, false, ""}, "server-error-not-accepting-jobs", {},
          "the printer Fake refused the job (server-error-not-accepting-jobs)"},
         {"aborted", "Fake", "", {true, true, false, ""}, "", {host::JobState::Failed, "the job was aborted"},
-         "the printer Fake did not print the job (the job was aborted)"}};
+         "the printer Fake did not print the job (the job was aborted)"},
+        // A name's control characters are written as escapes: no line of its own in a log.
+        {"missingWithANewline", "Fake", "Other\nKarstGraph: printed", {}, "", {}, "there is no printer named \"Other\\nKarstGraph: printed\""},
+        {"rejectingWithAnEscape", "Fake\x1b[2J", "", {true, false, false, "jam"}, "", {},
+         "the printer Fake\\x1b[2J is not accepting jobs (jam)"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto queue = std::make_shared<test::FakePrintQueue>();

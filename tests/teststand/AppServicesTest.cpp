@@ -2,6 +2,10 @@
 // event log that cannot be written and the shell error report.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <map>
 #include <sstream>
 
@@ -169,6 +173,25 @@ TEST_F(AppServices, LogThatCannotBeWrittenIsSaidOnceAConfigurationAndDoesNotFail
     cfg_.eventLogFile = log;
     recreate();
     EXPECT_EQ(warningsOfTwoEvents(), 1) << "a new configuration";
+}
+
+// An event log that is a FIFO is refused, not written into nor waited on: the test reads the FIFO
+// itself (so a writer that opens it would not block) and finds nothing there.
+TEST_F(AppServices, LogThatIsAFifoIsRefusedUntouched)
+{
+    const std::string fifo = dir_.filePath("events.log").toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    cfg_.eventLogFile = fifo;
+    recreate();
+    testing::internal::CaptureStderr();
+    call(app_, "LogFormEvent", {"FormLoad", "frmChart"});
+    const std::string said = testing::internal::GetCapturedStderr();
+    char got[64];
+    EXPECT_EQ(::read(reader, got, sizeof got), 0) << "the event went into the FIFO";
+    ::close(reader);
+    EXPECT_NE(said.find("it is a FIFO, not a regular file"), std::string::npos) << said;
 }
 
 TEST_F(AppServices, ShellErrorIsReportedWithItsMeaning)

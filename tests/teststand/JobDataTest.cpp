@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -286,6 +289,91 @@ TEST_F(JobData, WalDatabaseIsReadWithoutFilesBesideIt)
     jobs_ = Variant();  // closes the database
     EXPECT_EQ(QDir(walDir.path()).entryList(QDir::Files), QStringList{"wal.db"});
     QFile::setPermissions(walDir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// A connection the test writes through while the job data reads, kept open as a host's would be.
+class Writer {
+public:
+    explicit Writer(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
+    ~Writer() { sqlite3_close(db_); }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+    void run(const std::string& sql)
+    {
+        char* message = nullptr;
+        EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+        sqlite3_free(message);
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// Many rows in January, enough to split and move the pages the first read saw.
+std::string manyJobs(int from, int count, const char* status)
+{
+    std::string sql = "BEGIN;";
+    for (int i = from; i < from + count; ++i)
+        sql += "INSERT INTO jobs(job_date, f26) VALUES ('2026-01-" + std::string(i % 28 < 9 ? "0" : "") +
+               std::to_string(i % 28 + 1) + "', '" + status + std::string(200, 'x') + "');";
+    return sql + "COMMIT;";
+}
+
+// A database in WAL mode that a host writes and checkpoints between two reads of one job data
+// object (its connection kept), and while its connection is open, is read as it stands each time:
+// never a page of one state mixed with another's, never the older jobs once newer are committed.
+TEST_F(JobData, LiveWalDatabaseIsReadAsItStandsAcrossCheckpoints)
+{
+    QTemporaryDir walDir(test::tempTemplate("jobs-live"));
+    const std::string path = walDir.filePath("wal.db").toStdString();
+    exec(path, std::string("PRAGMA journal_mode=WAL;") + kSchema + kJobs);
+    useDatabase(path);
+    const auto count = [&] {
+        int32_t n = -1;
+        fetch(day("2026-01-01"), day("2026-01-31"), n);
+        return n;
+    };
+    ASSERT_EQ(count(), 3);
+    Writer host(path);
+    const struct {
+        const char* name;
+        std::string sql;
+        int32_t jobs;
+    } steps[] = {
+        {"committedAndCheckpointed", manyJobs(0, 2000, "new") + "PRAGMA wal_checkpoint(TRUNCATE);", 2003},
+        {"committedInTheLog", manyJobs(2000, 500, "later"), 2503},
+        {"deletedAndCheckpointed", "DELETE FROM jobs WHERE f26 LIKE 'new%'; PRAGMA wal_checkpoint(TRUNCATE);", 503},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        host.run(step.sql);
+        EXPECT_EQ(count(), step.jobs);
+    }
+}
+
+// A writer killed in the middle of a transaction leaves a hot journal; a reader that may not roll
+// it back says what it is and what to do, not that the database is read-only.
+TEST_F(JobData, HotJournalIsNamedAsAnInterruptedWrite)
+{
+    const pid_t writer = fork();
+    if (writer == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path_.c_str(), &db);
+        // A small cache spills the transaction's pages into the file; it ends before its COMMIT.
+        std::string sql = "PRAGMA cache_size=1;" + manyJobs(0, 3000, "half");
+        sql.resize(sql.size() - std::strlen("COMMIT;"));
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(writer, &status, 0);
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(path_ + "-journal"))) << "no hot journal was left";
+    useDatabase(path_);
+    const Error e = fetchError("2026-01-01", "2026-01-31");
+    EXPECT_EQ(e.number(), kJobDataError);
+    EXPECT_NE(e.description().find("an interrupted write that must be rolled back by a program allowed to write it"),
+              std::string::npos)
+        << e.description();
 }
 
 }  // namespace

@@ -2,7 +2,13 @@
 // ways. (A write that fails leaves the previous file: the window fault walk's full disk.)
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
 #include <functional>
+#include <memory>
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +17,7 @@
 
 #include "core/Error.h"
 #include "teststand/RawIni.h"
+#include "teststand/SettingsFile.h"
 #include "teststand/TestStand.h"
 #include "HostTestSupport.h"
 
@@ -124,6 +131,61 @@ TEST_F(SettingsStore, BadArgumentsAreRefused)
 // Any owner the host may name is a section like any other (also the names IniFormat gives a
 // meaning of its own, "General" holding the keys without a section), and any text comes back, while
 // the other owners' entries survive the rewrite.
+// A writer through another name of the file takes its lock beside the file the bytes go to, as a
+// QSettings writing that file does: there a lock left empty by a killed writer is taken over and
+// removed. Beside the name given it would be left, and the two writers would not wait for each other.
+TEST(SettingsLock, IsTakenBesideTheFileWritten)
+{
+    const struct {
+        const char* name;
+        std::function<void(const QString& real, const QString& other)> make;
+    } cases[] = {
+        {"symbolicLink", [](const QString& real, const QString& other) { QFile::link(real, other); }},
+        {"relativeLink", [](const QString&, const QString& other) { QFile::link("real.ini", other); }},
+        {"hardLink",
+         [](const QString& real, const QString& other) {
+             ::link(QFile::encodeName(real).constData(), QFile::encodeName(other).constData());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir(test::tempTemplate("settings-lock"));
+        const QString real = dir.filePath("real.ini"), other = dir.filePath("other.ini");
+        writeBytes(real.toStdString(), "[Tavix]\nA\\a=1\n");
+        c.make(real, other);
+        const std::string abandoned = (real + ".lock").toStdString();
+        writeBytes(abandoned, "");
+        const timespec old[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, abandoned.c_str(), old, 0), 0);
+        SettingsFile(other.toStdString()).write({{"Tavix/A/b", "2"}});
+        EXPECT_FALSE(QFile::exists(real + ".lock")) << "the lock beside the file written was not taken";
+        EXPECT_FALSE(QFile::exists(other + ".lock"));
+        QSettings check(real, QSettings::IniFormat);
+        EXPECT_EQ(check.value("Tavix/A/b").toString(), "2");
+    }
+}
+
+// A request reads many keys: the file (a large one, where each parse shows) is parsed once for the
+// objects of a configuration, and again only once it has changed.
+TEST(SettingsCache, ParsesTheFileOnceUntilItChanges)
+{
+    QTemporaryDir dir(test::tempTemplate("settings-cache"));
+    const std::string path = dir.filePath("settings.ini").toStdString();
+    QByteArray text = "[Tavix]\n";
+    for (int i = 0; text.size() < kMostSettingsBytes / 16; ++i) text += "Form\\key" + QByteArray::number(i) + "=value\n";
+    writeBytes(path, text);
+    const auto cache = std::make_shared<SettingsCache>();
+    const SettingsFile window(path, cache), settings(path, cache);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(window.read("Tavix/Form/key" + std::to_string(i)), "value");
+        EXPECT_EQ(settings.read("Tavix/Form/key" + std::to_string(i + 6)), "value");
+    }
+    EXPECT_EQ(cache->parses, 1u);
+    settings.write({{"Tavix/Form/key0", "changed"}});
+    EXPECT_EQ(window.read("Tavix/Form/key0"), "changed");
+    EXPECT_EQ(cache->parses, 2u);
+}
+
 TEST(RawIni, EveryOwnerAndTextRoundTripsBesideTheOthers)
 {
     const QString feff = QChar(0xFEFF);
