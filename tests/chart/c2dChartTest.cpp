@@ -108,13 +108,13 @@ TEST_F(ChartFixture, InitChartReadsInOrderWithAFreshOwnerEachTime)
 {
     initialize(1, 3);
     EXPECT_EQ(settings->reads, (std::vector<std::string>{"View3D", "Rotation", "Elevation", "Depth", "Style",
-                                                         "LabelsOnDefault"}));
-    EXPECT_EQ(std::count(services->calls.begin(), services->calls.end(), "GetSettingsOwner"), 6);
+                                                         "LabelsOnDefault", "Patterns"}));
+    EXPECT_EQ(std::count(services->calls.begin(), services->calls.end(), "GetSettingsOwner"), 7);
 
     settings->reads.clear();
     settings->values["2dCharts\\View3D"] = "0";
     initialize(1, 3);
-    EXPECT_EQ(settings->reads, (std::vector<std::string>{"View3D", "Style", "LabelsOnDefault"}));
+    EXPECT_EQ(settings->reads, (std::vector<std::string>{"View3D", "Style", "LabelsOnDefault", "Patterns"}));
 }
 
 TEST_F(ChartFixture, InitChartDerivesThePointCount)
