@@ -34,7 +34,8 @@ constexpr std::array<MarkerShape, 8> kMarkers = {
 constexpr std::array<Qt::PenStyle, 5> kDashes = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
                                                  Qt::DashDotDotLine};
 
-constexpr double kTextureStep = 5;  // pixels between the lines (and dots) of a texture
+constexpr double kTextureStep = 5;   // pixels between the level and upright lines, and the dots, of a texture
+constexpr double kDiagonalStep = 7;  // along x between diagonal lines: about 5 pixels apart
 
 size_t cycledIndex(int64_t series, size_t n)
 {
@@ -82,38 +83,44 @@ void paintTexture(const PaintContext& ctx, const QPainterPath& shape, uint8_t te
 {
     if (texture == 0 || shape.isEmpty()) return;
     QPainter& p = ctx.painter;
-    const QRectF box = shape.boundingRect();
-    if (box.width() < 2 || box.height() < 2) return;
     p.save();
     p.setClipPath(shape, Qt::IntersectClip);
+    // Only what shows is textured: a bar of a zoomed view may reach far beyond the plot. A region
+    // larger than any page is left plain rather than drawn line by line.
+    const QRectF box = p.clipBoundingRect();
+    if (!(box.width() >= 2 && box.height() >= 2 && box.width() * box.height() < 1e8)) {
+        p.restore();
+        return;
+    }
     const QColor ink = textureInk(fill);
     p.setPen(ctx.thinPen(ink, 1));
     p.setBrush(Qt::NoBrush);
-    // Lines on a grid fixed to the page, not to the shape, so that neighbouring bars' hatches line
-    // up as one texture per series.
-    const double s = kTextureStep;
-    const double x0 = std::floor(box.left() / s) * s, y0 = std::floor(box.top() / s) * s;
-    const double h = box.bottom() - y0;
+    // Lines on a grid fixed to the page, not to the shape, so that the bars of one series show one
+    // texture, lined up, and a legend swatch shows the same.
+    const double s = kTextureStep, d = kDiagonalStep;
+    const double left = box.left(), right = box.right(), top = box.top(), bottom = box.bottom();
     QVector<QLineF> lines;
     if (texture & kLevelLines)
-        for (double y = y0 + s / 2; y < box.bottom(); y += s) lines.append(QLineF(box.left(), y, box.right(), y));
+        for (double y = std::floor(top / s) * s + s / 2; y < bottom; y += s) lines.append(QLineF(left, y, right, y));
     if (texture & kUprightLines)
-        for (double x = x0 + s / 2; x < box.right(); x += s) lines.append(QLineF(x, box.top(), x, box.bottom()));
-    // Diagonals every step along x, long enough to cross the whole box.
-    const double d = std::sqrt(2.0) * s;
+        for (double x = std::floor(left / s) * s + s / 2; x < right; x += s) lines.append(QLineF(x, top, x, bottom));
+    // Rising lines keep x + y, falling ones x - y, on a multiple of the diagonal step.
     if (texture & kRisingLines)
-        for (double x = x0 - h; x < box.right(); x += d) lines.append(QLineF(x, y0 + h, x + h, y0));
+        for (double c = std::floor((left + top) / d) * d; c < right + bottom; c += d)
+            lines.append(QLineF(c - bottom, bottom, c - top, top));
     if (texture & kFallingLines)
-        for (double x = x0 - h; x < box.right(); x += d) lines.append(QLineF(x, y0, x + h, y0 + h));
+        for (double c = std::floor((left - bottom) / d) * d; c < right - top; c += d)
+            lines.append(QLineF(c + top, top, c + bottom, bottom));
     if (!lines.isEmpty()) p.drawLines(lines);
     if (texture & kDotGrid) {
         p.setPen(Qt::NoPen);
         p.setBrush(ink);
         const double r = 1.1;
-        int row = 0;
-        for (double y = y0 + s / 2; y < box.bottom() + s; y += s, ++row)
-            for (double x = x0 + (row % 2 ? s : s / 2); x < box.right() + s; x += s)
-                p.drawEllipse(QPointF(x, y), r, r);
+        // Every other row shifted by half a step: a dot grid, not dotted lines.
+        for (double y = std::floor(top / s) * s + s / 2; y < bottom + s; y += s) {
+            const double shift = std::fmod(std::floor(y / s), 2.0) != 0 ? s / 2 : 0;
+            for (double x = std::floor(left / s) * s + shift; x < right + s; x += s) p.drawEllipse(QPointF(x, y), r, r);
+        }
     }
     p.restore();
 }
