@@ -104,23 +104,31 @@ void paintTexture(const PaintContext& ctx, const QPainterPath& shape, uint8_t te
         for (double y = std::floor(top / s) * s + s / 2; y < bottom; y += s) lines.append(QLineF(left, y, right, y));
     if (texture & kUprightLines)
         for (double x = std::floor(left / s) * s + s / 2; x < right; x += s) lines.append(QLineF(x, top, x, bottom));
-    // Rising lines keep x + y, falling ones x - y, on a multiple of the diagonal step.
+    // Rising lines keep x + y, falling ones x - y, on a multiple of the diagonal step; each cut to
+    // the box, so that a tall bar's lines cost their length inside it, not the bar's height.
     if (texture & kRisingLines)
-        for (double c = std::floor((left + top) / d) * d; c < right + bottom; c += d)
-            lines.append(QLineF(c - bottom, bottom, c - top, top));
+        for (double c = std::floor((left + top) / d) * d; c < right + bottom; c += d) {
+            const double x0 = std::max(left, c - bottom), x1 = std::min(right, c - top);
+            if (x0 < x1) lines.append(QLineF(x0, c - x0, x1, c - x1));
+        }
     if (texture & kFallingLines)
-        for (double c = std::floor((left - bottom) / d) * d; c < right - top; c += d)
-            lines.append(QLineF(c + top, top, c + bottom, bottom));
+        for (double c = std::floor((left - bottom) / d) * d; c < right - top; c += d) {
+            const double x0 = std::max(left, c + top), x1 = std::min(right, c + bottom);
+            if (x0 < x1) lines.append(QLineF(x0, x0 - c, x1, x1 - c));
+        }
     if (!lines.isEmpty()) p.drawLines(lines);
     if (texture & kDotGrid) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(ink);
-        const double r = 1.1;
+        // Round points of a wide pen: one call, far quicker than a circle each on a large bar.
+        QPen dot = ctx.thinPen(ink, 2.2);
+        dot.setCapStyle(Qt::RoundCap);
+        p.setPen(dot);
+        QVector<QPointF> dots;
         // Every other row shifted by half a step: a dot grid, not dotted lines.
         for (double y = std::floor(top / s) * s + s / 2; y < bottom + s; y += s) {
             const double shift = std::fmod(std::floor(y / s), 2.0) != 0 ? s / 2 : 0;
-            for (double x = std::floor(left / s) * s + shift; x < right + s; x += s) p.drawEllipse(QPointF(x, y), r, r);
+            for (double x = std::floor(left / s) * s + shift; x < right + s; x += s) dots.append(QPointF(x, y));
         }
+        p.drawPoints(dots.constData(), int(dots.size()));
     }
     p.restore();
 }
