@@ -9,6 +9,7 @@
 #include "capi/HostStand.h"
 #include "capi/Objects.h"
 #include "capi/RegionalFormats.h"
+#include "chart/ChartStyle.h"
 #include "requests/ComponentState.h"
 #include "requests/Services.h"
 #include "teststand/TestStand.h"
@@ -59,6 +60,17 @@ public:
     std::string jobsDatabase;  // the host option; empty: the source form's
 };
 
+// On: the charts' reads of the stored style find patterns on, as a host's command line would ask;
+// off: they find what is stored again.
+void holdPatterns(teststand::Config& cfg, bool on)
+{
+    const std::pair<std::string, std::string> key{chartstyle::kSection, chartstyle::infoOf(chartstyle::Key::Patterns).name};
+    if (on)
+        cfg.settingsHeld[key] = "1";
+    else
+        cfg.settingsHeld.erase(key);
+}
+
 void setOption(const std::string& key, const std::string& value)
 {
     using teststand::Config;
@@ -89,10 +101,12 @@ void setOption(const std::string& key, const std::string& value)
         (stand ? stand->jobsDatabase : cfg.jobsDatabase) = value;
     else if (key == "fail")
         planFailure(cfg.faults, value);
+    else if (key == "patterns")
+        holdPatterns(cfg, flagValue(key, value));
     else
         throw Failure(KG_E_INVALIDARG,
                       Error::invalidCall("there is no host option \"" + key + "\" (settingsFile, settingsOwner, "
-                                         "appFolder, eventLogFile, eventLogToStderr, jobsDatabase, fail, platform, unattended, choice, quietPlatform)"));
+                                         "appFolder, eventLogFile, eventLogToStderr, jobsDatabase, fail, patterns, platform, unattended, choice, quietPlatform)"));
 }
 
 }  // namespace

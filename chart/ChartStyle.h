@@ -1,5 +1,5 @@
 #pragma once
-// The chart style the user keeps between charts: six keys of the settings section "2dCharts",
+// The chart style the user keeps between charts: seven keys of the settings section "2dCharts",
 // read by InitChart, shown and stored by the style dialog, preset by the gallery. The host wants
 // its owner text fetched anew (GetSettingsOwner) for every read and write, so each key costs two
 // host calls, in that order.
@@ -16,20 +16,23 @@ namespace kg::chartstyle {
 
 constexpr const char* kSection = "2dCharts";
 
-enum class Key { View3D, Rotation, Elevation, Depth, Style, LabelsOnDefault };
+enum class Key { View3D, Rotation, Elevation, Depth, Style, LabelsOnDefault, Patterns };
 
 struct KeyInfo {
     Key key;
     const char* name;
     const char* defaultValue;  // what a key never stored reads as
 };
-constexpr std::array<KeyInfo, 6> kKeys = {{
+constexpr std::array<KeyInfo, 7> kKeys = {{
     {Key::View3D, "View3D", "1"},  // "1" 3-D on, "0" off
     {Key::Rotation, "Rotation", "10"},
     {Key::Elevation, "Elevation", "10"},
     {Key::Depth, "Depth", "10"},
     {Key::Style, "Style", "Bar"},             // a name of kStyleNames
     {Key::LabelsOnDefault, "LabelsOnDefault", "0"},  // "1" value labels on
+    // "1" series carry textures and markers besides colours; off unless stored, so that charts
+    // stored before keep their look.
+    {Key::Patterns, "Patterns", "0"},
 }};
 constexpr const KeyInfo& infoOf(Key key) { return kKeys[size_t(key)]; }
 

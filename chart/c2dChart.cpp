@@ -157,6 +157,9 @@ void c2dChart::InitChart()
     const std::string labels = readSetting(Key::LabelsOnDefault);
     if (labels == "1") pointLabels_ = true;
     if (labels == "0") pointLabels_ = false;
+
+    // Off for any text but "1": a chart keeps its plain look unless patterns were asked for.
+    setPatterns(readSetting(Key::Patterns) == "1");
 }
 
 void c2dChart::shapeData(int32_t series, int32_t points)

@@ -47,6 +47,9 @@ public:
     void setRotation(int32_t degrees);
     void setElevation(int32_t degrees);
     void setDepth(int32_t depth);
+    // Textures and markers besides colours: as the 3-D view, straight to and from the control.
+    bool Patterns() const { return control().group1().patterns; }
+    void setPatterns(bool on) { control().setPatterns(on); }
 
     // In the shared flags.
     bool View3D() const { return flags_.view3D; }

@@ -14,7 +14,8 @@ public:
     explicit SettingsObject(const Config& cfg)
         : StandObject("Settings", "Settings", {{"ReadSetting", kReadSetting}, {"WriteSetting", kWriteSetting}},
                       cfg.faults),
-          file_(settingsFilePath(cfg), cfg.memory->settings)
+          file_(settingsFilePath(cfg), cfg.memory->settings),
+          held_(cfg.settingsHeld)
     {
     }
 
@@ -29,7 +30,8 @@ protected:
         const std::string owner = textArg(args, 3, at);
         const std::string path = settingsKey({{"owner", owner}, {"section", section}, {"key", key}}, at);
         if (id == kReadSetting) {
-            args[4] = file_.read(path).value_or(valueOrDefault);
+            const auto held = held_.find({section, key});
+            args[4] = held != held_.end() ? held->second : file_.read(path).value_or(valueOrDefault);
         } else {
             file_.write({{path, valueOrDefault}});
             args[4] = int32_t{0};
@@ -39,6 +41,7 @@ protected:
 
 private:
     SettingsFile file_;
+    std::map<std::pair<std::string, std::string>, std::string> held_;
 };
 
 }  // namespace

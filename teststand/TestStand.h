@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -67,6 +68,9 @@ struct Config {
     ShellErrorReporter shellErrorReporter;  // empty: stderr
     FaultPlanRef faults;        // planned failures of every object made with this; none: no plan
     std::shared_ptr<StandMemory> memory = std::make_shared<StandMemory>();
+    // Texts that the settings' reads of (section, key) answer whatever the file holds, as a host
+    // run with a style asked for on its command line would; writes still go to the file.
+    std::map<std::pair<std::string, std::string>, std::string> settingsHeld;
 };
 
 // The test stand's factory: each object is made with `config` as it is at its creation, so a

@@ -136,6 +136,9 @@ void frmChartSetup::buildControls()
     labelGroup_->addButton(optLabel[0], 0);
     labelGroup_->addButton(optLabel[1], 1);
     optLabel[kDesignLabel]->setChecked(true);
+    chkPatterns = place(new QCheckBox("Patterns and markers", this), "chkPatterns", 196, 150, 172, 22);
+    chkPatterns->setToolTip("Textures on bars, areas and slices, markers and dashes on lines, so that the "
+                            "series read without telling colours apart");
 
     Label4 = place(new QLabel("Note:  Use the Advanced Help file for all chart features", this), "Label4", 8, 184,
                    208, 38);
@@ -208,6 +211,8 @@ void frmChartSetup::Form_Load()
     const std::string labels = readSetting(Key::LabelsOnDefault);
     if (labels == "1") optLabel[0]->setChecked(true);
     if (labels == "0") optLabel[1]->setChecked(true);
+
+    chkPatterns->setChecked(readSetting(Key::Patterns) == "1");
 }
 
 void frmChartSetup::chk3D_Click()
@@ -231,6 +236,7 @@ void frmChartSetup::Command1_Click()
     for (int i = 0; i < 3; ++i) writeSetting(kFieldKeys[i], numberText(num3D[i]->Value()));
     writeSetting(Key::Style, chartstyle::kStyleNames[size_t(type)].name);
     writeSetting(Key::LabelsOnDefault, labelsOn ? "1" : "0");
+    writeSetting(Key::Patterns, chkPatterns->isChecked() ? "1" : "0");
 
     c2dChart& chart = componentState().chart();
     chart.setView3D(box == 1);
@@ -242,6 +248,7 @@ void frmChartSetup::Command1_Click()
     chart.setDepth(angles[2]);
     chart.setChartType(chartstyle::kStyleNames[size_t(type)].type);
     chart.setPointLabels(labelsOn);
+    chart.setPatterns(chkPatterns->isChecked());
     accept();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The chart style dialog "Select Chart Styles": chart type, 3-D view with rotation, elevation and
-// depth, and whether value labels are on by default. It opens with the style stored in the host's
+// depth, whether value labels are on by default, and whether series carry patterns and markers. It opens with the style stored in the host's
 // settings store (section "2dCharts"); OK stores the choice there and applies it to goChart,
 // Cancel leaves both alone.
 //
@@ -51,6 +51,7 @@ public:
     QGroupBox* Frame2 = nullptr;            // "Chart Type"
     QRadioButton* optChartType[4] = {};     // Plot, Bar, Area, Pie
     QRadioButton* optLabel[2] = {};         // labels on, labels off by default
+    QCheckBox* chkPatterns = nullptr;       // textures and markers besides the series colours
     QLabel* Label4 = nullptr;               // the note about the advanced help
     QPushButton* Command1 = nullptr;        // OK
     QPushButton* Command2 = nullptr;        // Cancel

@@ -24,9 +24,11 @@ struct Style {
     const char* type = "Bar";  // as stored: Plot, Bar, Area, Pie
     bool view3D = true;
     bool labels = false;
+    bool patterns = false;
     std::string text() const
     {
-        return std::string(type) + (view3D ? ", 3-D" : ", flat") + (labels ? ", value labels" : "");
+        return std::string(type) + (view3D ? ", 3-D" : ", flat") + (labels ? ", value labels" : "") +
+               (patterns ? ", patterns" : "");
     }
 };
 
@@ -57,11 +59,12 @@ struct SampleTotals {
     double quantity = 0, value = 0, average = 0;
 };
 
-// Every chart of the sample data; the report charts with value labels when `labels`.
-std::vector<Chart> galleryCharts(const SampleTotals& totals, bool labels)
+// Every chart of the sample data; the report charts with value labels when `labels`; every chart
+// with patterns when `patterns`.
+std::vector<Chart> galleryCharts(const SampleTotals& totals, bool labels, bool patterns)
 {
     std::vector<Chart> charts;
-    const Style reportStyle{"Bar", true, labels};
+    const Style reportStyle{"Bar", true, labels, patterns};
     auto grid = [&](const char* request, double total) {
         Chart c{request, {request, std::nullopt, total, std::nullopt}, reportStyle};
         charts.push_back(c);
@@ -80,7 +83,7 @@ std::vector<Chart> galleryCharts(const SampleTotals& totals, bool labels)
         {"GenerateChart_JobStatusReport", {"GenerateChart_JobStatusReport", {}, std::nullopt, {}}, reportStyle});
     for (const char* type : kStyleNames)
         for (bool view3D : {false, true}) {
-            Style style{type, view3D, true};
+            Style style{type, view3D, true, patterns};
             const bool pie = std::string(type) == "Pie";
             const char* request = pie ? "GenerateChart_BookingsReport" : "GenerateChart_PropGraph1";
             kg::cli::RequestCall call{request, std::nullopt, totals.quantity,
@@ -100,7 +103,8 @@ std::string storeStyle(const Style& style)
     if (KG_FAILED(KGCreateHostObject("Settings", &settings, &err))) return err.description;
     const std::pair<const char*, const char*> keys[] = {{"View3D", style.view3D ? " 1" : " 0"}, {"Rotation", " 20"},
                                                         {"Elevation", " 15"},                 {"Depth", " 10"},
-                                                        {"Style", style.type},                {"LabelsOnDefault", style.labels ? "1" : "0"}};
+                                                        {"Style", style.type},                {"LabelsOnDefault", style.labels ? "1" : "0"},
+                                                        {"Patterns", style.patterns ? "1" : "0"}};
     std::string failed;
     for (const auto& [key, value] : keys) {
         KGVariant args[5];
@@ -184,9 +188,11 @@ int runGallery(int argc, char** argv, kg::cli::EndSignals& ending)
 {
     // Every chart at one size: 800 x 600, or another with --size WxH (the chart window's first
     // size is control::kFirstChartWidth x kFirstChartHeight); --labels draws the report charts with
-    // value labels, as Labels On does.
+    // value labels, as Labels On does; --patterns every chart with patterns, as the style dialog's
+    // "Patterns and markers" does.
     QSize size(800, 600);
     bool labels = false;
+    bool patterns = false;
     const char* folderArg = nullptr;
     bool usable = true;
     for (int i = 0; i < argc && usable; ++i) {
@@ -196,6 +202,8 @@ int runGallery(int argc, char** argv, kg::cli::EndSignals& ending)
         const int most = KG_MOST_EXPORT_SIDE;
         if (arg == "--labels") {
             labels = true;
+        } else if (arg == "--patterns") {
+            patterns = true;
         } else if (arg == "--size" && i + 1 < argc &&
                    std::sscanf(argv[i + 1], "%d%c%d%c", &w, &x, &h, &rest) == 3 && x == 'x' && w >= 16 && h >= 16 &&
                    w <= most && h <= most) {
@@ -207,7 +215,7 @@ int runGallery(int argc, char** argv, kg::cli::EndSignals& ending)
         }
     }
     if (!usable || !folderArg) {
-        std::fprintf(stderr, "usage: karstgraph gallery OUTDIR [--size WxH] [--labels]\n");
+        std::fprintf(stderr, "usage: karstgraph gallery OUTDIR [--size WxH] [--labels] [--patterns]\n");
         return 2;
     }
     std::error_code ec;
@@ -259,7 +267,7 @@ int runGallery(int argc, char** argv, kg::cli::EndSignals& ending)
         return 1;
     }
 
-    const std::vector<Chart> charts = galleryCharts(totals, labels);
+    const std::vector<Chart> charts = galleryCharts(totals, labels, patterns);
     std::vector<Entry> entries;
     int failures = 0;
     const std::string sample = QFile::encodeName(own.path()).toStdString() + "/sample/";

@@ -65,6 +65,7 @@ public:
     void setSeriesLabels(std::vector<std::string> labels) { set(group1_.seriesLabels, std::move(labels)); }
     void addSeriesLabel(std::string label);
     void setSeriesAxes(std::vector<ValueAxis> axes) { set(group1_.seriesAxes, std::move(axes)); }
+    void setPatterns(bool on) { set(group1_.patterns, on); }
 
     ChartData& data() { return data_; }
     const ChartData& data() const { return data_; }

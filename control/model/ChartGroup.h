@@ -19,6 +19,9 @@ struct ChartGroup {
     std::vector<std::string> pointLabels;   // labels of the X points, in order
     std::vector<std::string> seriesLabels;  // legend texts, in order
     std::vector<ValueAxis> seriesAxes;      // by series from 1; a series not listed: the left
+    // Every series carries a texture, or a marker and dash, besides its colour, so that the chart
+    // reads without telling colours apart.
+    bool patterns = false;
     ValueAxis axisOf(int32_t series) const
     {
         return series >= 1 && size_t(series) <= seriesAxes.size() ? seriesAxes[size_t(series - 1)] : ValueAxis::Left;

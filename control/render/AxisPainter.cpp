@@ -89,7 +89,7 @@ QColor axisColor(const PaintContext& ctx, ValueAxis side)
         if (only) return kAxisColor;
         only = s;
     }
-    return only ? seriesColor(only) : kAxisColor;
+    return only ? seriesLine(ctx.chart, only) : kAxisColor;
 }
 
 // Tick texts in a darker shade of the axis colour, dark enough to read on any background.

@@ -8,6 +8,7 @@
 #include "control/render/ChartText.h"
 #include "control/render/Colors.h"
 #include "control/render/PaintContext.h"
+#include "control/render/SeriesMarks.h"
 
 namespace kg::control {
 
@@ -24,12 +25,17 @@ const ChartKind& chartKindOf(int16_t chartType)
     return barKind();
 }
 
+// A box of the series' fill, with its texture when the chart has patterns, and its outline.
 void ChartKind::paintSwatch(const PaintContext& ctx, const LegendItem& item, bool shown) const
 {
     QPainter& p = ctx.painter;
-    const QColor off = switchedOffGrey();
-    p.setPen(ctx.thinPen(shown ? seriesColor(item.series).darker(170) : off, 0.75));
-    p.setBrush(shown ? seriesColor(item.series) : QColor(Qt::white));
+    const QColor fill = seriesColor(item.series);
+    p.setPen(ctx.thinPen(shown ? seriesOutline(ctx.chart, item.series) : switchedOffGrey(), 0.75));
+    p.setBrush(shown ? fill : QColor(Qt::white));
+    p.drawRect(item.swatch);
+    if (!shown || !ctx.chart.group1().patterns) return;
+    paintTexture(ctx, shapeOf(item.swatch), seriesMark(item.series).texture, fill);
+    p.setBrush(Qt::NoBrush);
     p.drawRect(item.swatch);
 }
 

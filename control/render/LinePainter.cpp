@@ -9,6 +9,7 @@
 
 #include "control/render/Colors.h"
 #include "control/render/PaintContext.h"
+#include "control/render/SeriesMarks.h"
 
 namespace kg::control {
 
@@ -40,18 +41,25 @@ std::vector<QPolygonF> seriesRuns(const PaintContext& ctx, int32_t series)
 
 double lineWidthOf(int32_t points) { return points <= kThickLineUpTo ? 2 : 1; }
 
-void paintMarker(QPainter& p, QPointF c, int shape)
+// How a series' line and markers look: its colours, and with patterns its dash, marker and texture.
+struct LineLook {
+    QColor fill, line, outline;
+    SeriesMark mark;
+    bool patterns = false;
+};
+
+LineLook lookOf(const PaintContext& ctx, int32_t series)
 {
-    const double h = kMarkerSize / 2;
-    switch (shape % 4) {
-    case 0: p.drawEllipse(c, h, h); break;
-    case 1: p.drawRect(QRectF(c.x() - h, c.y() - h, kMarkerSize, kMarkerSize)); break;
-    case 2:
-        p.drawPolygon(
-            QPolygonF({c + QPointF(0, -h - 1), c + QPointF(h + 1, 0), c + QPointF(0, h + 1), c + QPointF(-h - 1, 0)}));
-        break;
-    default: p.drawPolygon(QPolygonF({c + QPointF(0, -h - 1), c + QPointF(h + 1, h), c + QPointF(-h - 1, h)})); break;
-    }
+    const bool patterns = ctx.chart.group1().patterns;
+    SeriesMark mark = patterns ? seriesMark(series) : SeriesMark{0, plainMarker(series), Qt::SolidLine};
+    return {seriesColor(series), seriesLine(ctx.chart, series), seriesOutline(ctx.chart, series), mark, patterns};
+}
+
+QPen linePen(const PaintContext& ctx, const LineLook& look, const QColor& color, double width)
+{
+    QPen pen = ctx.thinPen(color, width);
+    pen.setStyle(look.mark.dash);
+    return pen;
 }
 
 // The area below a run, down to the base line of its axis.
@@ -65,34 +73,49 @@ QPolygonF areaOf(const QPolygonF& run, double base)
 
 // A ribbon's faces along a run, `d` deep, from the faces furthest from the viewer; those seen
 // from above in the legend colour, those seen from below in its shade.
-void paintRibbon(const PaintContext& ctx, const QPolygonF& run, QPointF d, const QColor& color)
+void paintRibbon(const PaintContext& ctx, const QPolygonF& run, QPointF d, const LineLook& look)
 {
     QPainter& p = ctx.painter;
-    p.setPen(ctx.thinPen(color.darker(150), 0.75));
+    const QPen edge = ctx.thinPen(look.outline, 0.75);
+    p.setPen(edge);
     const qsizetype n = run.size();
     for (qsizetype k = 0; k + 1 < n; ++k) {
         const qsizetype i = d.x() >= 0 ? k : n - 2 - k;
         const QPointF a = run[i], b = run[i + 1];
         const double facing = (b.x() - a.x()) * d.y() - (b.y() - a.y()) * d.x();
-        p.setBrush(facing <= 0 ? color : sideShade(color));
-        p.drawPolygon(QPolygonF({a, b, b + d, a + d}));
+        const QColor face = facing <= 0 ? look.fill : sideShade(look.fill);
+        const QPolygonF quad({a, b, b + d, a + d});
+        p.setBrush(face);
+        p.drawPolygon(quad);
+        if (look.mark.texture) {
+            paintTexture(ctx, shapeOf(quad), look.mark.texture, face);
+            p.setBrush(Qt::NoBrush);
+            p.drawPolygon(quad);
+        }
     }
 }
 
 // A slab: the ribbon of its profile, the end walls, then the front face in the legend colour.
-void paintSlab(const PaintContext& ctx, const QPolygonF& run, double base, QPointF d, const QColor& color)
+void paintSlab(const PaintContext& ctx, const QPolygonF& run, double base, QPointF d, const LineLook& look)
 {
     QPainter& p = ctx.painter;
     const QPolygonF area = areaOf(run, base);
     const QPointF endTop = d.x() >= 0 ? run.back() : run.front();
     const QPointF endBase(endTop.x(), base);
-    p.setPen(ctx.thinPen(color.darker(150), 0.75));
-    p.setBrush(sideShade(color));
-    p.drawPolygon(QPolygonF({endBase, endTop, endTop + d, endBase + d}));
-    paintRibbon(ctx, run, d, color);
-    p.setPen(ctx.thinPen(color.darker(150), 1));
-    p.setBrush(color);
+    const QPolygonF end({endBase, endTop, endTop + d, endBase + d});
+    p.setPen(ctx.thinPen(look.outline, 0.75));
+    p.setBrush(sideShade(look.fill));
+    p.drawPolygon(end);
+    paintTexture(ctx, shapeOf(end), look.mark.texture, sideShade(look.fill));
+    paintRibbon(ctx, run, d, look);
+    p.setPen(ctx.thinPen(look.outline, 1));
+    p.setBrush(look.fill);
     p.drawPolygon(area);
+    if (look.mark.texture) {
+        paintTexture(ctx, shapeOf(area), look.mark.texture, look.fill);
+        p.setBrush(Qt::NoBrush);
+        p.drawPolygon(area);
+    }
 }
 }  // namespace
 
@@ -109,14 +132,14 @@ void paintLines(const PaintContext& ctx, bool filled)
     };
     if (!L.slab.isNull()) {
         for (int32_t series : L.depthOrder) {
-            const QColor color = seriesColor(series);
+            const LineLook look = lookOf(ctx, series);
             for (const QPolygonF& run : seriesRuns(ctx, series)) {
                 if (filled)
-                    paintSlab(ctx, run, baseOf(series), L.slab, color);
+                    paintSlab(ctx, run, baseOf(series), L.slab, look);
                 else
-                    paintRibbon(ctx, run, L.slab, color);
+                    paintRibbon(ctx, run, L.slab, look);
                 if (!filled) {
-                    p.setPen(ctx.thinPen(color.darker(150), lineWidthOf(data.pointCount(series))));
+                    p.setPen(ctx.thinPen(look.outline, lineWidthOf(data.pointCount(series))));
                     p.drawPolyline(run);
                 }
             }
@@ -129,14 +152,18 @@ void paintLines(const PaintContext& ctx, bool filled)
         // colour, so that each series shows where the areas overlap.
         const std::vector<int32_t>& order = L.depthOrder;
         for (int32_t series : order) {
-            const QColor color = seriesColor(series);
-            p.setPen(ctx.thinPen(color.darker(150), 1));
-            p.setBrush(color);
-            for (const QPolygonF& run : seriesRuns(ctx, series)) p.drawPolygon(areaOf(run, baseOf(series)));
+            const LineLook look = lookOf(ctx, series);
+            p.setPen(ctx.thinPen(look.outline, 1));
+            p.setBrush(look.fill);
+            for (const QPolygonF& run : seriesRuns(ctx, series)) {
+                const QPolygonF area = areaOf(run, baseOf(series));
+                p.drawPolygon(area);
+                paintTexture(ctx, shapeOf(area), look.mark.texture, look.fill);
+            }
         }
         p.setBrush(Qt::NoBrush);
         for (int32_t series : order) {
-            p.setPen(ctx.thinPen(seriesColor(series).darker(150), lineWidthOf(data.pointCount(series))));
+            p.setPen(ctx.thinPen(seriesOutline(ctx.chart, series), lineWidthOf(data.pointCount(series))));
             for (const QPolygonF& run : seriesRuns(ctx, series)) p.drawPolyline(run);
         }
         p.restore();
@@ -144,16 +171,35 @@ void paintLines(const PaintContext& ctx, bool filled)
     }
     for (int32_t series = 1; series <= data.seriesCount(); ++series) {
         const int32_t points = data.pointCount(series);
-        const QColor color = seriesColor(series);
+        const LineLook look = lookOf(ctx, series);
         const std::vector<QPolygonF> runs = seriesRuns(ctx, series);
-        p.setPen(ctx.thinPen(color, lineWidthOf(points)));
+        p.setPen(linePen(ctx, look, look.line, lineWidthOf(points)));
         for (const QPolygonF& run : runs) p.drawPolyline(run);
         if (points <= kMostMarkedPoints) {
-            p.setPen(ctx.thinPen(color.darker(160), 1));
-            p.setBrush(color);
+            p.setPen(ctx.thinPen(look.outline, 1));
+            p.setBrush(look.fill);
             for (const QPolygonF& run : runs)
-                for (const QPointF& pt : run) paintMarker(p, pt, int(series - 1));
+                for (const QPointF& pt : run) paintMarker(p, pt, look.mark.marker, kMarkerSize);
         }
+    }
+    p.restore();
+}
+
+void paintLineSwatch(const PaintContext& ctx, const QRectF& box, int32_t series, bool shown)
+{
+    QPainter& p = ctx.painter;
+    const LineLook look = lookOf(ctx, series);
+    const int32_t points = series <= ctx.chart.data().seriesCount() ? ctx.chart.data().pointCount(series) : 0;
+    const QColor off = switchedOffGrey();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const double y = box.center().y();
+    p.setPen(linePen(ctx, look, shown ? look.line : off, lineWidthOf(points)));
+    p.drawLine(QPointF(box.left(), y), QPointF(box.right(), y));
+    if (points <= kMostMarkedPoints) {
+        p.setPen(ctx.thinPen(shown ? look.outline : off, 1));
+        p.setBrush(shown ? look.fill : QColor(Qt::white));
+        paintMarker(p, box.center(), look.mark.marker, std::min(kMarkerSize, box.height() - 2));
     }
     p.restore();
 }

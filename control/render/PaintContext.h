@@ -27,6 +27,8 @@ struct PaintContext {
 void paintAxes(const PaintContext& ctx);
 void paintBars(const PaintContext& ctx);
 void paintLines(const PaintContext& ctx, bool filled);
+// A legend swatch of a plot's series: a stretch of its line with its marker, as the plot draws them.
+void paintLineSwatch(const PaintContext& ctx, const QRectF& box, int32_t series, bool shown);
 void paintPie(const PaintContext& ctx);
 void paintValueLabels(const PaintContext& ctx);
 // Below the chart area: how many values carry a label, when not all could.

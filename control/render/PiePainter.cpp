@@ -6,6 +6,7 @@
 
 #include "control/render/Colors.h"
 #include "control/render/PaintContext.h"
+#include "control/render/SeriesMarks.h"
 
 namespace kg::control {
 
@@ -19,8 +20,10 @@ QPointF onEllipse(const PieGeometry& pie, double degrees, double drop = 0)
 }
 
 // The part of a slice's rim that faces the viewer: the lower half of the disc (180 to 360 degrees).
-void paintRim(QPainter& p, const PieGeometry& pie, const PieSlice& slice, const QColor& color)
+void paintRim(const PaintContext& ctx, const PieGeometry& pie, const PieSlice& slice, const QColor& color,
+              uint8_t texture)
 {
+    QPainter& p = ctx.painter;
     const double lo = slice.startAngle + slice.spanAngle, hi = slice.startAngle;
     const QRectF top = pie.topFace(), bottom = top.translated(0, pie.rim);
     for (int k = -2; k <= 2; ++k) {
@@ -33,6 +36,11 @@ void paintRim(QPainter& p, const PieGeometry& pie, const PieSlice& slice, const 
         path.closeSubpath();
         p.setBrush(sideShade(color));
         p.drawPath(path);
+        if (texture) {
+            paintTexture(ctx, path, texture, sideShade(color));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(path);
+        }
     }
 }
 }  // namespace
@@ -49,12 +57,20 @@ void paintOnePie(const PaintContext& ctx, const PieGeometry& pie)
     } else {
         const QPen edge = ctx.thinPen(QColor(0x30, 0x30, 0x30, 170), 0.75);
         p.setPen(edge);
+        const bool patterns = ctx.chart.group1().patterns;
+        const auto textureOf = [&](const PieSlice& s) { return patterns ? seriesMark(s.series).texture : uint8_t(0); };
         if (pie.rim > 0) {
-            for (const PieSlice& s : pie.slices) paintRim(p, pie, s, seriesColor(s.series));
+            for (const PieSlice& s : pie.slices) paintRim(ctx, pie, s, seriesColor(s.series), textureOf(s));
         }
         for (const PieSlice& s : pie.slices) {
+            const QPainterPath slice = pie.slicePath(s);
             p.setBrush(seriesColor(s.series));
-            p.drawPath(pie.slicePath(s));
+            p.drawPath(slice);
+            if (const uint8_t texture = textureOf(s)) {
+                paintTexture(ctx, slice, texture, seriesColor(s.series));
+                p.setBrush(Qt::NoBrush);
+                p.drawPath(slice);
+            }
         }
     }
     if (!pie.caption.isEmpty()) {

@@ -14,6 +14,7 @@
 #include "control/model/FirstSize.h"
 #include "control/render/ChartLayout.h"
 #include "control/render/ChartPainter.h"
+#include "control/render/Colors.h"
 #include "control/render/ChartText.h"
 #include "control/view/ChartAccessible.h"
 #include "control/view/ChartHitTest.h"
@@ -65,7 +66,9 @@ void ChartView::paintEvent(QPaintEvent*)
     if (!focus_.isSet()) {
         // Focused but on no value yet: a frame round the chart area says where the keys act.
         if (hasFocus()) {
-            QPen pen(palette().color(QPalette::Highlight), 2, Qt::DashLine);
+            // The desktop's highlight colour, deepened where it would fade into the chart area.
+            const QColor frame = standingOut(palette().color(QPalette::Highlight), toQColor(chart_->chartArea().backgroundColor));
+            QPen pen(frame, 2, Qt::DashLine);
             painter.setPen(pen);
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(layout.chartArea.adjusted(3, 3, -3, -3));

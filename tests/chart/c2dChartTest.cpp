@@ -62,6 +62,7 @@ struct StoredStyle {
     bool pointLabels = false;
     const char* warned = nullptr;  // the key whose stored value is out of range, said on stderr
     bool labelsBefore = true;      // to see whether LabelsOnDefault changes them
+    bool patterns = false;         // the control's, which is on before each case
 };
 
 // Too large for the whole-number width: a warning, the key's default, and the chart still draws.
@@ -76,6 +77,8 @@ TEST_F(ChartFixture, InitChartAppliesTheStoredStyle)
         {"labelsOn", {{"LabelsOnDefault", "1"}}, true, 10, 10, 10, 2, true, nullptr, false},
         {"rotationTooLarge", {{"Rotation", "9E+99"}}, true, 10, 10, 10, 2, false, "Rotation"},
         {"view3DTooLarge", {{"View3D", "40000"}}, true, 10, 10, 10, 2, false, "View3D"},  // 16 bits wide
+        {"patternsOn", {{"Patterns", "1"}}, true, 10, 10, 10, 2, false, nullptr, true, true},
+        {"patternsOtherTextIsOff", {{"Patterns", " 1"}}, true, 10, 10, 10, 2, false, nullptr, true, false},
     };
     for (const StoredStyle& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,6 +86,7 @@ TEST_F(ChartFixture, InitChartAppliesTheStoredStyle)
         services->events.clear();
         for (const auto& [k, v] : c.stored) settings->values["2dCharts\\" + k] = v;
         chart->setPointLabels(c.labelsBefore);
+        control->setPatterns(true);
         std::vector<std::string> warnings;
         setWarningSink([&](const std::string& w) { warnings.push_back(w); });
         initialize(2, 12);
@@ -92,6 +96,7 @@ TEST_F(ChartFixture, InitChartAppliesTheStoredStyle)
         EXPECT_EQ(chart->Depth(), c.depth);
         EXPECT_EQ(chart->ChartType(), c.chartType);
         EXPECT_EQ(chart->PointLabels(), c.pointLabels);
+        EXPECT_EQ(control->group1().patterns, c.patterns);
         // The host's event log hears only window events.
         EXPECT_TRUE(services->events.empty()) << services->events.front();
         if (!c.warned) {
@@ -108,13 +113,13 @@ TEST_F(ChartFixture, InitChartReadsInOrderWithAFreshOwnerEachTime)
 {
     initialize(1, 3);
     EXPECT_EQ(settings->reads, (std::vector<std::string>{"View3D", "Rotation", "Elevation", "Depth", "Style",
-                                                         "LabelsOnDefault"}));
-    EXPECT_EQ(std::count(services->calls.begin(), services->calls.end(), "GetSettingsOwner"), 6);
+                                                         "LabelsOnDefault", "Patterns"}));
+    EXPECT_EQ(std::count(services->calls.begin(), services->calls.end(), "GetSettingsOwner"), 7);
 
     settings->reads.clear();
     settings->values["2dCharts\\View3D"] = "0";
     initialize(1, 3);
-    EXPECT_EQ(settings->reads, (std::vector<std::string>{"View3D", "Style", "LabelsOnDefault"}));
+    EXPECT_EQ(settings->reads, (std::vector<std::string>{"View3D", "Style", "LabelsOnDefault", "Patterns"}));
 }
 
 TEST_F(ChartFixture, InitChartDerivesThePointCount)

@@ -59,6 +59,36 @@ TEST_F(Gallery, WritesEveryChartAndSaysWhere)
     }
 }
 
+// `render --patterns` draws the chart with textures, whatever the settings file says, and stores
+// nothing: the user's stored style stays as it was.
+TEST_F(Gallery, RenderWithPatternsDrawsThemAndStoresNothing)
+{
+    ASSERT_EQ(exitCode, 0);
+    const QString settings = dir->filePath("patterns.ini");
+    auto renderTo = [&](const QString& out, QStringList more) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", dir->filePath("config"));
+        p.setProcessEnvironment(env);
+        p.start(tool(), QStringList{"render", file("sample/form.json"), "GenerateChart_HourlyGraph1", "-o", out,
+                                    "--settings", settings, "--size", "450x249"} + more);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QImage(out);
+    };
+    const QImage plain = renderTo(dir->filePath("plain.png"), {});
+    const QImage patterned = renderTo(dir->filePath("patterned.png"), {"--patterns"});
+    ASSERT_EQ(plain.size(), patterned.size());
+    // The textures change a good part of the bars' pixels; the frame, titles and legend texts stay.
+    int changed = 0;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x) changed += plain.pixel(x, y) != patterned.pixel(x, y);
+    EXPECT_GT(changed, plain.width() * plain.height() / 50);
+    QFile stored(settings);
+    const QString text = stored.open(QIODevice::ReadOnly) ? QString::fromUtf8(stored.readAll()) : QString();
+    EXPECT_FALSE(text.contains("Patterns")) << text.toStdString();
+}
+
 // `karstgraph render` on the gallery's sample form, with host failures planned by --fail: the
 // request fails with the injected description, nothing is written, and the same request without
 // the plan charts.

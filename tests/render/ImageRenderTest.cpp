@@ -10,6 +10,7 @@
 
 #include "control/render/ChartExport.h"
 #include "control/render/ChartLayout.h"
+#include "control/render/Colors.h"
 #include "render/RenderSamples.h"
 
 namespace kg::control {
@@ -52,7 +53,7 @@ TEST(ImageRenderTest, RendersAtTheRequestedSizeWithSeriesColours)
         // Background greys, wheat and cream, and at least a few series colours.
         EXPECT_GE(coloursOf(image, 3).size(), 12);
         // The series colours are drawn: the first series' blue is somewhere on the picture.
-        EXPECT_TRUE(coloursOf(image, 1).contains(qRgb(0x4E, 0x79, 0xA7)));
+        EXPECT_TRUE(coloursOf(image, 1).contains(seriesColor(1).rgb()));
     }
 }
 

@@ -27,18 +27,18 @@ using ui::NumericField;
 
 using chartstyle::kKeys;
 using Stored = std::map<std::string, std::string>;
-using StoredAfter = std::array<std::optional<std::string>, 6>;  // by kKeys; nullopt: never written
+using StoredAfter = std::array<std::optional<std::string>, kKeys.size()>;  // by kKeys; nullopt: never written
 
-// View3D, rotation, elevation, depth, chart type, point labels.
-using ChartState = std::tuple<bool, int32_t, int32_t, int32_t, int16_t, bool>;
+// View3D, rotation, elevation, depth, chart type, point labels, patterns.
+using ChartState = std::tuple<bool, int32_t, int32_t, int32_t, int16_t, bool, bool>;
 
 // What the chart holds before each case: no value a dialog would give by default.
-const ChartState kBefore{false, 7, 8, 9, 1, true};
+const ChartState kBefore{false, 7, 8, 9, 1, true, true};
 
 // Works the dialog as a user does, step by step: "box=2" checks what the box shows (1 ticked, 0
 // cleared with the fields off, 2 grey); "3d" clicks the box; "rot=-20", "elev=45", "depth=0" type
-// into a field ("elev=" empties it); "type=3" and "label=0" click an option; "ok", "cancel",
-// "escape" and "close" end the dialog.
+// into a field ("elev=" empties it); "type=3" and "label=0" click an option; "pat=1" checks the
+// patterns box is ticked, "pat" clicks it; "ok", "cancel", "escape" and "close" end the dialog.
 void work(frmChartSetup& d, const std::string& script)
 {
     static const std::map<std::string, int> kFields = {{"rot", 0}, {"elev", 1}, {"depth", 2}};
@@ -59,6 +59,11 @@ void work(frmChartSetup& d, const std::string& script)
             for (NumericField* f : d.num3D) EXPECT_EQ(f->isEnabled(), value != "0");
         } else if (what == "3d") {
             d.chk3D->click();
+        } else if (what == "pat") {
+            if (value.empty())
+                d.chkPatterns->click();
+            else
+                EXPECT_EQ(d.chkPatterns->isChecked(), value == "1");
         } else if (what == "type") {
             d.optChartType[std::stoi(value)]->click();
         } else if (what == "label") {
@@ -86,6 +91,7 @@ struct SetupFixture : UiFixture {
         chart.setDepth(std::get<3>(kBefore));
         chart.setChartType(std::get<4>(kBefore));
         chart.setPointLabels(std::get<5>(kBefore));
+        chart.setPatterns(std::get<6>(kBefore));
     }
     void store(const Stored& stored)
     {
@@ -105,7 +111,7 @@ struct SetupFixture : UiFixture {
     static ChartState chartState()
     {
         const c2dChart& c = componentState().chart();
-        return {c.View3D(), c.Rotation(), c.Elevation(), c.Depth(), c.ChartType(), c.PointLabels()};
+        return {c.View3D(), c.Rotation(), c.Elevation(), c.Depth(), c.ChartType(), c.PointLabels(), c.Patterns()};
     }
 };
 
@@ -120,42 +126,47 @@ struct RoundTripCase {
 };
 
 const RoundTripCase kRoundTrips[] = {
-    {"NothingStoredOk", {}, "box=1 ok", {" 1", " 10", " 10", " 10", "Bar", "0"}},
-    {"EveryControlChangedOk", {}, "rot=-20 elev=45 depth=0 type=3 label=0 ok", {" 1", "-20", " 45", " 0", "Pie", "1"}},
-    {"ThreeDClearedKeepsAnglesStored", {{"Rotation", " 30"}}, "3d ok", {" 0", " 30", " 10", " 10", "Bar", "0"}},
+    {"NothingStoredOk", {}, "box=1 ok", {" 1", " 10", " 10", " 10", "Bar", "0", "0"}},
+    {"EveryControlChangedOk", {}, "rot=-20 elev=45 depth=0 type=3 label=0 ok", {" 1", "-20", " 45", " 0", "Pie", "1", "0"}},
+    {"ThreeDClearedKeepsAnglesStored", {{"Rotation", " 30"}}, "3d ok", {" 0", " 30", " 10", " 10", "Bar", "0", "0"}},
     {"StoredOffTickedAgainBringsAnglesBack", {{"View3D", " 0"}, {"Rotation", "-5"}}, "box=0 3d ok",
-     {" 1", "-5", " 10", " 10", "Bar", "0"}},
+     {" 1", "-5", " 10", " 10", "Bar", "0", "0"}},
     // Halves to even, as the chart reads them: opening the dialog and pressing OK changes nothing.
     {"StoredHalvesToEven", {{"Rotation", "10.5"}, {"Elevation", "-11.5"}, {"Depth", "-0.4"}}, "ok",
-     {" 1", " 10", "-12", " 0", "Bar", "0"}},
+     {" 1", " 10", "-12", " 0", "Bar", "0", "0"}},
     {"BeyondLimitsStoredClampedOnOk", {{"Rotation", "99"}, {"Elevation", "-99"}, {"Depth", "1E999"}}, "ok",
-     {" 1", " 45", "-45", " 45", "Bar", "0"}},
+     {" 1", " 45", "-45", " 45", "Bar", "0", "0"}},
     {"TextWithoutNumberReadsZero", {{"View3D", "abc"}, {"Rotation", "abc"}, {"Depth", ""}}, "box=0 ok",
-     {" 0", " 0", " 10", " 0", "Bar", "0"}},
+     {" 0", " 0", " 10", " 0", "Bar", "0", "0"}},
     // Shown as the chart reads it, and OK stores it so: opening and OK never change the chart.
     {"View3DTooLargeShowsCleared", {{"View3D", "40000"}, {"Rotation", " 3"}}, "box=0 ok",
-     {" 0", " 3", " 10", " 10", "Bar", "0"}},
-    {"View3DTwoShowsGreyAndStaysTwo", {{"View3D", "2"}}, "box=2 ok", {" 2", " 10", " 10", " 10", "Bar", "0"}},
-    {"View3DGreyClickedTicks", {{"View3D", "1.5"}}, "box=2 3d ok", {" 1", " 10", " 10", " 10", "Bar", "0"}},
-    {"View3DHalfRoundsToEvenZero", {{"View3D", "0.5"}}, "box=0 ok", {" 0", " 10", " 10", " 10", "Bar", "0"}},
-    {"View3DMinusOneIsCleared", {{"View3D", "-1"}}, "box=0 ok", {" 0", " 10", " 10", " 10", "Bar", "0"}},
+     {" 0", " 3", " 10", " 10", "Bar", "0", "0"}},
+    {"View3DTwoShowsGreyAndStaysTwo", {{"View3D", "2"}}, "box=2 ok", {" 2", " 10", " 10", " 10", "Bar", "0", "0"}},
+    {"View3DGreyClickedTicks", {{"View3D", "1.5"}}, "box=2 3d ok", {" 1", " 10", " 10", " 10", "Bar", "0", "0"}},
+    {"View3DHalfRoundsToEvenZero", {{"View3D", "0.5"}}, "box=0 ok", {" 0", " 10", " 10", " 10", "Bar", "0", "0"}},
+    {"View3DMinusOneIsCleared", {{"View3D", "-1"}}, "box=0 ok", {" 0", " 10", " 10", " 10", "Bar", "0", "0"}},
     {"StyleInOtherCaseKeepsBar", {{"Style", "pie"}, {"LabelsOnDefault", "yes"}}, "ok",
-     {" 1", " 10", " 10", " 10", "Bar", "0"}},
+     {" 1", " 10", " 10", " 10", "Bar", "0", "0"}},
     {"StoredAreaLabelsOn", {{"Style", "Area"}, {"LabelsOnDefault", "1"}}, "ok",
-     {" 1", " 10", " 10", " 10", "Area", "1"}},
+     {" 1", " 10", " 10", " 10", "Area", "1", "0"}},
     {"StoredPieChangedToBarLabelsOff", {{"Style", "Pie"}, {"LabelsOnDefault", "1"}}, "type=1 label=1 ok",
-     {" 1", " 10", " 10", " 10", "Bar", "0"}},
+     {" 1", " 10", " 10", " 10", "Bar", "0", "0"}},
     // OK is refused while a field holds a mistake (of any kind: Note); the dialog is then closed
     // unstored.
     {"NinetyIsRefused", {}, "rot=90 ok", {}, false},
-    {"LimitsAndLeadingZerosAreNumbers", {}, "rot=-45 elev=45 depth=007 ok", {" 1", "-45", " 45", " 7", "Bar", "0"}},
-    {"MistakeInAFieldSwitchedOffGoesBack", {}, "rot=90 3d ok", {" 0", " 10", " 10", " 10", "Bar", "0"}},
-    {"TickedAgainTakesTyping", {{"View3D", " 0"}}, "3d rot=-7 ok", {" 1", "-7", " 10", " 10", "Bar", "0"}},
+    {"LimitsAndLeadingZerosAreNumbers", {}, "rot=-45 elev=45 depth=007 ok", {" 1", "-45", " 45", " 7", "Bar", "0", "0"}},
+    {"MistakeInAFieldSwitchedOffGoesBack", {}, "rot=90 3d ok", {" 0", " 10", " 10", " 10", "Bar", "0", "0"}},
+    {"TickedAgainTakesTyping", {{"View3D", " 0"}}, "3d rot=-7 ok", {" 1", "-7", " 10", " 10", "Bar", "0", "0"}},
     {"SwitchedOffFieldTakesNoTypingAndKeepsItsValue", {{"View3D", " 0"}, {"Elevation", " 12"}}, "rot=33 ok",
-     {" 0", " 10", " 12", " 10", "Bar", "0"}},
+     {" 0", " 10", " 12", " 10", "Bar", "0", "0"}},
+    // Patterns: off unless stored, shown as stored, stored and applied as ticked.
+    {"PatternsTickedStoresOne", {}, "pat=0 pat ok", {" 1", " 10", " 10", " 10", "Bar", "0", "1"}},
+    {"StoredPatternsShowTicked", {{"Patterns", "1"}}, "pat=1 ok", {" 1", " 10", " 10", " 10", "Bar", "0", "1"}},
+    {"StoredPatternsCleared", {{"Patterns", "1"}}, "pat ok", {" 1", " 10", " 10", " 10", "Bar", "0", "0"}},
+    {"PatternsOtherTextShowsCleared", {{"Patterns", "yes"}}, "pat=0 ok", {" 1", " 10", " 10", " 10", "Bar", "0", "0"}},
     {"CancelAfterChangingEverything",
      {{"View3D", " 0"}, {"Rotation", " 5"}, {"Style", "Area"}, {"LabelsOnDefault", "1"}},
-     "3d rot=-7 elev=30 type=3 label=1 cancel", {" 0", " 5", std::nullopt, std::nullopt, "Area", "1"}, false},
+     "3d rot=-7 elev=30 type=3 label=1 pat cancel", {" 0", " 5", std::nullopt, std::nullopt, "Area", "1"}, false},
 };
 
 struct RoundTrip : SetupFixture, ::testing::WithParamInterface<RoundTripCase> {};
@@ -174,7 +185,8 @@ TEST_P(RoundTrip, StoresAndAppliesTheChoice)
     if (c.applied) {
         const bool on = after[0] == " 1";
         auto angle = [&](size_t i) { return on ? std::stoi(*after[i]) : 0; };
-        applied = {on, angle(1), angle(2), angle(3), int16_t(*chartstyle::typeOfName(*after[4])), after[5] == "1"};
+        applied = {on,           angle(1), angle(2), angle(3), int16_t(*chartstyle::typeOfName(*after[4])),
+                   after[5] == "1", after[6] == "1"};
     }
     EXPECT_EQ(chartState(), applied);
 }
@@ -251,15 +263,16 @@ const CloseCase kCloses[] = {
 
 struct Close : HostCallsFixture, ::testing::WithParamInterface<CloseCase> {};
 
-// The six keys are read, and on OK written, asking the owner each time.
+// The seven keys are read, and on OK written, asking the owner each time.
 TEST_P(Close, ReportsTheUnloadOnceAndAppliesOnlyOk)
 {
     if (GetParam().script) answer(GetParam().script);
     ui::showChartSetup();
-    EXPECT_EQ(settings->reads, (std::vector<std::string>{"View3D", "Rotation", "Elevation", "Depth", "Style", "LabelsOnDefault"}));
-    EXPECT_EQ(ownersAsked(), GetParam().writes ? 12 : 6);
+    EXPECT_EQ(settings->reads,
+              (std::vector<std::string>{"View3D", "Rotation", "Elevation", "Depth", "Style", "LabelsOnDefault", "Patterns"}));
+    EXPECT_EQ(ownersAsked(), GetParam().writes ? 14 : 7);
     EXPECT_EQ(services->events, (std::vector<std::string>{"FormLoad|frmChartSetup", "FormQueryUnload|frmChartSetup"}));
-    EXPECT_EQ(settings->values.size(), GetParam().writes ? 6u : 0u);
+    EXPECT_EQ(settings->values.size(), GetParam().writes ? 7u : 0u);
     EXPECT_EQ(chartState() == kBefore, !GetParam().writes) << ::testing::PrintToString(chartState());
 }
 
