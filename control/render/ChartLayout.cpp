@@ -29,15 +29,13 @@ QString ordinal(int32_t n)
 
 namespace layout {
 
-LabelRoom valueLabelRoom(const ChartControl& chart, const ChartFonts& fonts, bool measureWidths)
+LabelRoom valueLabelRoom(const ChartControl& chart, const ChartFonts& fonts)
 {
     LabelRoom room;
     for (const ChartLabel& l : chart.chartLabels()) {
         if (l.attachMethod != kAttachToDataPoint) continue;
         room.any = true;
-        const QSizeF box = labelFootprint(l, fonts);
-        room.height = std::max(room.height, box.height());
-        if (measureWidths) room.width = std::max(room.width, box.width());
+        room.height = std::max(room.height, labelFootprint(l, fonts).height());
     }
     // A label stands right against its value: beyond a 3-D top face or a point marker.
     if (room.any) room.above = room.below = room.height + 2 * kLabelGap + 4;
@@ -176,11 +174,13 @@ ChartLayout computeLayout(const ChartControl& chart, const QRectF& target, QPain
 }
 
 namespace {
-ChartLayout layoutWithin(const ChartControl& chart, const QRectF& target, const ChartFonts& fonts, bool withNote,
-                         const ViewState& view, const ChartLayout* whole)
+// `noteWidth`: the width of the note to make room for, 0 for none.
+ChartLayout layoutWithin(const ChartControl& chart, const QRectF& target, const ChartFonts& fonts, double noteWidth,
+                         const ViewState& view, const ChartLayout* whole, Medium medium)
 {
     ChartLayout L;
     L.kind = &chartKindOf(chart.group1().chartType);
+    L.medium = medium;
     L.bounds = target.normalized();
     if (L.bounds.width() < 1 || L.bounds.height() < 1) return L;
 
@@ -195,31 +195,80 @@ ChartLayout layoutWithin(const ChartControl& chart, const QRectF& target, const 
         L.footer = QRectF(inner.left(), inner.bottom() - fonts.footer.height, inner.width(), fonts.footer.height);
         inner.setBottom(L.footer.top() - kTitleGap);
     }
-    layout::placeLegend(chart, L, fonts, inner);
-    if (withNote) {
+    const auto takeNoteLine = [&] {
         // Under the chart area, where it names no value and covers none.
         L.note = QRectF(inner.left(), inner.bottom() - fonts.tick.height, inner.width(), fonts.tick.height);
         inner.setBottom(L.note.top() - kTitleGap);
+    };
+    bool noteBeside = noteWidth > 0;
+    if (noteBeside) {
+        // A note longer than the room beside the legend takes a line of its own under both.
+        ChartLayout probe;
+        probe.kind = L.kind;
+        QRectF beside = inner;
+        layout::placeLegend(chart, probe, fonts, beside);
+        if (noteWidth > beside.width()) {
+            takeNoteLine();
+            noteBeside = false;
+        }
     }
+    layout::placeLegend(chart, L, fonts, inner);
+    if (noteBeside) takeNoteLine();
     if (inner.width() < 1 || inner.height() < 1) inner = QRectF(inner.topLeft(), QSizeF(1, 1));
     L.chartArea = inner;
     const double areaInset = std::min(borderInset(chart.chartArea().border), std::min(inner.width(), inner.height()) / 2);
     L.chartContent = inner.adjusted(areaInset, areaInset, -areaInset, -areaInset);
     L.view = viewTransform(view, L.chartContent);
+    const ChartLayout framed = L;
     L.kind->placePlot(chart, L, fonts, whole);
     layout::placeValueLabels(chart, L, fonts);
+    // The value scale reaches beyond the values for labels only when labels are then placed there
+    // that were left out without it: labels never cost the chart its scale for nothing.
+    if (L.valueLabels.size() < size_t(L.labelsWanted) && L.kind->hasAxes() && !whole) {
+        ChartLayout roomy = framed;
+        roomy.scaleRoomForLabels = true;
+        roomy.kind->placePlot(chart, roomy, fonts, whole);
+        layout::placeValueLabels(chart, roomy, fonts);
+        if (roomy.valueLabels.size() > L.valueLabels.size()) return roomy;
+    }
+    return L;
+}
+
+// The room a layout's note takes: none when it has nothing to say or the chart would be too
+// small to show beside it.
+double noteWidthOf(const ChartLayout& L, const ChartFonts& fonts)
+{
+    const QString text = chartNoteText(L);
+    if (text.isEmpty() || !(L.chartArea.height() > 4 * fonts.tick.height)) return 0;
+    return std::max(1.0, fonts.tick.width(text));
+}
+
+// Lays out with room for the note `first` asks for, until the note said fits its room.
+ChartLayout withNote(const ChartControl& chart, const QRectF& target, const ChartFonts& fonts, double width,
+                     const ViewState& view, const ChartLayout* whole, Medium medium)
+{
+    ChartLayout L = layoutWithin(chart, target, fonts, width, view, whole, medium);
+    // The noted layout may count differently: a longer note is given its own line.
+    const double said = fonts.tick.width(chartNoteText(L));
+    if (said > L.note.width() + 0.5 && said > width) L = layoutWithin(chart, target, fonts, said, view, whole, medium);
     return L;
 }
 }  // namespace
 
-ChartLayout computeLayout(const ChartControl& chart, const QRectF& target, const ChartFonts& fonts)
+ChartLayout computeLayout(const ChartControl& chart, const QRectF& target, const ChartFonts& fonts, Medium medium)
 {
-    // The note is decided on the unmoved picture, so that scaling or moving never shifts the chart.
-    ChartLayout L = layoutWithin(chart, target, fonts, false, ViewState{}, nullptr);
-    const bool note = !chartNoteText(L).isEmpty() && L.chartArea.height() > 4 * fonts.tick.height;
-    if (note) L = layoutWithin(chart, target, fonts, true, ViewState{}, nullptr);
+    // The note is decided on the unmoved picture, so that scaling or moving never shifts the chart,
+    // unless the moved picture leaves categories unnamed that the unmoved one names.
+    ChartLayout L = layoutWithin(chart, target, fonts, 0, ViewState{}, nullptr, medium);
+    double note = noteWidthOf(L, fonts);
+    if (note > 0) L = withNote(chart, target, fonts, note, ViewState{}, nullptr, medium);
     if (chart.view().isIdentity()) return L;
-    return layoutWithin(chart, target, fonts, note, chart.view(), &L);
+    ChartLayout moved = layoutWithin(chart, target, fonts, note, chart.view(), &L, medium);
+    if (note > 0 || moved.xLabelsEvery <= 1) return moved;
+    note = noteWidthOf(moved, fonts);
+    if (note <= 0) return moved;
+    L = withNote(chart, target, fonts, note, ViewState{}, nullptr, medium);
+    return withNote(chart, target, fonts, note, chart.view(), &L, medium);
 }
 
 QString chartNoteText(const ChartLayout& layout)
@@ -229,7 +278,10 @@ QString chartNoteText(const ChartLayout& layout)
         says << QStringLiteral("Every %1 category named").arg(ordinal(layout.xLabelsEvery));
     if (layout.valueLabels.size() < size_t(layout.labelsWanted))
         says << QStringLiteral("Labels on %1 of %2 values").arg(layout.valueLabels.size()).arg(layout.labelsWanted);
-    return says.isEmpty() ? QString() : says.join(QStringLiteral("; ")) + QStringLiteral(": enlarge the window or View Data");
+    if (says.isEmpty()) return {};
+    // A window can be enlarged; a page or a file was laid out for its size already.
+    return says.join(QStringLiteral("; ")) +
+           (layout.medium == Medium::Screen ? QStringLiteral(": enlarge the window or View Data") : QString());
 }
 
 }  // namespace kg::control

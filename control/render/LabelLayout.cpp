@@ -90,14 +90,14 @@ struct Placer {
             if (label.attachMethod != kAttachToDataPoint) continue;
             const double shadow = label.border == kBorderShadow ? kLabelShadow : 0;
             const QSizeF size = labelFootprint(label, fonts);
-            const std::optional<std::vector<QRectF>> places =
+            const std::optional<std::vector<ChartKind::LabelPlace>> places =
                 L.kind->labelPlaces(chart, L, label.series, label.point, size, room, shown);
             if (!places) continue;
             ++L.labelsWanted;
-            for (const QRectF& footprint : *places) {
-                if (!fits(footprint, ownerOf(label.series, label.point))) continue;
-                taken.add(footprint);
-                L.valueLabels.push_back({i, footprint.adjusted(0, 0, -shadow, -shadow)});
+            for (const ChartKind::LabelPlace& place : *places) {
+                if (!fits(place.box, ownerOf(label.series, label.point))) continue;
+                taken.add(place.box);
+                L.valueLabels.push_back({i, place.box.adjusted(0, 0, -shadow, -shadow), place.leaderFrom});
                 break;
             }
         }
