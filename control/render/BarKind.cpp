@@ -101,9 +101,9 @@ public:
         return boxes;
     }
 
-    // Against the end of the bar: centred beyond it; else moved sideways towards a lower
-    // neighbour (free side first), over its own bar and at most over that neighbour's column;
-    // else inside the end of the bar. A zero's bar is its axis line.
+    // Against the end of the bar: centred beyond it; else moved sideways (towards the lower
+    // neighbour first), still over its own bar, into the gap beside it and over the column of a
+    // neighbour that ends lower; else inside the end of the bar. A zero's bar is its axis line.
     std::optional<std::vector<LabelPlace>> labelPlaces(const ChartControl& chart, const ChartLayout& L, int32_t s,
                                                        int32_t p, QSizeF size, const QRectF& room,
                                                        const QRectF& shown) const override
@@ -126,7 +126,8 @@ public:
             if (const QRectF over = keptInside(layout::centredBox(x + shift, outside, size), x, room);
                 !over.isNull() && layout::withinBand(L, over, point, shift == 0))
                 places.push_back({over, {}});
-        // A neighbour lower than this bar (or none) leaves its column free above this bar's end.
+        // The gap to a neighbour is free; a neighbour lower than this bar (or none) leaves its
+        // column free above this bar's end too.
         struct Side {
             int sign;
             double reach;  // how far past the own bar the label may go
@@ -137,15 +138,24 @@ public:
             const QRectF n = neighbourBar(chart, L, s, p, sign);
             const double gapTo = n.isNull() ? 0 : (sign < 0 ? r.left() - n.right() : n.left() - r.right());
             const double lower = n.isNull() ? h : up ? n.top() - r.top() : r.bottom() - n.bottom();
-            if (lower > 0) sides.push_back({sign, std::max(0.0, gapTo) + (n.isNull() ? r.width() : n.width()), lower});
+            const double column = lower > 0 ? (n.isNull() ? r.width() : n.width()) : 0;
+            sides.push_back({sign, std::max(0.0, gapTo) + column, lower});
         }
         std::stable_sort(sides.begin(), sides.end(), [](const Side& a, const Side& b) { return a.depth > b.depth; });
-        const double step = std::max(1.0, w / 8);
+        const double step = std::max(1.0, w / 12);
         for (const Side& side : sides) {
             const double spanLeft = r.left() + dx - (side.sign < 0 ? side.reach : 0);
             const double spanRight = r.right() + dx + (side.sign > 0 ? side.reach : 0);
-            for (double shift = step;; shift += step) {
-                const QRectF box = layout::centredBox(x + side.sign * shift, outside, size);
+            // Steps out to where the box stands flush with the far end of its room, a pixel short.
+            const double farthest = side.sign < 0 ? x - w / 2 - spanLeft - 1 : spanRight - 1 - x - w / 2;
+            std::vector<double> shifts;
+            for (double shift = step; shift < farthest; shift += step) shifts.push_back(shift);
+            if (farthest > 0) shifts.push_back(farthest);
+            for (const double shift : shifts) {
+                // Kept inside the plot: a shift that would run past its edge stops at it.
+                QRectF box = layout::centredBox(x + side.sign * shift, outside, size);
+                if (box.width() <= room.width())
+                    box.moveLeft(std::clamp(box.left(), room.left(), room.right() - box.width()));
                 // Still over its own bar, and within its own and the neighbour's columns.
                 if (box.right() <= r.left() + dx + 1 || box.left() >= r.right() + dx - 1) break;
                 if (box.left() >= spanLeft && box.right() <= spanRight) places.push_back({box, {}});

@@ -196,8 +196,10 @@ ChartLayout layoutWithin(const ChartControl& chart, const QRectF& target, const 
         inner.setBottom(L.footer.top() - kTitleGap);
     }
     const auto takeNoteLine = [&] {
-        // Under the chart area, where it names no value and covers none.
-        L.note = QRectF(inner.left(), inner.bottom() - fonts.tick.height, inner.width(), fonts.tick.height);
+        // Under the chart area, where it names no value and covers none; on two lines where one
+        // is too short for it.
+        const double height = fonts.tick.height * (noteWidth > inner.width() ? 2 : 1);
+        L.note = QRectF(inner.left(), inner.bottom() - height, inner.width(), height);
         inner.setBottom(L.note.top() - kTitleGap);
     };
     bool noteBeside = noteWidth > 0;
@@ -248,9 +250,11 @@ ChartLayout withNote(const ChartControl& chart, const QRectF& target, const Char
                      const ViewState& view, const ChartLayout* whole, Medium medium)
 {
     ChartLayout L = layoutWithin(chart, target, fonts, width, view, whole, medium);
-    // The noted layout may count differently: a longer note is given its own line.
+    // The noted layout may count differently: a longer note is given the room it needs.
     const double said = fonts.tick.width(chartNoteText(L));
-    if (said > L.note.width() + 0.5 && said > width) L = layoutWithin(chart, target, fonts, said, view, whole, medium);
+    const double lines = std::round(L.note.height() / fonts.tick.height);
+    if (said > L.note.width() * lines + 0.5 && said > width)
+        L = layoutWithin(chart, target, fonts, said, view, whole, medium);
     return L;
 }
 }  // namespace
@@ -269,6 +273,30 @@ ChartLayout computeLayout(const ChartControl& chart, const QRectF& target, const
     if (note <= 0) return moved;
     L = withNote(chart, target, fonts, note, ViewState{}, nullptr, medium);
     return withNote(chart, target, fonts, note, chart.view(), &L, medium);
+}
+
+QStringList noteLines(const ChartLayout& layout, const MeasuredFont& font)
+{
+    // Wrapped at blanks, as many lines as the note's box holds; the last cut with a mark when the
+    // text goes on.
+    const int most = std::max(1, int(std::lround(layout.note.height() / font.height)));
+    const double width = layout.note.width();
+    QStringList lines;
+    QString line;
+    const QStringList words = chartNoteText(layout).split(QLatin1Char(' '));
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString longer = line.isEmpty() ? words[i] : line + QLatin1Char(' ') + words[i];
+        if (line.isEmpty() || font.width(longer) <= width + 0.5 || lines.size() + 1 == most) {
+            line = longer;
+            continue;
+        }
+        lines << line;
+        line = words[i];
+    }
+    if (!line.isEmpty()) lines << line;
+    if (!lines.isEmpty() && font.width(lines.back()) > width + 0.5)
+        lines.back() = font.metrics.elidedText(lines.back(), Qt::ElideRight, width);
+    return lines;
 }
 
 QString chartNoteText(const ChartLayout& layout)

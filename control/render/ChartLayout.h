@@ -11,6 +11,7 @@
 #include <QPolygonF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QTransform>
 #include <optional>
 #include <vector>
@@ -23,6 +24,7 @@ class QPaintDevice;
 namespace kg::control {
 
 struct ChartFonts;
+struct MeasuredFont;
 class ChartKind;  // ChartKind.h: how the chart type code is drawn
 const ChartKind& barKind();
 
@@ -219,5 +221,7 @@ QSizeF labelFootprint(const ChartLabel& label, const ChartFonts& fonts);
 // What the chart says when not every value could be labelled or not every category named at its
 // size; empty when all were.
 QString chartNoteText(const ChartLayout& layout);
+// The note as its box shows it, line by line.
+QStringList noteLines(const ChartLayout& layout, const MeasuredFont& font);
 
 }  // namespace kg::control

@@ -177,20 +177,30 @@ public:
             const double a = degrees * kPi / 180;
             return QPointF(std::cos(a), -std::sin(a));
         };
-        // `aside`: instead, that far sideways of the rim, away from the pie's middle.
+        // `aside`: instead, that far sideways of the rim (left where negative), at its height.
         const auto beyond = [&](const PieGeometry& pie, double degrees, double gap,
                                 double aside = 0) -> std::optional<LabelPlace> {
             const QPointF d = direction(degrees);
             const double drop = d.y() > 0 ? pie.rim : 0;
             const QPointF rim(pie.centre.x() + pie.rx * d.x(), pie.centre.y() + pie.ry * d.y() + drop);
             // Sideways the box hangs from the rim's height towards the pie's middle.
-            const QPointF centre = aside > 0 ? rim + QPointF(d.x() < 0 ? -aside - w / 2 : aside + w / 2,
-                                                             d.y() < 0 ? h / 2 : -h / 2)
+            const QPointF centre = aside != 0 ? rim + QPointF(aside < 0 ? aside - w / 2 : aside + w / 2,
+                                                              d.y() < 0 ? h / 2 : -h / 2)
                                              : rim + d * gap + QPointF(d.x() * w / 2, d.y() * h / 2);
             const QRectF outer = layout::centredBox(centre.x(), centre.y(), size);
             for (const PieGeometry& other : L.pies)
                 if (!clearOfPie(other, outer)) return std::nullopt;
             return LabelPlace{outer, gap > kLabelGap ? std::optional<QPointF>(rim) : std::nullopt};
+        };
+        // Off the top or bottom of the pie, where the rim leaves no room beyond it: sideways, at
+        // the rim's height, the leader a little longer; near the top or bottom on either side, the
+        // nearer first.
+        const auto addSideways = [&](const PieGeometry& pie, double degrees) {
+            const double dx = direction(degrees).x();
+            for (double aside = kLeader; aside <= pie.rx; aside += h)
+                for (const double sign : {dx < 0 ? -1.0 : 1.0, dx < 0 ? 1.0 : -1.0})
+                    if (sign * dx >= 0 || std::fabs(dx) < 0.5)
+                        if (const auto place = beyond(pie, degrees, kLeader, sign * aside)) places.push_back(*place);
         };
         const auto found = sliceOf(L, s, p);
         if (!found) {
@@ -199,7 +209,16 @@ public:
             if (!at) return std::nullopt;
             for (const PieGeometry& pie : L.pies)
                 if (pie.point == p)
-                    if (const auto place = beyond(pie, *at, kLeader)) places.push_back(*place);
+                    for (const double turn : {0.0, 8.0, -8.0, 16.0, -16.0, 24.0, -24.0})
+                        if (const auto place = beyond(pie, *at + turn, kLeader)) {
+                            // The leader points at the boundary whichever way the label turned.
+                            const QPointF d = direction(*at);
+                            places.push_back({place->box, QPointF(pie.centre.x() + pie.rx * d.x(),
+                                                                  pie.centre.y() + pie.ry * d.y() +
+                                                                      (d.y() > 0 ? pie.rim : 0))});
+                        }
+            for (const PieGeometry& pie : L.pies)
+                if (pie.point == p) addSideways(pie, *at);
             return places;
         }
         const PieGeometry& pie = *found->first;
@@ -213,10 +232,7 @@ public:
         for (const double share : {0.0, 0.25, -0.25, 0.4, -0.4})
             if (const auto place = beyond(pie, slice.midAngle() + share * slice.spanAngle, kLeader))
                 places.push_back(*place);
-        // Off the top or bottom of the pie, where the rim leaves no room beyond it: sideways, at
-        // the rim's height, the leader a little longer.
-        for (double aside = kLeader; aside <= pie.rx; aside += h)
-            if (const auto place = beyond(pie, slice.midAngle(), kLeader, aside)) places.push_back(*place);
+        addSideways(pie, slice.midAngle());
         return places;
     }
 

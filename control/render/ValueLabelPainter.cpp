@@ -63,12 +63,12 @@ void paintNote(const PaintContext& ctx)
 {
     if (ctx.layout.note.isEmpty()) return;  // a zoomed picture keeps the room, and may have nothing to say
     ctx.painter.setPen(QColor(0x50, 0x50, 0x50));
-    // Its line is the whole width where the note is long; narrower still, it is cut with a mark.
     const MeasuredFont& f = ctx.fonts.tick;
-    const QRectF& note = ctx.layout.note;
-    QString text = chartNoteText(ctx.layout);
-    if (f.width(text) > note.width() + 0.5) text = f.metrics.elidedText(text, Qt::ElideRight, note.width());
-    drawTextAt(ctx.painter, f, note.left(), note.top(), text);
+    double top = ctx.layout.note.top();
+    for (const QString& line : noteLines(ctx.layout, f)) {
+        drawTextAt(ctx.painter, f, ctx.layout.note.left(), top, line);
+        top += f.height;
+    }
 }
 
 }  // namespace kg::control

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -54,6 +55,39 @@ TEST_F(Gallery, WritesEveryChartAndSaysWhere)
         EXPECT_EQ(QImage(file(base + ".png")).size(), QSize(800, 600)) << base.toStdString();
         for (const char* type : {".svg", ".pdf"}) EXPECT_GT(QFileInfo(file(base + type)).size(), 0) << base.toStdString();
     }
+}
+
+// `render --labels` puts value labels on the chart it writes, whatever the stored style, and
+// leaves the settings file as it was; without it the stored style holds.
+TEST_F(Gallery, RenderLabelsLabelsOneChartAndStoresNothing)
+{
+    ASSERT_EQ(exitCode, 0);
+    const QString settings = dir->filePath("labels.ini");
+    QFile ini(settings);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Tavix]\n2dCharts\\LabelsOnDefault=0\n");
+    ini.close();
+    for (const bool labels : {true, false}) {
+        const QString out = dir->filePath(labels ? "labelled.svg" : "plain.svg");
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", dir->filePath("config"));
+        p.setProcessEnvironment(env);
+        QStringList args{"render", file("sample/form.json"), "GenerateChart_JobStatusReport", "-o", out,
+                         "--settings", settings};
+        if (labels) args << "--labels";
+        p.start(tool(), args);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        QFile svg(out);
+        ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+        // A value label is a number text with its blank before it: "> 328</text>".
+        const QString text = QString::fromUtf8(svg.readAll());
+        EXPECT_EQ(text.contains(QRegularExpression(QStringLiteral("> [0-9]+</text>"))), labels) << labels;
+    }
+    QFile after(settings);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(after.readAll().contains("LabelsOnDefault=0"));
 }
 
 // `karstgraph render` on the gallery's sample form, with host failures planned by --fail: the
