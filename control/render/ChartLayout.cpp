@@ -226,7 +226,7 @@ ChartLayout layoutWithin(const ChartControl& chart, const QRectF& target, const 
     layout::placeValueLabels(chart, L, fonts);
     // The value scale reaches beyond the values for labels only when labels are then placed there
     // that were left out without it: labels never cost the chart its scale for nothing.
-    if (L.valueLabels.size() < size_t(L.labelsWanted) && L.kind->hasAxes() && !whole) {
+    if (L.labelsWantRoom && L.kind->hasAxes() && !whole) {
         ChartLayout roomy = framed;
         roomy.scaleRoomForLabels = true;
         roomy.kind->placePlot(chart, roomy, fonts, whole);

@@ -147,6 +147,7 @@ struct ChartLayout {
     // says so (else empty).
     std::vector<PlacedLabel> valueLabels;
     int32_t labelsWanted = 0;
+    bool labelsWantRoom = false;  // some left out had a place free but for the plot's edge
     QRectF note;
     Medium medium = Medium::Paper;  // what the note may ask of its reader
 

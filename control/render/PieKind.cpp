@@ -189,7 +189,8 @@ public:
                                              : rim + d * gap + QPointF(d.x() * w / 2, d.y() * h / 2);
             const QRectF outer = layout::centredBox(centre.x(), centre.y(), size);
             for (const PieGeometry& other : L.pies)
-                if (!clearOfPie(other, outer)) return std::nullopt;
+                if (other.topFace().adjusted(0, 0, 0, other.rim).intersects(outer) && !clearOfPie(other, outer))
+                    return std::nullopt;
             return LabelPlace{outer, gap > kLabelGap ? std::optional<QPointF>(rim) : std::nullopt};
         };
         // Off the top or bottom of the pie, where the rim leaves no room beyond it: sideways, at

@@ -345,6 +345,17 @@ TEST_F(LabelCorpus, CategoriesThinnedByAZoomAreNoted)
     }
 }
 
+// Bars too narrow for a label inside, all ending at the top of their scale: the scale reaches
+// further so that their labels stand over them.
+TEST_F(LabelCorpus, TheScaleGrowsWhereLabelsThenStandOverTheValues)
+{
+    const std::vector<double> level(3, 10);
+    const Ref<ChartControl> c = madeChart(kBar, {level, level, level, level, level, level}, false);
+    const ChartLayout L = computeLayout(*c, QRectF(0, 0, 800, 600));
+    EXPECT_GT(L.yScale.max, 10);
+    EXPECT_GT(L.valueLabels.size(), 0u) << chartNoteText(L).toStdString();
+}
+
 // The twelve-month chart of two agents has room for every label at 800 x 600.
 TEST_F(LabelCorpus, TwelveMonthsOfTwoAgentsAreAllLabelledAt800x600)
 {
