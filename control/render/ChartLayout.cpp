@@ -245,32 +245,41 @@ double noteWidthOf(const ChartLayout& L, const ChartFonts& fonts)
     return std::max(1.0, fonts.tick.width(text));
 }
 
-// Lays out with room for the note `first` asks for, until the note said fits its room.
-ChartLayout withNote(const ChartControl& chart, const QRectF& target, const ChartFonts& fonts, double width,
+// Whether the layout's note has the room it needs: none when it says nothing.
+bool noteFits(const ChartLayout& L, const ChartFonts& fonts)
+{
+    const QString text = chartNoteText(L);
+    if (text.isEmpty()) return true;
+    const double lines = std::round(L.note.height() / fonts.tick.height);
+    return !L.note.isEmpty() && fonts.tick.width(text) <= L.note.width() * lines + 0.5;
+}
+
+// Lays out with room for a note `width` wide, or as wide as the noted layout's own note when that
+// says more (it may count differently).
+ChartLayout withNote(const ChartControl& chart, const QRectF& target, const ChartFonts& fonts, double& width,
                      const ViewState& view, const ChartLayout* whole, Medium medium)
 {
     ChartLayout L = layoutWithin(chart, target, fonts, width, view, whole, medium);
-    // The noted layout may count differently: a longer note is given the room it needs.
-    const double said = fonts.tick.width(chartNoteText(L));
-    const double lines = std::round(L.note.height() / fonts.tick.height);
-    if (said > L.note.width() * lines + 0.5 && said > width)
-        L = layoutWithin(chart, target, fonts, said, view, whole, medium);
-    return L;
+    if (noteFits(L, fonts)) return L;
+    width = std::max(width, fonts.tick.width(chartNoteText(L)));
+    return layoutWithin(chart, target, fonts, width, view, whole, medium);
 }
 }  // namespace
 
 ChartLayout computeLayout(const ChartControl& chart, const QRectF& target, const ChartFonts& fonts, Medium medium)
 {
     // The note is decided on the unmoved picture, so that scaling or moving never shifts the chart,
-    // unless the moved picture leaves categories unnamed that the unmoved one names.
+    // unless the moved picture has more to say (categories a zoom leaves unnamed): both are then
+    // laid out with room for that.
     ChartLayout L = layoutWithin(chart, target, fonts, 0, ViewState{}, nullptr, medium);
     double note = noteWidthOf(L, fonts);
     if (note > 0) L = withNote(chart, target, fonts, note, ViewState{}, nullptr, medium);
     if (chart.view().isIdentity()) return L;
     ChartLayout moved = layoutWithin(chart, target, fonts, note, chart.view(), &L, medium);
-    if (note > 0 || moved.xLabelsEvery <= 1) return moved;
-    note = noteWidthOf(moved, fonts);
-    if (note <= 0) return moved;
+    if (noteFits(moved, fonts)) return moved;
+    const double said = noteWidthOf(moved, fonts);
+    if (said <= 0) return moved;  // too small a chart to say it
+    note = std::max(note, said);
     L = withNote(chart, target, fonts, note, ViewState{}, nullptr, medium);
     return withNote(chart, target, fonts, note, chart.view(), &L, medium);
 }

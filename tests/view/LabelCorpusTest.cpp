@@ -335,12 +335,18 @@ TEST_F(LabelCorpus, CategoriesThinnedByAZoomAreNoted)
         samples::styleLikeTheChartObject(*c);
         samples::fillTable(*c, 2, points, kBar);
         samples::addPointLabels(*c, points, "Month ");
-        for (const double scale : {1.0, 0.6, 0.3}) {
-            c->setView({scale, 0, 0});
-            const ChartLayout L = computeLayout(*c, QRectF(0, 0, kFirstChartWidth, kFirstChartHeight), ChartFonts(*c),
-                                               Medium::Screen);
-            EXPECT_EQ(L.xLabelsEvery > 1, chartNoteText(L).startsWith(QStringLiteral("Every"))) << scale;
-            EXPECT_EQ(L.xLabelsEvery > 1, !L.note.isEmpty()) << "no room for the note at scale " << scale;
+        for (const bool labels : {false, true}) {
+            if (labels) labelEveryValue(*c);
+            for (const double scale : {1.0, 0.6, 0.3}) {
+                c->setView({scale, 0, 0});
+                const ChartFonts fonts(*c);
+                const ChartLayout L =
+                    computeLayout(*c, QRectF(0, 0, kFirstChartWidth, kFirstChartHeight), fonts, Medium::Screen);
+                EXPECT_EQ(L.xLabelsEvery > 1, chartNoteText(L).startsWith(QStringLiteral("Every"))) << scale;
+                EXPECT_EQ(chartNoteText(L).isEmpty(), L.note.isEmpty()) << "no room for the note at scale " << scale;
+                // Said whole, however much more the zoomed picture has to say.
+                EXPECT_EQ(noteLines(L, fonts.tick).join(QLatin1Char(' ')), chartNoteText(L)) << scale;
+            }
         }
     }
 }
