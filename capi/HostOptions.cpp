@@ -11,6 +11,7 @@
 #include "capi/RegionalFormats.h"
 #include "chart/ChartStyle.h"
 #include "requests/ComponentState.h"
+#include "requests/HostOptions.h"
 #include "requests/Services.h"
 #include "teststand/TestStand.h"
 #include "ui/PlatformNotes.h"
@@ -78,6 +79,10 @@ void setOption(const std::string& key, const std::string& value)
     if (key == "platform") return setPlatformOption(value);
     if (key == "unattended") return setUnattendedOption(flagValue(key, value));
     if (key == "choice") return setChoiceOption(value);
+    if (key == "valueLabels") {
+        hostOptions().valueLabels = value.empty() ? std::nullopt : std::optional<bool>(flagValue(key, value));
+        return;
+    }
     // Cannot be undone: Qt's message handler is chained once.
     if (key == "quietPlatform") return flagValue(key, value) ? ui::quietPlatformChatter() : void();
     installStandUnlessHostHasOne();
@@ -106,7 +111,7 @@ void setOption(const std::string& key, const std::string& value)
     else
         throw Failure(KG_E_INVALIDARG,
                       Error::invalidCall("there is no host option \"" + key + "\" (settingsFile, settingsOwner, "
-                                         "appFolder, eventLogFile, eventLogToStderr, jobsDatabase, fail, patterns, platform, unattended, choice, quietPlatform)"));
+                                         "appFolder, eventLogFile, eventLogToStderr, jobsDatabase, fail, patterns, platform, unattended, choice, valueLabels, quietPlatform)"));
 }
 
 }  // namespace

@@ -33,8 +33,9 @@ control::Axis titled(control::Axis axis, const std::string& text)
 }
 }  // namespace
 
-c2dChart::c2dChart(ObjectSource appServices, ObjectSource settings, ChartFlags& flags)
-    : appServices_(std::move(appServices)), settings_(std::move(settings)), flags_(flags)
+c2dChart::c2dChart(ObjectSource appServices, ObjectSource settings, ChartFlags& flags, LabelsChoice labelsChoice)
+    : appServices_(std::move(appServices)), settings_(std::move(settings)), flags_(flags),
+      labelsChoice_(std::move(labelsChoice))
 {
 }
 
@@ -157,6 +158,9 @@ void c2dChart::InitChart()
     const std::string labels = readSetting(Key::LabelsOnDefault);
     if (labels == "1") pointLabels_ = true;
     if (labels == "0") pointLabels_ = false;
+    // The host's choice for every chart stands over the stored one, which stays as stored.
+    if (labelsChoice_)
+        if (const std::optional<bool> chosen = labelsChoice_()) pointLabels_ = *chosen;
 
     // Off for any text but "1": a chart keeps its plain look unless patterns were asked for.
     setPatterns(readSetting(Key::Patterns) == "1");

@@ -11,6 +11,7 @@
 // and keeps View3D and ShowLegend in the flags it is given, which every chart object of the
 // component shares.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "chart/ChartStyle.h"
@@ -29,7 +30,9 @@ struct ChartFlags {
 class c2dChart : public RefCounted {
 public:
     using ObjectSource = std::function<Variant()>;
-    c2dChart(ObjectSource appServices, ObjectSource settings, ChartFlags& flags);
+    // Whether the host has chosen value labels for every chart, over the stored style; none: it has not.
+    using LabelsChoice = std::function<std::optional<bool>()>;
+    c2dChart(ObjectSource appServices, ObjectSource settings, ChartFlags& flags, LabelsChoice labelsChoice = {});
 
     void Initialize(control::ChartControl* control, const std::string& header, const std::string& footer,
                     const std::string& xTitle, const std::string& yTitle);
@@ -84,6 +87,7 @@ private:
 
     ObjectSource appServices_, settings_;
     ChartFlags& flags_;
+    LabelsChoice labelsChoice_;
     Ref<control::ChartControl> control_;
     std::string header_, footer_, xTitle_, yTitle_;
     int32_t xMax_ = 0, xMin_ = 0;

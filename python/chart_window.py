@@ -5,7 +5,8 @@
 
 --export OUT.png|.svg|.pdf writes the chart instead of waiting; --offscreen draws it without a screen,
 where no one answers a dialog: --choice N (0 to 6, -99 to cancel) answers the data choice of the
-measure-choice requests, and a message box ends the request with its text.
+measure-choice requests, and a message box ends the request with its text. --labels puts value
+labels on the chart without touching the stored chart style.
 """
 import argparse
 import sys
@@ -22,12 +23,15 @@ def main():
     parser.add_argument("--choice", type=int, help="the measure of a measure-choice request (0 to 6, -99 cancels)")
     parser.add_argument("--export", help="write the chart to this file and close the window")
     parser.add_argument("--offscreen", action="store_true", help="windows no display shows")
+    parser.add_argument("--labels", action="store_true", help="value labels on, whatever the stored style")
     args = parser.parse_args()
 
     with karstgraph.KarstGraph() as graph:
         try:
             if args.offscreen:
                 graph.set_host_option("platform", "offscreen")
+            if args.labels:
+                graph.set_host_option("valueLabels", "1")
             if args.choice is not None:
                 graph.set_host_option("choice", args.choice)
             graph.set_source_form(graph.load_form(args.form))

@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "host/HostObjects.h"
+#include "requests/HostOptions.h"
 #include "requests/Services.h"
 #include "requests/modMain.h"
 
@@ -17,7 +18,8 @@ void ComponentState::GraphInitialize()
     goJobData = factory->create(host::HostClass::JobData);
     goHostAux = factory->create(host::HostClass::HostAux);
     // The chart reaches the host objects as they are when it calls, not as they were when created.
-    goChart = makeRef<c2dChart>([this] { return goAppServices; }, [this] { return goSettings; }, chartFlags);
+    goChart = makeRef<c2dChart>([this] { return goAppServices; }, [this] { return goSettings; }, chartFlags,
+                                [] { return hostOptions().valueLabels; });
     goSettings = factory->create(host::HostClass::Settings);
     gfChart = services().windows->loadChartWindow();
 }

@@ -17,6 +17,9 @@ struct HostOptions {
     // "choice": the measure of the measure-choice requests (0 to 6, or -99 to cancel), taken without
     // asking. The window's Redraw takes it only where no one can answer; elsewhere the user chooses.
     std::optional<int16_t> choice;
+    // "valueLabels": value labels on or off for every chart drawn from now on, whatever the stored
+    // style says (the store is not written); none: as the stored style says.
+    std::optional<bool> valueLabels;
     // "platform": the Qt platform of the application object the component makes; empty: the one
     // QT_QPA_PLATFORM names, else the display's.
     std::string platform;

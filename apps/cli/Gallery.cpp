@@ -253,9 +253,11 @@ int runGallery(int argc, char** argv, kg::cli::EndSignals& ending)
             throw std::runtime_error(err.description);
         totals = {written[0], written[1], written[2]};
         // Nobody answers the windows' prompts, whatever the platform.
+        // --labels asks for value labels as any host does, over the stored styles.
         for (const auto& [key, value] : {std::pair<const char*, std::string>{"unattended", "1"},
                                          {"settingsFile", work + "/settings.ini"},
-                                         {"jobsDatabase", work + "/sample/tavix.db"}})
+                                         {"jobsDatabase", work + "/sample/tavix.db"},
+                                         {"valueLabels", labels ? "1" : ""}})
             if (const std::string refused = kg::cli::setHostOption(key, value); !refused.empty())
                 throw std::runtime_error(refused);
         if (const std::string refused = session.useFormFile(work + "/sample/form.json"); !refused.empty())

@@ -26,7 +26,7 @@ const char* const kUsageText =
     "usage: karstgraph render FORM.json REQUEST [--series N] [--total VALUE|empty] [--choice N]\n"
     "                         [--settings FILE.ini] [--jobs FILE.db] [--size WxH] [--scale N]\n"
     "                         [--fail OPERATION:N] -o OUT.png|OUT.svg|OUT.pdf|OUT.csv|OUT.xlsx [--page A4|Letter]\n"
-    "                         [--print [--printer NAME]] [--patterns]\n"
+    "                         [--print [--printer NAME]] [--labels] [--patterns]\n"
     "  REQUEST   one of the thirteen GenerateChart_* requests, e.g. GenerateChart_PropGraph1\n"
     "  --series  lNumSeries (default: the grid's data rows)\n"
     "  --total   vTotal: a number, or 'empty' for an Empty total (default 0)\n"
@@ -37,6 +37,7 @@ const char* const kUsageText =
     "  --page    with -o OUT.pdf: the page that printing lays out on that paper, not the window's picture\n"
     "  --print   print as the chart window's Print Chart (F8) does, to the default printer or --printer;\n"
     "            -o is then optional\n"
+    "  --labels  value labels on this chart, whatever the settings' stored style (which stays as it is)\n"
     "  --patterns  series carry textures, markers and dashes besides colours, whatever the stored style says\n"
     "  --fail    the host fails the N-th call of OPERATION, e.g. Grid.textmatrix:3 or Settings.WriteSetting:1\n"
     "            (repeatable; operations as kind.member: AppServices, Settings, JobData, Form, Grid,\n"
@@ -48,6 +49,7 @@ struct Options {
     std::string form, output, settings, jobs, page, printer;
     bool print = false;
     bool patterns = false;
+    bool labels = false;
     std::vector<std::string> failures;  // OPERATION:N, for the host option "fail"
     kg::cli::RequestCall call;
     int width = 800, height = 600;
@@ -190,6 +192,8 @@ std::optional<int> parse(int argc, char** argv, const kg::cli::ChartSession& ses
             o.patterns = true;
         } else if (a == "--print") {
             o.print = true;
+        } else if (a == "--labels") {
+            o.labels = true;
         } else if (a == "--printer") {
             const char* v = value();
             if (!v || !*v) return usage("--printer needs a printer's name");
@@ -280,6 +284,7 @@ int runRender(int argc, char** argv, kg::cli::EndSignals&)
     // Without --jobs the job data reads the form file's "jobsDatabase".
     if (refused.empty() && !o.jobs.empty()) refused = kg::cli::setHostOption("jobsDatabase", o.jobs);
     if (refused.empty() && o.patterns) refused = kg::cli::setHostOption("patterns", "1");
+    if (refused.empty() && o.labels) refused = kg::cli::setHostOption("valueLabels", "1");
     if (refused.empty()) refused = session.useFormFile(o.form);
     if (!refused.empty()) {
         std::fprintf(stderr, "karstgraph render: %s\n", refused.c_str());

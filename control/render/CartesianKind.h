@@ -32,9 +32,9 @@ public:
     bool turnsIn3D() const override { return false; }
     bool followsRotation() const override { return false; }
     std::vector<ValueBox> valueBoxes(const ChartControl& chart, const ChartLayout& L) const override;
-    std::optional<std::vector<QRectF>> labelPlaces(const ChartControl& chart, const ChartLayout& L, int32_t series,
-                                                   int32_t point, QSizeF size, const QRectF& room,
-                                                   const QRectF& shown) const override;
+    std::optional<std::vector<LabelPlace>> labelPlaces(const ChartControl& chart, const ChartLayout& L,
+                                                       int32_t series, int32_t point, QSizeF size,
+                                                       const QRectF& room, const QRectF& shown) const override;
     QString svgShape(const ChartControl& chart, const ChartLayout& L, int32_t series, int32_t point,
                      double value) const override;
 

@@ -253,7 +253,7 @@ void placeAxesAndPlot(const ChartControl& chart, ChartLayout& L, const ChartFont
         m.xMax = 1.5;
     }
 
-    const LabelRoom room = valueLabelRoom(chart, fonts, false);
+    const LabelRoom room = valueLabelRoom(chart, fonts);
     const QRectF content = L.chartContent.adjusted(kContentPad, kContentPad, -kContentPad, -kContentPad);
     const MeasuredFont& tf = fonts.tick;
     const MeasuredFont& at = fonts.axisTitle;
@@ -279,10 +279,10 @@ void placeAxesAndPlot(const ChartControl& chart, ChartLayout& L, const ChartFont
         }
         return widest;
     };
-    // Value labels stand inside the plot: the scale reaches far enough beyond the largest (and the
-    // most negative) value for a label to fit there.
+    // Value labels stand inside the plot: when the layout asks for it, the scale reaches far
+    // enough beyond the largest (and the most negative) value for a label to fit there.
     auto withLabelRoom = [&](const Axis& axis, Range r, double plotH) {
-        if (!room.any || !r.any || hasValidRange(axis)) return r;
+        if (!L.scaleRoomForLabels || !room.any || !r.any || hasValidRange(axis)) return r;
         const AxisScale plain = scaleFor(axis, r.min, r.max, plotH, tf);
         const double need = room.above / plotH * (plain.max - plain.min);
         if (r.max > 0 && plain.max - r.max < need) r.max += need;

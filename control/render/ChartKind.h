@@ -81,11 +81,16 @@ public:
         QRectF box;
     };
     virtual std::vector<ValueBox> valueBoxes(const ChartControl& chart, const ChartLayout& L) const = 0;
+    // A place for a label: its box and, where it stands off its value, where its leader starts.
+    struct LabelPlace {
+        QRectF box;
+        std::optional<QPointF> leaderFrom;
+    };
     // The places a label taking `size` (shadow included) may take for the value (series, point),
     // best first, inside `room`; none when the value is not on show (not inside `shown`).
-    virtual std::optional<std::vector<QRectF>> labelPlaces(const ChartControl& chart, const ChartLayout& L,
-                                                           int32_t series, int32_t point, QSizeF size,
-                                                           const QRectF& room, const QRectF& shown) const = 0;
+    virtual std::optional<std::vector<LabelPlace>> labelPlaces(const ChartControl& chart, const ChartLayout& L,
+                                                               int32_t series, int32_t point, QSizeF size,
+                                                               const QRectF& room, const QRectF& shown) const = 0;
 
     // ---- Words --------------------------------------------------------------------------------
     // "Bar chart".

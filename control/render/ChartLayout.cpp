@@ -29,15 +29,13 @@ QString ordinal(int32_t n)
 
 namespace layout {
 
-LabelRoom valueLabelRoom(const ChartControl& chart, const ChartFonts& fonts, bool measureWidths)
+LabelRoom valueLabelRoom(const ChartControl& chart, const ChartFonts& fonts)
 {
     LabelRoom room;
     for (const ChartLabel& l : chart.chartLabels()) {
         if (l.attachMethod != kAttachToDataPoint) continue;
         room.any = true;
-        const QSizeF box = labelFootprint(l, fonts);
-        room.height = std::max(room.height, box.height());
-        if (measureWidths) room.width = std::max(room.width, box.width());
+        room.height = std::max(room.height, labelFootprint(l, fonts).height());
     }
     // A label stands right against its value: beyond a 3-D top face or a point marker.
     if (room.any) room.above = room.below = room.height + 2 * kLabelGap + 4;
@@ -180,11 +178,13 @@ ChartLayout computeLayout(const ChartControl& chart, const QRectF& target, QPain
 }
 
 namespace {
-ChartLayout layoutWithin(const ChartControl& chart, const QRectF& target, const ChartFonts& fonts, bool withNote,
-                         const ViewState& view, const ChartLayout* whole)
+// `noteWidth`: the width of the note to make room for, 0 for none.
+ChartLayout layoutWithin(const ChartControl& chart, const QRectF& target, const ChartFonts& fonts, double noteWidth,
+                         const ViewState& view, const ChartLayout* whole, Medium medium)
 {
     ChartLayout L;
     L.kind = &chartKindOf(chart.group1().chartType);
+    L.medium = medium;
     L.bounds = target.normalized();
     if (L.bounds.width() < 1 || L.bounds.height() < 1) return L;
 
@@ -199,31 +199,117 @@ ChartLayout layoutWithin(const ChartControl& chart, const QRectF& target, const 
         L.footer = QRectF(inner.left(), inner.bottom() - fonts.footer.height, inner.width(), fonts.footer.height);
         inner.setBottom(L.footer.top() - kTitleGap);
     }
-    layout::placeLegend(chart, L, fonts, inner);
-    if (withNote) {
-        // Under the chart area, where it names no value and covers none.
-        L.note = QRectF(inner.left(), inner.bottom() - fonts.tick.height, inner.width(), fonts.tick.height);
+    const auto takeNoteLine = [&] {
+        // Under the chart area, where it names no value and covers none; on two lines where one
+        // is too short for it.
+        const double height = fonts.tick.height * (noteWidth > inner.width() ? 2 : 1);
+        L.note = QRectF(inner.left(), inner.bottom() - height, inner.width(), height);
         inner.setBottom(L.note.top() - kTitleGap);
+    };
+    bool noteBeside = noteWidth > 0;
+    if (noteBeside) {
+        // A note longer than the room beside the legend takes a line of its own under both.
+        ChartLayout probe;
+        probe.kind = L.kind;
+        QRectF beside = inner;
+        layout::placeLegend(chart, probe, fonts, beside);
+        if (noteWidth > beside.width()) {
+            takeNoteLine();
+            noteBeside = false;
+        }
     }
+    layout::placeLegend(chart, L, fonts, inner);
+    if (noteBeside) takeNoteLine();
     if (inner.width() < 1 || inner.height() < 1) inner = QRectF(inner.topLeft(), QSizeF(1, 1));
     L.chartArea = inner;
     const double areaInset = std::min(borderInset(chart.chartArea().border), std::min(inner.width(), inner.height()) / 2);
     L.chartContent = inner.adjusted(areaInset, areaInset, -areaInset, -areaInset);
     L.view = viewTransform(view, L.chartContent);
+    const ChartLayout framed = L;
     L.kind->placePlot(chart, L, fonts, whole);
     layout::placeValueLabels(chart, L, fonts);
+    // The value scale reaches beyond the values for labels only when labels are then placed there
+    // that were left out without it: labels never cost the chart its scale for nothing.
+    if (L.labelsWantRoom && L.kind->hasAxes() && !whole) {
+        ChartLayout roomy = framed;
+        roomy.scaleRoomForLabels = true;
+        roomy.kind->placePlot(chart, roomy, fonts, whole);
+        layout::placeValueLabels(chart, roomy, fonts);
+        if (roomy.valueLabels.size() > L.valueLabels.size()) return roomy;
+    }
     return L;
+}
+
+// The room a layout's note takes: none when it has nothing to say or the chart would be too
+// small to show beside it.
+double noteWidthOf(const ChartLayout& L, const ChartFonts& fonts)
+{
+    const QString text = chartNoteText(L);
+    if (text.isEmpty() || !(L.chartArea.height() > 4 * fonts.tick.height)) return 0;
+    return std::max(1.0, fonts.tick.width(text));
+}
+
+// Whether the layout's note has the room it needs: none when it says nothing.
+bool noteFits(const ChartLayout& L, const ChartFonts& fonts)
+{
+    const QString text = chartNoteText(L);
+    if (text.isEmpty()) return true;
+    const double lines = std::round(L.note.height() / fonts.tick.height);
+    return !L.note.isEmpty() && fonts.tick.width(text) <= L.note.width() * lines + 0.5;
+}
+
+// Lays out with room for a note `width` wide, or as wide as the noted layout's own note when that
+// says more (it may count differently).
+ChartLayout withNote(const ChartControl& chart, const QRectF& target, const ChartFonts& fonts, double& width,
+                     const ViewState& view, const ChartLayout* whole, Medium medium)
+{
+    ChartLayout L = layoutWithin(chart, target, fonts, width, view, whole, medium);
+    if (noteFits(L, fonts)) return L;
+    width = std::max(width, fonts.tick.width(chartNoteText(L)));
+    return layoutWithin(chart, target, fonts, width, view, whole, medium);
 }
 }  // namespace
 
-ChartLayout computeLayout(const ChartControl& chart, const QRectF& target, const ChartFonts& fonts)
+ChartLayout computeLayout(const ChartControl& chart, const QRectF& target, const ChartFonts& fonts, Medium medium)
 {
-    // The note is decided on the unmoved picture, so that scaling or moving never shifts the chart.
-    ChartLayout L = layoutWithin(chart, target, fonts, false, ViewState{}, nullptr);
-    const bool note = !chartNoteText(L).isEmpty() && L.chartArea.height() > 4 * fonts.tick.height;
-    if (note) L = layoutWithin(chart, target, fonts, true, ViewState{}, nullptr);
+    // The note is decided on the unmoved picture, so that scaling or moving never shifts the chart,
+    // unless the moved picture has more to say (categories a zoom leaves unnamed): both are then
+    // laid out with room for that.
+    ChartLayout L = layoutWithin(chart, target, fonts, 0, ViewState{}, nullptr, medium);
+    double note = noteWidthOf(L, fonts);
+    if (note > 0) L = withNote(chart, target, fonts, note, ViewState{}, nullptr, medium);
     if (chart.view().isIdentity()) return L;
-    return layoutWithin(chart, target, fonts, note, chart.view(), &L);
+    ChartLayout moved = layoutWithin(chart, target, fonts, note, chart.view(), &L, medium);
+    if (noteFits(moved, fonts)) return moved;
+    const double said = noteWidthOf(moved, fonts);
+    if (said <= 0) return moved;  // too small a chart to say it
+    note = std::max(note, said);
+    L = withNote(chart, target, fonts, note, ViewState{}, nullptr, medium);
+    return withNote(chart, target, fonts, note, chart.view(), &L, medium);
+}
+
+QStringList noteLines(const ChartLayout& layout, const MeasuredFont& font)
+{
+    // Wrapped at blanks, as many lines as the note's box holds; the last cut with a mark when the
+    // text goes on.
+    const int most = std::max(1, int(std::lround(layout.note.height() / font.height)));
+    const double width = layout.note.width();
+    QStringList lines;
+    QString line;
+    const QStringList words = chartNoteText(layout).split(QLatin1Char(' '));
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString longer = line.isEmpty() ? words[i] : line + QLatin1Char(' ') + words[i];
+        if (line.isEmpty() || font.width(longer) <= width + 0.5 || lines.size() + 1 == most) {
+            line = longer;
+            continue;
+        }
+        lines << line;
+        line = words[i];
+    }
+    if (!line.isEmpty()) lines << line;
+    if (!lines.isEmpty() && font.width(lines.back()) > width + 0.5)
+        lines.back() = font.metrics.elidedText(lines.back(), Qt::ElideRight, width);
+    return lines;
 }
 
 QString chartNoteText(const ChartLayout& layout)
@@ -233,7 +319,10 @@ QString chartNoteText(const ChartLayout& layout)
         says << QStringLiteral("Every %1 category named").arg(ordinal(layout.xLabelsEvery));
     if (layout.valueLabels.size() < size_t(layout.labelsWanted))
         says << QStringLiteral("Labels on %1 of %2 values").arg(layout.valueLabels.size()).arg(layout.labelsWanted);
-    return says.isEmpty() ? QString() : says.join(QStringLiteral("; ")) + QStringLiteral(": enlarge the window or View Data");
+    if (says.isEmpty()) return {};
+    // A window can be enlarged; a page or a file was laid out for its size already.
+    return says.join(QStringLiteral("; ")) +
+           (layout.medium == Medium::Screen ? QStringLiteral(": enlarge the window or View Data") : QString());
 }
 
 }  // namespace kg::control

@@ -11,7 +11,9 @@
 #include <QPolygonF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QTransform>
+#include <optional>
 #include <vector>
 
 #include "control/model/ChartControl.h"
@@ -22,6 +24,7 @@ class QPaintDevice;
 namespace kg::control {
 
 struct ChartFonts;
+struct MeasuredFont;
 class ChartKind;  // ChartKind.h: how the chart type code is drawn
 const ChartKind& barKind();
 
@@ -74,10 +77,12 @@ struct PieGeometry {
 };
 
 // A value label where it stands: `label` indexes the chart's label list; `box` is the label's own
-// box (a shadow border draws kLabelShadow beyond it).
+// box (a shadow border draws kLabelShadow beyond it); a label standing off its value is joined to
+// it by a leader from `leaderFrom`.
 struct PlacedLabel {
     size_t label = 0;
     QRectF box;
+    std::optional<QPointF> leaderFrom;
 };
 
 struct LegendItem {
@@ -86,6 +91,10 @@ struct LegendItem {
     QPointF textOrigin;  // baseline start
     QString text;        // elided to the column width
 };
+
+// Where the picture is seen: a window, whose reader can enlarge it or read View Data, or paper
+// and exported files, which are laid out anew for their size.
+enum class Medium { Paper, Screen };
 
 struct ChartLayout {
     const ChartKind* kind = &barKind();  // as chartKindOf chose it for the chart
@@ -99,6 +108,8 @@ struct ChartLayout {
     QTransform view;      // scale and move of the chart area's content (identity by default)
 
     // Cartesian charts.
+    // The value scale reaches beyond the values far enough for a label to stand there.
+    bool scaleRoomForLabels = false;
     ValueMapping mapping;
     QPointF depth;  // offset of the back plane for the 3-D look; (0, 0) when flat
     AxisScale yScale;
@@ -136,7 +147,9 @@ struct ChartLayout {
     // says so (else empty).
     std::vector<PlacedLabel> valueLabels;
     int32_t labelsWanted = 0;
+    bool labelsWantRoom = false;  // some left out had a place free but for the plot's edge
     QRectF note;
+    Medium medium = Medium::Paper;  // what the note may ask of its reader
 
     // Legend entries that fit; `legendTruncated` when some did not.
     std::vector<LegendItem> legendItems;
@@ -177,7 +190,8 @@ struct ChartLayout {
 // pixels, so the device does not change the result; it is accepted for callers that have one.
 ChartLayout computeLayout(const ChartControl& chart, const QRectF& target, QPaintDevice* device = nullptr);
 // The same with fonts already measured for this chart (the painter measures them once per paint).
-ChartLayout computeLayout(const ChartControl& chart, const QRectF& target, const ChartFonts& fonts);
+ChartLayout computeLayout(const ChartControl& chart, const QRectF& target, const ChartFonts& fonts,
+                          Medium medium = Medium::Paper);
 
 // The view state as a transform of the chart area's content: scale about its centre, then move
 // by fractions of its size.
@@ -208,5 +222,7 @@ QSizeF labelFootprint(const ChartLabel& label, const ChartFonts& fonts);
 // What the chart says when not every value could be labelled or not every category named at its
 // size; empty when all were.
 QString chartNoteText(const ChartLayout& layout);
+// The note as its box shows it, line by line.
+QStringList noteLines(const ChartLayout& layout, const MeasuredFont& font);
 
 }  // namespace kg::control

@@ -31,7 +31,11 @@ void drawTextAt(QPainter& p, const MeasuredFont& f, double x, double top, const 
 void drawTextCentred(QPainter& p, const MeasuredFont& f, const QRectF& box, const QString& text)
 {
     if (text.isEmpty()) return;
-    drawTextAt(p, f, box.center().x() - f.width(text) / 2, box.center().y() - f.height / 2, text);
+    // Too long for its box, a caption keeps its beginning, where its subject is named, and shows
+    // that it goes on.
+    const QString shown = f.width(text) > box.width() + 0.5 ? f.metrics.elidedText(text, Qt::ElideRight, box.width())
+                                                            : text;
+    drawTextAt(p, f, box.center().x() - f.width(shown) / 2, box.center().y() - f.height / 2, shown);
 }
 
 namespace {

@@ -90,16 +90,26 @@ struct Placer {
             if (label.attachMethod != kAttachToDataPoint) continue;
             const double shadow = label.border == kBorderShadow ? kLabelShadow : 0;
             const QSizeF size = labelFootprint(label, fonts);
-            const std::optional<std::vector<QRectF>> places =
+            const std::optional<std::vector<ChartKind::LabelPlace>> places =
                 L.kind->labelPlaces(chart, L, label.series, label.point, size, room, shown);
             if (!places) continue;
             ++L.labelsWanted;
-            for (const QRectF& footprint : *places) {
-                if (!fits(footprint, ownerOf(label.series, label.point))) continue;
-                taken.add(footprint);
-                L.valueLabels.push_back({i, footprint.adjusted(0, 0, -shadow, -shadow)});
+            const int64_t own = ownerOf(label.series, label.point);
+            bool placed = false;
+            for (const ChartKind::LabelPlace& place : *places) {
+                if (!fits(place.box, own)) continue;
+                taken.add(place.box);
+                L.valueLabels.push_back({i, place.box.adjusted(0, 0, -shadow, -shadow), place.leaderFrom});
+                placed = true;
                 break;
             }
+            // Whether a larger value range would have given it a place: one free but for the edge.
+            if (!placed && !L.labelsWantRoom)
+                for (const ChartKind::LabelPlace& place : *places)
+                    if (!room.contains(place.box) && !taken.overlaps(place.box) && !values.overlaps(place.box, own)) {
+                        L.labelsWantRoom = true;
+                        break;
+                    }
         }
     }
 };
@@ -109,6 +119,7 @@ void placeValueLabels(const ChartControl& chart, ChartLayout& L, const ChartFont
 {
     L.valueLabels.clear();
     L.labelsWanted = 0;
+    L.labelsWantRoom = false;
     if (chart.chartLabels().empty()) return;
     Placer(chart, L, fonts).place();
 }

@@ -15,11 +15,10 @@ constexpr double kTickGap = 3;      // between a tick mark and its text
 // Room that the value labels need around the data points.
 struct LabelRoom {
     double above = 0, below = 0;  // pixels needed beyond the highest and lowest data value
-    double width = 0;             // widest label box (when measured)
     double height = 0;
     bool any = false;
 };
-LabelRoom valueLabelRoom(const ChartControl& chart, const ChartFonts& fonts, bool measureWidths);
+LabelRoom valueLabelRoom(const ChartControl& chart, const ChartFonts& fonts);
 
 // A box of `size` centred on (x, y).
 inline QRectF centredBox(double x, double y, QSizeF size)

@@ -75,10 +75,12 @@ std::vector<ChartKind::ValueBox> LinesKind::valueBoxes(const ChartControl& chart
     return boxes;
 }
 
-// Just above or below the point (on the side away from the axis first), centred or to either side.
-std::optional<std::vector<QRectF>> LinesKind::labelPlaces(const ChartControl& chart, const ChartLayout& L,
-                                                          int32_t series, int32_t point, QSizeF size,
-                                                          const QRectF& room, const QRectF& shown) const
+// Just above or below the point (on the side away from the axis first), centred or to either
+// side; else beside it, left or right.
+std::optional<std::vector<ChartKind::LabelPlace>> LinesKind::labelPlaces(const ChartControl& chart,
+                                                                         const ChartLayout& L, int32_t series,
+                                                                         int32_t point, QSizeF size,
+                                                                         const QRectF& room, const QRectF& shown) const
 {
     (void)room;
     const std::optional<QPointF> at = pointAt(chart, L, series, point);
@@ -86,12 +88,17 @@ std::optional<std::vector<QRectF>> LinesKind::labelPlaces(const ChartControl& ch
     const double w = size.width(), h = size.height();
     const double reach = kPointReach + kLabelGap + h / 2;
     const bool up = chart.data().ys(series)[size_t(point - 1)] >= 0;
-    std::vector<QRectF> places;
+    std::vector<LabelPlace> places;
     for (const double side : {up ? -reach : reach, up ? reach : -reach})
         for (const double shift : {0.0, -w / 2 + 1, w / 2 - 1})
             if (const QRectF box = layout::centredBox(at->x() + shift, at->y() + side, size);
                 layout::withinBand(L, box, at->x(), shift == 0))
-                places.push_back(box);
+                places.push_back({box, {}});
+    const double beside = kPointReach + kLabelGap + w / 2;
+    for (const double side : {-beside, beside})
+        if (const QRectF box = layout::centredBox(at->x() + side, at->y(), size);
+            layout::withinBand(L, box, at->x(), false))
+            places.push_back({box, {}});
     return places;
 }
 

@@ -41,6 +41,7 @@ void paintFailure(const ChartControl& chart, QPainter& p, const QRectF& bounds, 
 // Text drawn with its left end at `x` and its box's top at `top` (one text item per call, so a
 // vector output keeps each text whole).
 void drawTextAt(QPainter& p, const MeasuredFont& f, double x, double top, const QString& text);
+// Centred in `box`; cut to its width with a mark where longer.
 void drawTextCentred(QPainter& p, const MeasuredFont& f, const QRectF& box, const QString& text);
 
 }  // namespace kg::control

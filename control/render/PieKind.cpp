@@ -13,6 +13,8 @@
 namespace kg::control {
 
 namespace {
+constexpr double kLeader = 10;  // between a slice's rim and a label that stands off it
+
 // A point of the pie's top face in the unit circle's terms: (x, y) with y upwards.
 QPointF unitOf(const PieGeometry& pie, QPointF p)
 {
@@ -82,6 +84,22 @@ std::optional<std::pair<const PieGeometry*, const PieSlice*>> sliceOf(const Char
     return std::nullopt;
 }
 
+// Where the slice of a zero value (series, point) would begin, between its neighbours' slices;
+// none for another value, or a pie with no slices to stand between.
+std::optional<double> zeroAngle(const ChartControl& chart, const ChartLayout& L, int32_t series, int32_t point)
+{
+    const ChartData& d = chart.data();
+    if (series < 1 || series > d.seriesCount() || point < 1 || point > d.pointCount(series)) return std::nullopt;
+    if (d.ys(series)[size_t(point - 1)] != 0) return std::nullopt;
+    for (const PieGeometry& pie : L.pies) {
+        if (pie.point != point || pie.slices.empty()) continue;
+        for (const PieSlice& s : pie.slices)
+            if (s.series > series) return s.startAngle;
+        return pie.slices.back().startAngle + pie.slices.back().spanAngle;
+    }
+    return std::nullopt;
+}
+
 class PieKind final : public ChartKind {
 public:
     void placePlot(const ChartControl& chart, ChartLayout& L, const ChartFonts& fonts,
@@ -144,33 +162,78 @@ public:
         return {};  // a label's places keep off the slices themselves
     }
 
-    // Inside the slice, else just beyond its rim (its lower edge on the front half), the box's near
-    // side facing the slice.
-    std::optional<std::vector<QRectF>> labelPlaces(const ChartControl& chart, const ChartLayout& L, int32_t s,
-                                                   int32_t p, QSizeF size, const QRectF& room,
-                                                   const QRectF& shown) const override
+    // Inside the slice; else just beyond its rim (its lower edge on the front half), the box's
+    // near side facing the slice; else a little further out with a short leader, at the slice's
+    // middle or towards either of its ends.
+    std::optional<std::vector<LabelPlace>> labelPlaces(const ChartControl& chart, const ChartLayout& L, int32_t s,
+                                                       int32_t p, QSizeF size, const QRectF& room,
+                                                       const QRectF& shown) const override
     {
-        (void)chart;
         (void)room;
         (void)shown;
+        const double w = size.width(), h = size.height();
+        std::vector<LabelPlace> places;
+        const auto direction = [](double degrees) {
+            const double a = degrees * kPi / 180;
+            return QPointF(std::cos(a), -std::sin(a));
+        };
+        // `aside`: instead, that far sideways of the rim (left where negative), at its height.
+        const auto beyond = [&](const PieGeometry& pie, double degrees, double gap,
+                                double aside = 0) -> std::optional<LabelPlace> {
+            const QPointF d = direction(degrees);
+            const double drop = d.y() > 0 ? pie.rim : 0;
+            const QPointF rim(pie.centre.x() + pie.rx * d.x(), pie.centre.y() + pie.ry * d.y() + drop);
+            // Sideways the box hangs from the rim's height towards the pie's middle.
+            const QPointF centre = aside != 0 ? rim + QPointF(aside < 0 ? aside - w / 2 : aside + w / 2,
+                                                              d.y() < 0 ? h / 2 : -h / 2)
+                                             : rim + d * gap + QPointF(d.x() * w / 2, d.y() * h / 2);
+            const QRectF outer = layout::centredBox(centre.x(), centre.y(), size);
+            for (const PieGeometry& other : L.pies)
+                if (other.topFace().adjusted(0, 0, 0, other.rim).intersects(outer) && !clearOfPie(other, outer))
+                    return std::nullopt;
+            return LabelPlace{outer, gap > kLabelGap ? std::optional<QPointF>(rim) : std::nullopt};
+        };
+        // Off the top or bottom of the pie, where the rim leaves no room beyond it: sideways, at
+        // the rim's height, the leader a little longer; near the top or bottom on either side, the
+        // nearer first.
+        const auto addSideways = [&](const PieGeometry& pie, double degrees) {
+            const double dx = direction(degrees).x();
+            for (double aside = kLeader; aside <= pie.rx; aside += h)
+                for (const double sign : {dx < 0 ? -1.0 : 1.0, dx < 0 ? 1.0 : -1.0})
+                    if (sign * dx >= 0 || std::fabs(dx) < 0.5)
+                        if (const auto place = beyond(pie, degrees, kLeader, sign * aside)) places.push_back(*place);
+        };
         const auto found = sliceOf(L, s, p);
-        if (!found) return std::nullopt;
+        if (!found) {
+            // A zero has no slice: its label stands off the rim where its slice would begin.
+            const std::optional<double> at = zeroAngle(chart, L, s, p);
+            if (!at) return std::nullopt;
+            for (const PieGeometry& pie : L.pies)
+                if (pie.point == p)
+                    for (const double turn : {0.0, 8.0, -8.0, 16.0, -16.0, 24.0, -24.0})
+                        if (const auto place = beyond(pie, *at + turn, kLeader)) {
+                            // The leader points at the boundary whichever way the label turned.
+                            const QPointF d = direction(*at);
+                            places.push_back({place->box, QPointF(pie.centre.x() + pie.rx * d.x(),
+                                                                  pie.centre.y() + pie.ry * d.y() +
+                                                                      (d.y() > 0 ? pie.rim : 0))});
+                        }
+            for (const PieGeometry& pie : L.pies)
+                if (pie.point == p) addSideways(pie, *at);
+            return places;
+        }
         const PieGeometry& pie = *found->first;
         const PieSlice& slice = *found->second;
-        const double w = size.width(), h = size.height();
-        std::vector<QRectF> places;
-        const double a = slice.midAngle() * kPi / 180;
-        const QPointF dir(std::cos(a), -std::sin(a));
+        const QPointF dir = direction(slice.midAngle());
         const QPointF in(pie.centre.x() + 0.62 * pie.rx * dir.x(), pie.centre.y() + 0.62 * pie.ry * dir.y());
         const QRectF inner = layout::centredBox(in.x(), in.y(), size);
-        if (insideSlice(pie, slice, inner)) places.push_back(inner);
-        const double drop = dir.y() > 0 ? pie.rim : 0;
-        const QPointF rim(pie.centre.x() + pie.rx * dir.x(), pie.centre.y() + pie.ry * dir.y() + drop);
-        const QPointF centre = rim + dir * kLabelGap + QPointF(dir.x() * w / 2, dir.y() * h / 2);
-        const QRectF outer = layout::centredBox(centre.x(), centre.y(), size);
-        bool clear = true;
-        for (const PieGeometry& other : L.pies) clear = clear && clearOfPie(other, outer);
-        if (clear) places.push_back(outer);
+        if (insideSlice(pie, slice, inner)) places.push_back({inner, {}});
+        if (const auto place = beyond(pie, slice.midAngle(), kLabelGap)) places.push_back(*place);
+        // Along the slice's own stretch of rim, never past its ends.
+        for (const double share : {0.0, 0.25, -0.25, 0.4, -0.4})
+            if (const auto place = beyond(pie, slice.midAngle() + share * slice.spanAngle, kLeader))
+                places.push_back(*place);
+        addSideways(pie, slice.midAngle());
         return places;
     }
 

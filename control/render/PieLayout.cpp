@@ -1,4 +1,4 @@
-// The pie's place: centred in the chart area with room for its value labels; in 3-D a disc
+// The pie's place: centred in the chart area, as large as it fits; in 3-D a disc
 // tilted by the elevation with a rim as thick as the depth asks.
 #include <algorithm>
 #include <cmath>
@@ -50,10 +50,8 @@ void placePie(const ChartControl& chart, ChartLayout& L, const ChartFonts& fonts
     }
     const int32_t count = pieCount(chart);
     if (count == 1) {
-        const LabelRoom room = valueLabelRoom(chart, fonts, true);
-        const double roomX = room.any ? room.above + room.width : 0;
-        const double roomY = room.any ? room.above + room.height : 0;
-        double rx = std::min((box.width() - 2 * roomX) / 2, (box.height() - 2 * roomY) / (2 * ratio + rimShare));
+        // Labels take no room from the pie: they stand inside it or beside it where there is room.
+        double rx = std::min(box.width() / 2, box.height() / (2 * ratio + rimShare));
         rx = std::max(rx, std::min(box.width(), box.height()) / 6);
         rx = std::max(rx, 4.0);
         PieGeometry pie;

@@ -43,6 +43,14 @@ void paintValueLabels(const PaintContext& ctx)
     for (const PlacedLabel& placed : L.valueLabels) {
         if (!placed.box.adjusted(-5, -5, 5, 5).intersects(inView)) continue;
         const ChartLabel& label = ctx.chart.chartLabels()[placed.label];
+        if (placed.leaderFrom) {
+            // From the value to the nearest point of the label's box.
+            const QPointF from = *placed.leaderFrom;
+            const QPointF to(std::clamp(from.x(), placed.box.left(), placed.box.right()),
+                             std::clamp(from.y(), placed.box.top(), placed.box.bottom()));
+            p.setPen(ctx.thinPen(QColor(0x50, 0x50, 0x50)));
+            p.drawLine(from, to);
+        }
         const double bw = labelBorderWidth(label);
         paintBox(ctx, label, placed.box, bw);
         p.setPen(Qt::black);
@@ -55,8 +63,12 @@ void paintNote(const PaintContext& ctx)
 {
     if (ctx.layout.note.isEmpty()) return;  // a zoomed picture keeps the room, and may have nothing to say
     ctx.painter.setPen(QColor(0x50, 0x50, 0x50));
-    drawTextAt(ctx.painter, ctx.fonts.tick, ctx.layout.note.left(), ctx.layout.note.top(),
-               chartNoteText(ctx.layout));
+    const MeasuredFont& f = ctx.fonts.tick;
+    double top = ctx.layout.note.top();
+    for (const QString& line : noteLines(ctx.layout, f)) {
+        drawTextAt(ctx.painter, f, ctx.layout.note.left(), top, line);
+        top += f.height;
+    }
 }
 
 }  // namespace kg::control

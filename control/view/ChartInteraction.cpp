@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "control/render/ChartKind.h"
+#include "control/render/ChartText.h"
 
 namespace kg::control {
 
@@ -69,7 +70,7 @@ bool ChartInteraction::press(QPointF pos, Qt::MouseButtons buttons, Qt::Keyboard
     const bool wasActive = gesture_ != Gesture::None;
     cancel();
     if (wanted == Gesture::None) return wasActive;
-    layout_ = computeLayout(chart_, target_);
+    layout_ = computeLayout(chart_, target_, ChartFonts(chart_), Medium::Screen);
     if (!inside(layout_.chartArea, pos)) return wasActive;
     if (wanted == Gesture::AxisZoom && !layout_.kind->hasAxes()) return wasActive;
     begin(wanted, pos);
@@ -199,7 +200,7 @@ bool ChartInteraction::wheel(QPointF pos, int angleDelta, Qt::KeyboardModifiers 
 {
     if (angleDelta == 0 || gesture_ != Gesture::None) return false;
     if (!modifiers.testFlag(Qt::ControlModifier) || modifiers.testFlag(Qt::ShiftModifier)) return false;
-    if (!inside(computeLayout(chart_, target_).chartArea, pos)) return false;
+    if (!inside(computeLayout(chart_, target_, ChartFonts(chart_), Medium::Screen).chartArea, pos)) return false;
     const ViewState from = chart_.view();
     setScaleAboutCentre(from.scale * std::pow(kWheelNotchScale, angleDelta / 120.0), from);
     return true;

@@ -60,7 +60,7 @@ void ChartView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     // One layout serves the picture and the highlight over it.
     const ChartFonts fonts(*chart_);
-    const ChartLayout layout = computeLayout(*chart_, QRectF(rect()), fonts);
+    const ChartLayout layout = computeLayout(*chart_, QRectF(rect()), fonts, Medium::Screen);
     paintChart(*chart_, painter, layout, fonts);
     // Over the picture and only here: print and export show the chart without it.
     if (!focus_.isSet()) {
@@ -79,7 +79,10 @@ void ChartView::paintEvent(QPaintEvent*)
         paintFocusMark(painter, layout, focusOutline(*chart_, layout, *at));
 }
 
-ChartLayout ChartView::shownLayout() const { return computeLayout(*chart_, QRectF(rect())); }
+ChartLayout ChartView::shownLayout() const
+{
+    return computeLayout(*chart_, QRectF(rect()), ChartFonts(*chart_), Medium::Screen);
+}
 
 QString ChartView::highlightText() const
 {
@@ -139,7 +142,7 @@ void ChartView::resizeEvent(QResizeEvent* event)
 QString ChartView::toolTipAt(QPointF pos) const
 {
     if (chart_->failure()) return {};
-    const ChartLayout layout = computeLayout(*chart_, QRectF(rect()));
+    const ChartLayout layout = computeLayout(*chart_, QRectF(rect()), ChartFonts(*chart_), Medium::Screen);
     const std::optional<ChartHit> hit = hitTest(*chart_, layout, pos);
     return hit ? hitText(*chart_, *hit) : QString();
 }

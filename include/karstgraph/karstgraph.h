@@ -379,6 +379,9 @@ KG_API int32_t KGCreateInstanceByProgID(const char* progId, KGObject** out);
  *   "choice"            the data choice of the measure-choice requests, 0 to 6 or -99 (cancel), given
  *                       without showing the dialog; "" asks the user again. The chart window's
  *                       Redraw (F5) asks wherever someone can answer, and takes this where no one can
+ *   "valueLabels"       "1": every chart drawn from then on carries value labels, "0": none, whatever
+ *                       the stored chart style says (the settings store is not written); "" follows
+ *                       the stored style again. The chart window's Labels On and Off still switch them
  *   "quietPlatform"     "1": the platform's notes ("This plugin does not support ...", "XDG_RUNTIME_DIR
  *                       not set") are left out of a Qt host's own application object too, from then
  *                       on (the component's own leaves them out always); "0" does not undo it

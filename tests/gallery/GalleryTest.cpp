@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "support/SvgTexts.h"
@@ -59,21 +60,27 @@ TEST_F(Gallery, WritesEveryChartAndSaysWhere)
     }
 }
 
+// `render` on the gallery's sample form with the user's settings file, as a separate process.
+void renderSample(const QString& request, const QString& out, const QString& settings, const QStringList& more)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", Gallery::dir->filePath("config"));
+    p.setProcessEnvironment(env);
+    p.start(tool(), QStringList{"render", Gallery::file("sample/form.json"), request, "-o", out, "--settings", settings} +
+                        more);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
 // `render --patterns` draws the chart with textures, whatever the settings file says, and stores
 // nothing: the user's stored style stays as it was.
 TEST_F(Gallery, RenderWithPatternsDrawsThemAndStoresNothing)
 {
     ASSERT_EQ(exitCode, 0);
     const QString settings = dir->filePath("patterns.ini");
-    auto renderTo = [&](const QString& out, QStringList more) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", dir->filePath("config"));
-        p.setProcessEnvironment(env);
-        p.start(tool(), QStringList{"render", file("sample/form.json"), "GenerateChart_HourlyGraph1", "-o", out,
-                                    "--settings", settings, "--size", "450x249"} + more);
-        EXPECT_TRUE(p.waitForFinished(60000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    auto renderTo = [&](const QString& out, const QStringList& more) {
+        renderSample("GenerateChart_HourlyGraph1", out, settings, QStringList{"--size", "450x249"} + more);
         return QImage(out);
     };
     const QImage plain = renderTo(dir->filePath("plain.png"), {});
@@ -87,6 +94,30 @@ TEST_F(Gallery, RenderWithPatternsDrawsThemAndStoresNothing)
     QFile stored(settings);
     const QString text = stored.open(QIODevice::ReadOnly) ? QString::fromUtf8(stored.readAll()) : QString();
     EXPECT_FALSE(text.contains("Patterns")) << text.toStdString();
+}
+
+// `render --labels` puts value labels on the chart it writes, whatever the stored style, and
+// leaves the settings file as it was; without it the stored style holds.
+TEST_F(Gallery, RenderLabelsLabelsOneChartAndStoresNothing)
+{
+    ASSERT_EQ(exitCode, 0);
+    const QString settings = dir->filePath("labels.ini");
+    QFile ini(settings);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Tavix]\n2dCharts\\LabelsOnDefault=0\n");
+    ini.close();
+    for (const bool labels : {true, false}) {
+        const QString out = dir->filePath(labels ? "labelled.svg" : "plain.svg");
+        renderSample("GenerateChart_JobStatusReport", out, settings, labels ? QStringList{"--labels"} : QStringList{});
+        QFile svg(out);
+        ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+        // A value label is a number text with its blank before it: "> 328</text>".
+        const QString text = QString::fromUtf8(svg.readAll());
+        EXPECT_EQ(text.contains(QRegularExpression(QStringLiteral("> [0-9]+</text>"))), labels) << labels;
+    }
+    QFile after(settings);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(after.readAll().contains("LabelsOnDefault=0"));
 }
 
 // `karstgraph render` on the gallery's sample form, with host failures planned by --fail: the
