@@ -1,5 +1,6 @@
 // The karstgraph tool's describe, register and unregister, checked against the C surface: what the
-// tool registers, a host can create. Skipped when the tool has not been built.
+// tool registers, a host can create. The test program depends on the tool, so a build without the
+// tool fails here rather than passing unchecked.
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -22,7 +23,7 @@ protected:
     {
         CapiTest::SetUp();
         tool = fs::path(KG_BUILD_DIR) / "bin" / "karstgraph";
-        if (!fs::exists(tool)) GTEST_SKIP() << tool << " has not been built";
+        ASSERT_TRUE(fs::exists(tool)) << tool << " has not been built";
     }
 
     // What `register [--system]` writes a host can create; `unregister` takes it back.
