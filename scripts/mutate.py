@@ -118,7 +118,9 @@ def first_failure(log):
     for pattern in patterns:
         found = re.search(pattern, log, re.M)
         if found:
-            return found.group(0).strip()[:200]
+            # The place and the two lines after it, which say what was expected.
+            following = log[found.end():].splitlines()[1:3]
+            return " | ".join([found.group(0).strip()] + [line.strip() for line in following if line.strip()])[:300]
     return ""
 
 
@@ -228,9 +230,11 @@ def main():
     survived = [name for name in counted if fates[name] == "SURVIVED"]
     lost = [name for name, fate in fates.items() if fate not in ("caught", "harmless", "SURVIVED")]
     score = 100.0 * len(caught) / len(counted) if counted else 0.0
+    used = os.times()
     print(f"\n{len(caught)} of {len(counted)} mutations caught: {score:.1f} %; "
           f"{len(harmless)} survived as harmless, {len(survived)} survived unexplained; "
-          f"{time.monotonic() - started:.0f} s in all")
+          f"{time.monotonic() - started:.0f} s in all, {used.children_user + used.children_system:.0f} s of processor time "
+          f"(load average {os.getloadavg()[0]:.1f})")
     if survived:
         print("SURVIVED, with no test and no reason: " + ", ".join(survived))
     if lost:

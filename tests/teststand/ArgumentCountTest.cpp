@@ -1,8 +1,9 @@
-// Every member of the stand's objects checks its argument count before it reads or writes an
+// Every member of the stand's objects is a method that checks its argument count before it reads or writes an
 // argument: the members write their results into the argument vector, so a call one short would
 // write past its end. One too few and one too many are Error 450, naming the member.
-// (Caught mutations: the count check of ReadSetting/WriteSetting, RestoreFormState, LogFormEvent,
-// GetJobQuery or FetchJobRows dropped.)
+// An assignment to a member is refused, not run as a call with the assigned value for its
+// arguments. (Caught mutations: the count check of ReadSetting/WriteSetting, RestoreFormState,
+// LogFormEvent, GetJobQuery or FetchJobRows dropped; a property put let through.)
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -41,7 +42,7 @@ const MemberCall kMemberCalls[] = {
     {host::HostClass::Settings, "WriteSetting", {"2dCharts", "Style", "Bar", "Tavix", Variant()}},
 };
 
-TEST(StandMembers, OneArgumentTooFewOrTooManyIsError450)
+TEST(StandMembers, TakeTheirArgumentCountOnlyAndNoAssignment)
 {
     QTemporaryDir dir(test::tempTemplate("arguments"));
     ASSERT_TRUE(dir.isValid());
@@ -72,6 +73,8 @@ TEST(StandMembers, OneArgumentTooFewOrTooManyIsError450)
                                                             << e.description();
             EXPECT_NE(e.description().find(c.member), std::string::npos) << e.description();
         }
+        const Error assigned = test::errorOf([&] { put(object, c.member, fitting.front()); });
+        EXPECT_EQ(assigned.number(), errc::InvalidProcedureCall) << c.member << ": " << assigned.description();
     }
 }
 
