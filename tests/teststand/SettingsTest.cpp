@@ -211,7 +211,7 @@ TEST_F(SettingsStore, NamesAreEscapedAsQSettingsEscapesThem)
             QSettings qt(qtFile, QSettings::IniFormat);
             qt.setValue(key, "Pie");
         }
-        EXPECT_EQ(test::fileBytes(path_), test::fileBytes(qtFile.toStdString()));
+        EXPECT_EQ(test::fileBytes(path_).toStdString(), test::fileBytes(qtFile.toStdString()).toStdString());
         // One file, written in turn by QSettings and by the component: one section, both entries.
         {
             QSettings qt(file, QSettings::IniFormat);
