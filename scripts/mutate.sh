@@ -10,4 +10,6 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 export QT_QPA_PLATFORM=offscreen
+# The print test's real queue, where scripts/test.sh made one.
+if [ -z "${KG_TEST_PRINTER:-}" ] && lpstat -p KGTEST >/dev/null 2>&1; then export KG_TEST_PRINTER=KGTEST; fi
 exec python3 "$here/scripts/mutate.py" --source "$here" "$@"

@@ -193,13 +193,17 @@ TEST_F(SettingsStore, NamesAreEscapedAsQSettingsEscapesThem)
                  {"%General", "2dCharts", "Style", true},
                  {"general", "2dCharts", "Style", false},
                  {"GENERAL", "2dCharts", "Style", false}};
+    // Files of their own for each name and values of other lengths: QSettings keeps a file it read
+    // in a cache of the process, and takes a file of the same size and time for the one it read.
     for (const auto& n : names) {
         SCOPED_TRACE(n.owner);
         const QString owner = QString::fromUtf8(n.owner);
         const QString key = owner + "/" + QString::fromUtf8(n.section) + "/" + QString::fromUtf8(n.key);
-        const QString file = QString::fromStdString(path_), qtFile = dir_.filePath("qsettings.ini");
-        QFile::remove(file);
-        QFile::remove(qtFile);
+        const int row = int(&n - names);
+        const QString file = dir_.filePath(QString("component-%1.ini").arg(row));
+        const QString qtFile = dir_.filePath(QString("qsettings-%1.ini").arg(row));
+        path_ = file.toStdString();
+        useFile(path_);
         write(n.section, n.key, "Pie", n.owner);
         {
             QSettings qt(file, QSettings::IniFormat);
@@ -218,9 +222,9 @@ TEST_F(SettingsStore, NamesAreEscapedAsQSettingsEscapesThem)
             qt.setValue(owner + "/Other/Placement", "12");
         }
         EXPECT_EQ(read("Other", "Placement", "<default>", n.owner), "12");
-        write(n.section, n.key, "Bar", n.owner);
+        write(n.section, n.key, "Area", n.owner);
         QSettings qt(file, QSettings::IniFormat);
-        EXPECT_EQ(qt.value(key).toString().toStdString(), "Bar");
+        EXPECT_EQ(qt.value(key).toString().toStdString(), "Area");
         EXPECT_EQ(qt.value(owner + "/Other/Placement").toString().toStdString(), "12");
         EXPECT_EQ(test::fileBytes(path_).count("\n["), 0) << "one section: " << test::fileBytes(path_).toStdString();
     }
