@@ -113,7 +113,7 @@ def test_programs(build):
 
 def first_failure(log):
     """The line that says best what failed: a failed expectation, a crash or a timeout."""
-    patterns = (r"^.*(Failure|Expected|Which is|error:).*$", r"^.*\*\*\*(Timeout|Exception).*$",
+    patterns = (r"^.*: Failure$", r"^.*(Expected|Which is|error:).*$", r"^.*\*\*\*(Timeout|Exception).*$",
                 r"^.*\[  FAILED  \].*$", r"^.*(Failed|SEGFAULT|Subprocess aborted).*$")
     for pattern in patterns:
         found = re.search(pattern, log, re.M)
