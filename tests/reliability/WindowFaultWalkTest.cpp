@@ -78,6 +78,8 @@ public:
         if (const int32_t n = request(KG_DISPID_GENERATECHART_HOURLYGRAPH1,
             args)) return "Error " + std::to_string(n) + ": " + lastError;
         if (!window() || !window()->isVisible()) return "no chart window shown";
+        // (Caught mutation: a request that charts leaves the failure of the one before in place.)
+        if (window()->Chart1().failure()) return "the failure of the request before is still shown";
         return {};
     }
     std::string print()
@@ -136,7 +138,8 @@ public:
 };
 
 const WindowCommand kCommands[] = {
-    {"RequestLoadsTheWindow", &WindowWalk::noChart, &WindowWalk::hourlyRequest, true, false, false, false},
+    // (Caught mutation: a failed request's failure not shown in place of the chart it touched.)
+    {"RequestLoadsTheWindow", &WindowWalk::noChart, &WindowWalk::hourlyRequest, true, false, false, true},
     {"Print", &WindowWalk::hourlyShown, &WindowWalk::print, true, false, true, false},
     // (Caught mutations: the pointer's reset in the window's catch dropped; the menu's commands
     // called without the catch; the failure kept after a Redraw that draws.)
