@@ -14,6 +14,17 @@ bash "$here/scripts/deps.sh" lintian help2man
 bash "$here/scripts/deps.sh" python3-openpyxl libreoffice-calc-nogui postgresql
 export QT_QPA_PLATFORM=offscreen
 
+# A CUPS queue for the print test's real-queue row: KG_TEST_PRINTER when given, else a PDF queue
+# of this machine's scheduler, started here (as root) when none runs. Without one the row says so.
+if [ -z "${KG_TEST_PRINTER:-}" ] && [ "$(id -u)" = 0 ]; then
+  if bash "$here/scripts/deps.sh" cups cups-client printer-driver-cups-pdf >&2; then
+    pgrep -x cupsd >/dev/null || { cupsd && sleep 2; } || true
+    lpstat -p KGTEST >/dev/null 2>&1 ||
+      lpadmin -p KGTEST -v cups-pdf:/ -E -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd >/dev/null 2>&1 || true
+    if lpstat -p KGTEST >/dev/null 2>&1; then export KG_TEST_PRINTER=KGTEST; fi
+  fi
+fi
+
 # Line tables (-g1) are all a failure's trace needs; full debug information took a third of the
 # build time.
 bash "$here/scripts/build.sh" "$here/build" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"

@@ -1,5 +1,6 @@
 // The karstgraph tool's describe, register and unregister, checked against the C surface: what the
-// tool registers, a host can create. Skipped when the tool has not been built.
+// tool registers, a host can create. The test program depends on the tool, so a build without the
+// tool fails here rather than passing unchecked.
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -22,7 +23,7 @@ protected:
     {
         CapiTest::SetUp();
         tool = fs::path(KG_BUILD_DIR) / "bin" / "karstgraph";
-        if (!fs::exists(tool)) GTEST_SKIP() << tool << " has not been built";
+        ASSERT_TRUE(fs::exists(tool)) << tool << " has not been built";
     }
 
     // What `register [--system]` writes a host can create; `unregister` takes it back.
@@ -111,7 +112,7 @@ TEST_F(CliTest, UsageExitsWithItsStatus)
     const struct {
         std::string arguments;
         int status;
-        const char* mentions;
+        std::string mentions;
     } runs[] = {{"--help", 0, "usage: karstgraph"},
                 {"", 2, "usage: karstgraph"},
                 {"draw", 2, "unknown command \"draw\""},
@@ -119,7 +120,11 @@ TEST_F(CliTest, UsageExitsWithItsStatus)
                 {"register now", 2, "unexpected argument"},
                 {"describe all", 2, "usage: karstgraph describe"},
                 {render + "--size 4294967312x600", 2, "--size takes WxH"},
-                {"render form.json " + std::string(10000, 'X') + " -o o.png", 2, "(10000 bytes)"}};
+                {"render form.json " + std::string(10000, 'X') + " -o o.png", 2, "(10000 bytes)"},
+                // Cut before the character that spans the 100th byte, not inside it. (Caught mutation:
+                // the cut made at byte 100 whatever it falls in.)
+                {"render form.json " + std::string(99, 'X') + "\xC3\xA9\xC3\xA9 -o o.png", 2,
+                 "\"" + std::string(99, 'X') + "\"... (103 bytes)"}};
     for (const auto& u : runs) {
         const ToolRun r = run(u.arguments);
         EXPECT_EQ(r.status, u.status) << r.output;

@@ -145,6 +145,10 @@ TEST_F(CapiTest, ProgIdCreatesTheClassTheFirstFileRegisters)
         {"ClassThisLibraryDoesNotServe", ourProgIdTo + kOtherClsid + "\n[CLSID\\" + kOtherClsid + "]\nInprocServer={LIB}\n",
          "", "", true, KG_PROGID, KG_E_CLASSNOTAVAILABLE},
         {"ClassIdThatIsNoClassId", ourProgIdTo + "{not-a-class-id}\n", "", "", true, KG_PROGID, KG_E_CLASSNOTREG},
+        // A line that opens a header and does not close it is no header: its entries are not ours.
+        // (Caught mutation: a header taken without its closing bracket, less its last character.)
+        {"HeaderNotClosed", "[ProgID\\KarstGraph.cTavixGraph}\nCLSID=" + guidText(KG_CLSID_cTavixGraph) + "\n" + ourClass("{LIB}"),
+         "", "", true, KG_PROGID, KG_E_CLASSNOTREG},
         {"SystemWideOnly", "", good, "", false, KG_PROGID, KG_S_OK},
         {"SecondSystemFolder", "", "", good, false, KG_PROGID, KG_S_OK},
         {"UserFileWins", gone, good, "", false, KG_PROGID, KG_E_MODNOTFOUND},

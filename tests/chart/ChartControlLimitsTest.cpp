@@ -32,6 +32,9 @@ TEST(ControlLimits, RefusesBeyondTheLimitAndKeepsTheControl)
          },
          [](ChartControl& c) { c.data().setPointCount(2, int32_t(ChartData::kMaxPoints / 2) + 1); },
          errc::OutOfMemory, "16777217 points", pointsOfSeries2},
+        // Series count from 1: a series 0 is no index below the first. (Caught mutation: 0 let through.)
+        {"seriesZero", [](ChartControl& c) { c.data().setSeriesCount(2); },
+         [](ChartControl& c) { c.data().setPointCount(0, 3); }, errc::SubscriptOutOfRange, "series 0", seriesCount},
         {"labelBeyondTheMost",
          [](ChartControl& c) {
              for (size_t i = 0; i < ChartControl::kMaxLabels; ++i) c.addChartLabel({});

@@ -71,6 +71,10 @@ TEST_F(ChartFixture, InitChartAppliesTheStoredStyle)
     const StoredStyle cases[] = {
         {"nothingStored", {}, true, 10, 10, 10},
         {"view3DOff", {{"View3D", "0"}, {"Rotation", "30"}}, false, 0, 0, 0},
+        // Only 1 is the 3-D view: 2 is the style dialog's grey box, -1 a host's True. (Caught
+        // mutation: any View3D but 0 taken for the 3-D view.)
+        {"view3DTwo", {{"View3D", "2"}, {"Rotation", "30"}}, false, 0, 0, 0},
+        {"view3DMinusOne", {{"View3D", "-1"}, {"Rotation", "30"}}, false, 0, 0, 0},
         {"halvesToEven", {{"Rotation", "12.5"}, {"Elevation", "13.5"}, {"Depth", "-2.5"}}, true, 12, 14, -2},
         {"stylePie", {{"Style", "Pie"}}, true, 10, 10, 10, 3},
         {"styleOtherCaseIgnored", {{"Style", "pie"}}, true, 10, 10, 10},

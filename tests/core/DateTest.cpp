@@ -100,6 +100,7 @@ const IsoRow kIso[] = {
     {"ShortFields", "2013-7-1", std::nullopt},
     {"TrailingBlank", "2013-07-01 ", std::nullopt},
     {"SignedYear", "+013-07-01", std::nullopt},
+    {"OtherSecondSeparator", "2013-07/01", std::nullopt},
 };
 
 class ParseIsoDate : public testing::TestWithParam<IsoRow> {};

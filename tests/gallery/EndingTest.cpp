@@ -35,8 +35,10 @@ struct Ending : ::testing::Test {
     }
     // Runs the tool in the test's folder, its temporary folder inside it, and ends it with `signal`
     // after `afterMs` if it still runs (once `ready` says so of its process id, when given, however
-    // slow the machine): its exit status, 128 + the signal when one ended it.
-    int run(const QStringList& arguments, int afterMs = -1, int signal = SIGKILL, std::function<bool(qint64)> ready = {})
+    // slow the machine): its exit status, 128 + the signal when one ended it. A `wrapper` is a
+    // command the tool's path and arguments are given to.
+    int run(const QStringList& arguments, int afterMs = -1, int signal = SIGKILL, std::function<bool(qint64)> ready = {},
+            const QStringList& wrapper = {})
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -45,7 +47,9 @@ struct Ending : ::testing::Test {
         env.insert("XDG_CONFIG_HOME", dir.filePath("config"));  // runs without --settings keep off the user's
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(dir.path());
-        p.start(QStringLiteral(KG_BUILD_DIR) + "/bin/karstgraph", arguments);
+        const QString tool = QStringLiteral(KG_BUILD_DIR) + "/bin/karstgraph";
+        if (wrapper.isEmpty()) p.start(tool, arguments);
+        else p.start(wrapper.front(), wrapper.mid(1) + QStringList{tool} + arguments);
         QElapsedTimer waited;
         waited.start();
         while (ready && !ready(p.processId()) && waited.elapsed() < 60000 && !p.waitForFinished(5)) {
@@ -68,8 +72,13 @@ struct Ending : ::testing::Test {
     static inline const QRegularExpression kTemporary{R"(^\.(out\.png|s\.ini)\.kg\d+\.[0-9a-f]{16}$)"};
 };
 
+// The moments of the kills are drawn from a seed, printed with any failure; KG_TEST_SEED replays it.
 TEST_F(Ending, KilledRunsLeaveOnlyTheUsersFiles)
 {
+    const quint32 seed = qEnvironmentVariableIsSet("KG_TEST_SEED") ? quint32(qgetenv("KG_TEST_SEED").toULong())
+                                                                   : QRandomGenerator::system()->generate();
+    SCOPED_TRACE("the kills' moments come from KG_TEST_SEED=" + std::to_string(seed));
+    QRandomGenerator moments(seed);
     QElapsedTimer clock;
     clock.start();
     ASSERT_EQ(run(kRender), 0) << err.toStdString();
@@ -78,7 +87,7 @@ TEST_F(Ending, KilledRunsLeaveOnlyTheUsersFiles)
         QFile::remove(dir.filePath("s.ini"));  // so that each run writes it
         const int signal = std::vector<int>{SIGKILL, SIGTERM, SIGINT}[i % 3];
         const QStringList before = temporaries();
-        const int status = run(kRender, QRandomGenerator::global()->bounded(whole + 1), signal);
+        const int status = run(kRender, int(moments.bounded(whole + 1)), signal);
         EXPECT_TRUE(status == 0 || status == 128 + signal) << status << " for " << signal << ": " << err.toStdString();
         // A KILL may leave the lock, or a file being written where the file system makes none
         // without a name; the next run that reaches the file takes the one over, sweeps the other.
@@ -129,15 +138,28 @@ TEST_F(Ending, LinksEarlyDatesAndAFullDisk)
     put("early.json", QByteArray(kForm).replace("2026-01", "0001-01"));
     EXPECT_EQ(run({"render", "early.json", "GenerateChart_HourlyGraph1", "-o", "out.svg"}), 2);
     EXPECT_TRUE(err.contains("is out of range")) << err.toStdString();
-    // Settings on a full disk (a small memory file system, where the test may mount one).
+    // Settings on a full disk: a small memory file system, mounted by the test where it may (as
+    // root), else by the tool's run in a user namespace of its own; where neither can be, the test
+    // says that this row was not run.
     QDir(dir.path()).mkpath("full");
-    if (::mount("tmpfs", QFile::encodeName(dir.filePath("full")).constData(), "tmpfs", 0, "size=64k") != 0) return;
-    QFile fill(dir.filePath("full/fill"));  // written as far as it goes
-    ASSERT_TRUE(fill.open(QIODevice::WriteOnly) && fill.write(QByteArray(64 << 10, 'x')) > 0);
-    fill.close();
-    EXPECT_EQ(run({"render", "form.json", "GenerateChart_HourlyGraph1", "--settings", "full/s.ini", "-o", "out.svg"}), 1);
+    const QStringList onFullDisk = {"render", "form.json", "GenerateChart_HourlyGraph1", "--settings", "full/s.ini", "-o", "out.svg"};
+    const QByteArray full = QFile::encodeName(dir.filePath("full"));
+    int status = -1;
+    if (::mount("tmpfs", full.constData(), "tmpfs", 0, "size=64k") == 0) {
+        QFile fill(dir.filePath("full/fill"));  // written as far as it goes
+        EXPECT_TRUE(fill.open(QIODevice::WriteOnly) && fill.write(QByteArray(64 << 10, 'x')) > 0);
+        fill.close();
+        status = run(onFullDisk);
+        ::umount2(full.constData(), MNT_DETACH);
+    } else if (QProcess::execute("unshare", {"--user", "--map-root-user", "--mount", "true"}) == 0) {
+        status = run(onFullDisk, -1, SIGKILL, {},
+                     {"unshare", "--user", "--map-root-user", "--mount", "sh", "-c",
+                      "mount -t tmpfs -o size=64k tmpfs full && { head -c 65536 /dev/zero >full/fill 2>/dev/null; exec \"$0\" \"$@\"; }"});
+    } else {
+        GTEST_SKIP() << "the full disk is not checked: this user may not mount a small file system here";
+    }
+    EXPECT_EQ(status, 1) << err.toStdString();
     EXPECT_TRUE(err.contains("the disk is full")) << err.toStdString();
-    ::umount2(QFile::encodeName(dir.filePath("full")).constData(), MNT_DETACH);
 }
 
 }  // namespace

@@ -165,6 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{"gridCell", {"--fail", "Grid.textmatrix:3"}, 1, "Injected failure of Grid.textmatrix (call 3)"},
         RenderCase{"callZero", {"--fail", "Grid.textmatrix:0"}, 2, "--fail takes OPERATION:N"},
         RenderCase{"noKind", {"--fail", "textmatrix:3"}, 2, "--fail takes OPERATION:N"},
+        // (Caught mutations: a choice past the table's last row, a scale of 0 taken.)
+        RenderCase{"choiceSeven", {"--choice", "7"}, 2, "--choice takes 0 to 6, or -99"},
+        RenderCase{"scaleZero", {"--scale", "0"}, 2, "--scale takes a whole number from 1"},
         RenderCase{"noSuchOperation", {"--fail", "Grid.textmatrx:1"}, 2, "the operations are"},
         // The chart window's placement is saved as it closes, after the chart is written.
         RenderCase{"placementNotSaved", {"--fail", "AppServices.SaveFormState:1"}, 1,

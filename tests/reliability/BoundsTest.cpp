@@ -76,6 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BoundCase{"wildRowsAndFixedRows", [](WildGrid& g, auto&) { g.rows = INT32_MAX, g.fixedRows = INT32_MIN; }, nullptr,
                   2, errc::SubscriptOutOfRange, "FixedRows -2147483648"},
+        // (Caught mutation: a FixedRows of -1 taken, its row read as a heading.)
+        BoundCase{"fixedRowsMinusOne", [](WildGrid& g, auto&) { g.fixedRows = -1; }, nullptr, 2,
+                  errc::SubscriptOutOfRange, "FixedRows -1"},
         BoundCase{"rowsBeyondTheChart", [](WildGrid& g, auto&) { g.rows = INT32_MAX; }, nullptr, 2, errc::OutOfMemory,
                   "2147483646 data rows"},
         BoundCase{"cellLongerThanACell", [](WildGrid& g, auto&) { g.firstLonger = 4 << 20; }, nullptr, 2,

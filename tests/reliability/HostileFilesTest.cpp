@@ -58,6 +58,9 @@ TEST(SettingsKeepEveryByte, AcrossAWrite)
         // A new key goes before the next section's comment; a new section after a last line without end.
         {"[Tavix]\nA=1\n\n; about Zeta\n[Zeta]\n", "20", "[Tavix]\nA=1\n2dCharts\\Rotation=20\n\n; about Zeta\n[Zeta]\n"},
         {"[Zeta]\nx=1", "20", "[Zeta]\nx=1\n\n[Tavix]\n2dCharts\\Rotation=20\n"},
+        // A file with Windows line ends keeps them whole around a new key. (Caught mutation: "\r\n"
+        // read as two line ends, the key put between them.)
+        {"[Tavix]\r\nA=1\r\n\r\n[Zeta]\r\n", "20", "[Tavix]\r\nA=1\r\n2dCharts\\Rotation=20\r\n\r\n[Zeta]\r\n"},
         // The line read is the one changed.
         {"[Tavix]\n2dCharts\\Rotation=1\n[Tavix]\n2dCharts\\Rotation=2\n", "3",
          "[Tavix]\n2dCharts\\Rotation=1\n[Tavix]\n2dCharts\\Rotation=3\n"},

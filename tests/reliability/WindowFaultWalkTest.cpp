@@ -1,7 +1,9 @@
 // The chart window's road through every failure point, with the real windows offscreen: a request
-// that loads the window, Print (the printer and the menu commands' one error road; Redraw's host
-// calls are the measure requests' own) and Close (the window placement: the settings write the
-// style dialog's OK makes too, whose failure on a host call is frmChartSetupTest's). Besides every call of every host operation, the printer
+// that loads the window, Print (the printer and the menu commands' one error road), Redraw (the one
+// command that shows the hourglass before it calls the host: a failure must hand the pointer back
+// and show the failure in place of the chart, with nothing to print, until a Redraw that works) and
+// Close (the window placement: the settings write the style dialog's OK makes too, whose failure on
+// a host call is frmChartSetupTest's). Besides every call of every host operation, the printer
 // fails (a PDF file that cannot be made) and the settings write fails part way (a file size limit,
 // as a full disk). A failure must be reported with its description (returned, or in the message
 // box of a menu command), hand the mouse pointer back, leave the settings file whole; the command
@@ -30,6 +32,7 @@ struct WindowCommand {
     bool retryInPlace;                 // the command can be given again in the state a failure left
     bool writesSettings;
     bool prints;
+    bool showsFailure;  // a failure after the chart was touched is shown in its place
 };
 
 class WindowWalk : public test::WalkFixture, public ::testing::WithParamInterface<WindowCommand> {
@@ -63,12 +66,20 @@ public:
         noChart();
         ASSERT_EQ(hourlyRequest(), "");
     }
+    void bookingsShown()
+    {
+        noChart();
+        prompts.answers.push_back(ui::ScriptedPrompter::choose(0));
+        ASSERT_EQ(request(KG_DISPID_GENERATECHART_BOOKINGSREPORT), 0) << lastError;
+    }
     std::string hourlyRequest()
     {
         Args args{Variant(int32_t(2)), Variant(10.0)};
         if (const int32_t n = request(KG_DISPID_GENERATECHART_HOURLYGRAPH1,
             args)) return "Error " + std::to_string(n) + ": " + lastError;
         if (!window() || !window()->isVisible()) return "no chart window shown";
+        // (Caught mutation: a request that charts leaves the failure of the one before in place.)
+        if (window()->Chart1().failure()) return "the failure of the request before is still shown";
         return {};
     }
     std::string print()
@@ -77,6 +88,17 @@ public:
         const std::string shown = menuCommand([this] { return window()->mnuPrint; });
         if (!shown.empty()) return shown;
         if (services->printToPdf == pdf_.toStdString() && QFileInfo(pdf_).size() == 0) return "nothing printed";
+        return {};
+    }
+    // Redraw asks for the measure again; 5 is the value and its average on two scales.
+    std::string redraw()
+    {
+        prompts.answers.clear();
+        prompts.answers.push_back(ui::ScriptedPrompter::choose(5));
+        const std::string shown = menuCommand([this] { return window()->mnuRedraw; });
+        if (!shown.empty()) return shown;
+        if (window()->Chart1().failure()) return "the failure is still shown after a Redraw that worked";
+        if (componentState().chart().ChartHeader() != "Quote Type by $Value and Average $Value") return "no redraw";
         return {};
     }
     std::string close()
@@ -116,9 +138,13 @@ public:
 };
 
 const WindowCommand kCommands[] = {
-    {"RequestLoadsTheWindow", &WindowWalk::noChart, &WindowWalk::hourlyRequest, true, false, false},
-    {"Print", &WindowWalk::hourlyShown, &WindowWalk::print, true, false, true},
-    {"Close", &WindowWalk::hourlyShown, &WindowWalk::close, false, true, false},
+    // (Caught mutation: a failed request's failure not shown in place of the chart it touched.)
+    {"RequestLoadsTheWindow", &WindowWalk::noChart, &WindowWalk::hourlyRequest, true, false, false, true},
+    {"Print", &WindowWalk::hourlyShown, &WindowWalk::print, true, false, true, false},
+    // (Caught mutations: the pointer's reset in the window's catch dropped; the menu's commands
+    // called without the catch; the failure kept after a Redraw that draws.)
+    {"Redraw", &WindowWalk::bookingsShown, &WindowWalk::redraw, true, false, false, true},
+    {"Close", &WindowWalk::hourlyShown, &WindowWalk::close, false, true, false, false},
 };
 
 TEST_P(WindowWalk, EveryFailurePointIsReportedAndLeavesAWorkingComponent)
@@ -132,6 +158,7 @@ TEST_P(WindowWalk, EveryFailurePointIsReportedAndLeavesAWorkingComponent)
         prepareCommand();
         if (HasFatalFailure()) return;
         test::SettingsSnapshot settings{settingsFile_};
+        const uint64_t revision = window() ? window()->Chart1().revision() : 0;
         std::string failure;
         std::string expected = p.injectedText();
         if (p.operation == kPrinterFails.operation) {
@@ -161,6 +188,10 @@ TEST_P(WindowWalk, EveryFailurePointIsReportedAndLeavesAWorkingComponent)
         if (failure.find(expected) == std::string::npos)
             problems.push_back("reported \"" + failure + "\", not \"" + expected + "\"");
         if (qt_->mousePointer() != kPointerDefault) problems.push_back("the mouse pointer stays an hourglass");
+        if (command.showsFailure && window() && window()->Chart1().revision() != revision) {
+            if (!window()->Chart1().failure()) problems.push_back("the chart was touched and no failure is shown");
+            if (window()->mnuPrint->isEnabled()) problems.push_back("Print is offered for the failure shown");
+        }
         if (const std::string damage = settings.damage(); !damage.empty()) problems.push_back(damage);
 
         if (command.retryInPlace) {

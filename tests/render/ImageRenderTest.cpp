@@ -57,7 +57,9 @@ TEST(ImageRenderTest, RendersAtTheRequestedSizeWithSeriesColours)
     }
 }
 
-// Content that a careless painter would crash on or loop over.
+// Content that a careless painter would crash on, loop over or stop at: the picture comes back at
+// its size with the chart on it (more than its background), however odd the content. (Caught
+// mutation: the picture handed back unpainted.)
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 using C = ChartControl;
@@ -103,7 +105,9 @@ TEST(ImageRenderTest, OddContentRendersWithoutFailing)
         ChartControl chart;
         samples::styleLikeTheChartObject(chart);
         row.setUp(chart);
-        EXPECT_EQ(renderImage(chart, row.size).size(), row.size) << row.name;
+        const QImage image = renderImage(chart, row.size);
+        EXPECT_EQ(image.size(), row.size) << row.name;
+        if (row.size.width() > 1) EXPECT_GT(coloursOf(image, 1).size(), 1) << row.name << ": nothing painted";
     }
 }
 

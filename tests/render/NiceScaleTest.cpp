@@ -98,6 +98,16 @@ TEST(NiceScaleTest, FixedScaleKeepsTheGivenRangeWithRoundTicksInside)
     }
 }
 
+// Both ends fixed at one value still give an axis to draw against: one unit wide. (Caught mutation:
+// a range of no width kept, with a single tick.)
+TEST(NiceScaleTest, FixedScaleOfNoWidthIsOneUnitWide)
+{
+    const AxisScale s = fixedScale(5, 5, 4, 0);
+    EXPECT_DOUBLE_EQ(s.min, 5);
+    EXPECT_DOUBLE_EQ(s.max, 6);
+    EXPECT_EQ(s.ticks, (std::vector<double>{5, 5.25, 5.5, 5.75, 6}));
+}
+
 TEST(NiceScaleTest, TickTextHasNoTrailingZeros)
 {
     struct {

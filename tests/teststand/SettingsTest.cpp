@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <ctime>
@@ -126,6 +127,111 @@ TEST_F(SettingsStore, BadArgumentsAreRefused)
         }
     }
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path_)));
+}
+
+// Several processes writing one settings file at once, as the host and the component do: every key
+// of every writer arrives, and the host's section before them keeps its bytes. (Caught mutations:
+// the file read before the lock is taken, or no lock at all: a writer then puts back a file
+// without the keys another wrote in between.)
+TEST(SettingsWriters, SeveralProcessesKeepEveryKeyAndTheForeignBytes)
+{
+    QTemporaryDir dir(test::tempTemplate("writers"));
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.filePath("settings.ini").toStdString();
+    const QByteArray foreign = "; the host's own\n[Host%20App]\nWindow\\Left=  12 ; kept as typed\n\n";
+    writeBytes(path, foreign);
+    constexpr int kWriters = 4, kKeysEach = 20;
+    std::vector<pid_t> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // Each key in a write of its own, so that the writers meet at every step.
+            int failed = 0;
+            for (int k = 0; k < kKeysEach; ++k) {
+                try {
+                    SettingsFile(path).write({{"Tavix/Writer" + std::to_string(w) + "/Key" + std::to_string(k), std::to_string(k)}});
+                } catch (...) {
+                    ++failed;
+                }
+            }
+            ::_exit(failed);
+        }
+        writers.push_back(pid);
+    }
+    for (const pid_t pid : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed " << WEXITSTATUS(status) << " writes";
+    }
+    const QByteArray after = test::fileBytes(path);
+    EXPECT_TRUE(after.startsWith(foreign)) << after.toStdString();
+    const rawini::Entries entries = rawini::entriesOf(after);
+    int lost = 0;
+    for (int w = 0; w < kWriters; ++w)
+        for (int k = 0; k < kKeysEach; ++k)
+            lost += entries.value(QString("Tavix/Writer%1/Key%2").arg(w).arg(k)) != QString::number(k);
+    EXPECT_EQ(lost, 0) << "of " << kWriters * kKeysEach << " keys";
+    EXPECT_EQ(entries.value("Host App/Window/Left"), "12");
+}
+
+// The owner, section and key names as QSettings writes and reads them in IniFormat, for names with
+// blanks, dots, %, underscores, Latin-1 and other letters, and the names IniFormat gives a meaning
+// of its own: the component writes the very bytes QSettings writes, each reads the other's entry,
+// and both keep writing into one section of the same file. (Caught mutations: a dot or underscore
+// escaped, Latin-1 letters written as %U, hex digits in lower case, the four digits of %U turned
+// round, "General" in any case not escaped: a round trip through the component alone holds for
+// the first four, but a QSettings host would find its style and placement in another section.)
+TEST_F(SettingsStore, NamesAreEscapedAsQSettingsEscapesThem)
+{
+    const struct {
+        const char *owner, *section, *key;
+        bool sameBytes;  // QSettings writes "general" in any case as [%General], which reads back as
+                         // "General": the component escapes its first letter, which QSettings reads
+    } names[] = {{"Tavix Pty. Ltd.", "2dCharts", "Style", true},
+                 {"50% off", "Chart Window", "Left %", true},
+                 {"my_owner-1.2", "a_b", "c.d", true},
+                 {"Gr\xC3\xBC\xC3\x9F" "e", "Fen\xC3\xAA" "tre", "\xC3\xA9t\xC3\xA9", true},
+                 {"\xE3\x82\xBF\xE3\x83\x93\xE3\x83\x83\xE3\x82\xAF\xE3\x82\xB9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", true},
+                 {"General", "2dCharts", "Style", true},
+                 {"%General", "2dCharts", "Style", true},
+                 {"general", "2dCharts", "Style", false},
+                 {"GENERAL", "2dCharts", "Style", false}};
+    // Files of their own for each name and values of other lengths: QSettings keeps a file it read
+    // in a cache of the process, and takes a file of the same size and time for the one it read.
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.owner);
+        const QString owner = QString::fromUtf8(n.owner);
+        const QString key = owner + "/" + QString::fromUtf8(n.section) + "/" + QString::fromUtf8(n.key);
+        const int row = int(&n - names);
+        const QString file = dir_.filePath(QString("component-%1.ini").arg(row));
+        const QString qtFile = dir_.filePath(QString("qsettings-%1.ini").arg(row));
+        path_ = file.toStdString();
+        useFile(path_);
+        write(n.section, n.key, "Pie", n.owner);
+        {
+            QSettings qt(file, QSettings::IniFormat);
+            EXPECT_EQ(qt.value(key).toString().toStdString(), "Pie") << test::fileBytes(path_).toStdString();
+            EXPECT_EQ(qt.childGroups(), QStringList{owner});
+        }
+        if (!n.sameBytes) continue;
+        {
+            QSettings qt(qtFile, QSettings::IniFormat);
+            qt.setValue(key, "Pie");
+        }
+        EXPECT_EQ(test::fileBytes(path_).toStdString(), test::fileBytes(qtFile.toStdString()).toStdString());
+        // One file, written in turn by QSettings and by the component: one section, both entries.
+        {
+            QSettings qt(file, QSettings::IniFormat);
+            qt.setValue(owner + "/Other/Placement", "12");
+        }
+        EXPECT_EQ(read("Other", "Placement", "<default>", n.owner), "12");
+        write(n.section, n.key, "Area", n.owner);
+        QSettings qt(file, QSettings::IniFormat);
+        EXPECT_EQ(qt.value(key).toString().toStdString(), "Area");
+        EXPECT_EQ(qt.value(owner + "/Other/Placement").toString().toStdString(), "12");
+        EXPECT_EQ(test::fileBytes(path_).count("\n["), 0) << "one section: " << test::fileBytes(path_).toStdString();
+    }
 }
 
 // Any owner the host may name is a section like any other (also the names IniFormat gives a

@@ -149,6 +149,8 @@ const RoundTripCase kRoundTrips[] = {
      {" 1", " 10", " 10", " 10", "Bar", "0", "0"}},
     {"StoredAreaLabelsOn", {{"Style", "Area"}, {"LabelsOnDefault", "1"}}, "ok",
      {" 1", " 10", " 10", " 10", "Area", "1", "0"}},
+    {"StoredPlotLabelsOff", {{"Style", "Plot"}, {"LabelsOnDefault", "0"}}, "ok",
+     {" 1", " 10", " 10", " 10", "Plot", "0", "0"}},
     {"StoredPieChangedToBarLabelsOff", {{"Style", "Pie"}, {"LabelsOnDefault", "1"}}, "type=1 label=1 ok",
      {" 1", " 10", " 10", " 10", "Bar", "0", "0"}},
     // OK is refused while a field holds a mistake (of any kind: Note); the dialog is then closed
@@ -169,6 +171,17 @@ const RoundTripCase kRoundTrips[] = {
      "3d rot=-7 elev=30 type=3 label=1 pat cancel", {" 0", " 5", std::nullopt, std::nullopt, "Area", "1"}, false},
 };
 
+// The chart type each stored style name gives, as hosts know the codes. (Caught mutation: "Area"
+// stored as the bar chart's code.)
+int16_t chartTypeOfStyle(const std::string& style)
+{
+    const std::pair<const char*, int16_t> codes[] = {{"Plot", 1}, {"Bar", 2}, {"Pie", 3}, {"Area", 5}};
+    for (const auto& [name, code] : codes)
+        if (style == name) return code;
+    ADD_FAILURE() << "no chart type for the style " << style;
+    return 0;
+}
+
 struct RoundTrip : SetupFixture, ::testing::WithParamInterface<RoundTripCase> {};
 
 TEST_P(RoundTrip, StoresAndAppliesTheChoice)
@@ -185,8 +198,7 @@ TEST_P(RoundTrip, StoresAndAppliesTheChoice)
     if (c.applied) {
         const bool on = after[0] == " 1";
         auto angle = [&](size_t i) { return on ? std::stoi(*after[i]) : 0; };
-        applied = {on,           angle(1), angle(2), angle(3), int16_t(*chartstyle::typeOfName(*after[4])),
-                   after[5] == "1", after[6] == "1"};
+        applied = {on, angle(1), angle(2), angle(3), chartTypeOfStyle(*after[4]), after[5] == "1", after[6] == "1"};
     }
     EXPECT_EQ(chartState(), applied);
 }

@@ -14,12 +14,14 @@
 #include <QTest>
 
 #include "control/view/ChartView.h"
+#include "core/ValueConversion.h"
 #include "requests/HostOptions.h"
 #include "support/SvgTexts.h"
 #include "requests/Requests.h"
 #include "ui/AdvancedHelp.h"
 #include "teststand/SettingsFile.h"
 #include "ui/QtUi.h"
+#include "ui/WindowObject.h"
 #include "ui/frmChartHelp.h"
 #include "ui/frmChartSetup.h"
 #include "ChartWindowFixture.h"
@@ -120,6 +122,24 @@ TEST_P(OffScreen, OpensOnTheAvailableScreenArea)
 }
 
 INSTANTIATE_TEST_SUITE_P(Placement, OffScreen, ::testing::ValuesIn(kOffScreen), test::RowName{});
+
+// The window as a host's services see it: WindowState 0, 1 and 2 put the window normal, minimised
+// and maximised, and read back so. (Caught mutation: 1 taken for maximised.)
+TEST_F(WindowFixture, WindowStateIsPutAndReadAsTheHostNamesIt)
+{
+    drawHourly();
+    const Variant placed(makeRef<ui::WindowObject>(&window(), "frmChart"));
+    const struct {
+        int16_t state;
+        bool minimised, maximised;
+    } states[] = {{1, true, false}, {2, false, true}, {0, false, false}};
+    for (const auto& s : states) {
+        put(placed, "WindowState", Variant(s.state));
+        EXPECT_EQ(window().isMinimized(), s.minimised) << s.state;
+        EXPECT_EQ(window().isMaximized(), s.maximised) << s.state;
+        EXPECT_EQ(toInteger(call(placed, "WindowState")), s.state);
+    }
+}
 
 // The next request loads a new window, placed where the last one was when it closed.
 TEST_F(WindowFixture, NextWindowOpensWhereTheLastOneClosed)
