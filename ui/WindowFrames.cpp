@@ -32,6 +32,8 @@ bool isComponentWindow(const QWidget* window)
 
 QWidget* ownerWindow()
 {
+    // A scripted answer may come before any application object (a host without windows): no owner.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget* w : windows)
