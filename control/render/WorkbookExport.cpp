@@ -20,6 +20,7 @@
 #include "control/render/ChartLayout.h"
 #include "control/render/ChartText.h"
 #include "control/render/Colors.h"
+#include "control/render/WorkbookMarks.h"
 #include "core/Error.h"
 #include "files/WholeFile.h"
 
@@ -34,6 +35,7 @@ constexpr double kChartScale = 1.5;
 constexpr int kPiesPerRow = 3;
 constexpr double kPieScale = 0.9;
 constexpr int kPieColumns = 8, kPieRows = 16;  // the cells one small pie covers, default size
+constexpr uint8_t kMarkerSize = 6;  // across, as the chart draws its markers
 
 Error libraryFailure(const char* step, lxw_error e)
 {
@@ -152,6 +154,29 @@ void checkFits(int32_t points, int32_t series)
 }
 
 lxw_color_t colorOf(int series) { return lxw_color_t(seriesColor(series).rgb() & 0xFFFFFF); }
+
+// A pattern's ground: the series' colour much lightened, so that the area still reads as the
+// series' while its lines stand out (the format gives a pattern no fill beneath it).
+constexpr double kPatternGroundShare = 0.25;  // of the series' colour, the rest white
+lxw_color_t groundOf(int series)
+{
+    const QColor c = seriesColor(series);
+    const auto lighten = [](int channel) { return 255 - int((255 - channel) * kPatternGroundShare + 0.5); };
+    return lxw_color_t((lighten(c.red()) << 16) | (lighten(c.green()) << 8) | lighten(c.blue()));
+}
+
+// The pattern a series' bars, areas or slice take when the chart is drawn with patterns; none for
+// the plain texture, which keeps the solid fill.
+std::optional<lxw_chart_pattern> patternOf(int series)
+{
+    const uint8_t type = sheetMarkOf(series).pattern;
+    if (type == LXW_CHART_PATTERN_NONE) return std::nullopt;
+    lxw_chart_pattern pattern{};
+    pattern.type = type;
+    pattern.fg_color = colorOf(series);
+    pattern.bg_color = groundOf(series);
+    return pattern;
+}
 
 // Builds one workbook in the library's terms; the library frees everything it made when closed.
 class WorkbookWriter {
@@ -335,8 +360,17 @@ private:
             lxw_chart_line line{};
             line.color = colorOf(s);
             line.width = type == SheetChartType::Lines ? 2.25f : 0.75f;
+            if (patterns_ && type == SheetChartType::Lines) line.dash_type = sheetMarkOf(s).dash;
             chart_series_set_line(series, &line);
-            if (type != SheetChartType::Lines) {
+            if (type == SheetChartType::Lines) {
+                if (patterns_) markPoints(series, s);
+                continue;
+            }
+            // A pattern stands in for the fill: the format writes one or the other, and the
+            // pattern's lines carry the series' colour.
+            if (std::optional<lxw_chart_pattern> pattern = patterns_ ? patternOf(s) : std::nullopt) {
+                chart_series_set_pattern(series, &*pattern);
+            } else {
                 lxw_chart_fill fill{};
                 fill.color = colorOf(s);
                 chart_series_set_fill(series, &fill);
@@ -354,6 +388,20 @@ private:
         placeChart(c, kHeadRow, lxw_col_t(seriesCount_ + 2), kChartScale);
     }
 
+    // A line's points show the series' marker, in its colour (the reader's own choice of colour
+    // otherwise).
+    static void markPoints(lxw_chart_series* series, int32_t s)
+    {
+        chart_series_set_marker_type(series, sheetMarkOf(s).marker);
+        chart_series_set_marker_size(series, kMarkerSize);
+        lxw_chart_fill fill{};
+        fill.color = colorOf(s);
+        chart_series_set_marker_fill(series, &fill);
+        lxw_chart_line edge{};
+        edge.color = colorOf(s);
+        chart_series_set_marker_line(series, &edge);
+    }
+
     // A pie's slices are the series: one pie reads a row of values, in the series' colours. Small
     // multiples make one pie per point, captioned by the point.
     void addPies()
@@ -368,11 +416,18 @@ private:
             lxw_chart_series* series = chart_add_series(c, sliceRange(kHeadRow).c_str(), sliceRange(rowOf(p)).c_str());
             if (!series) throw Error::outOfMemory("workbook chart series");
             std::vector<lxw_chart_fill> fills(shown_.size());
+            std::vector<std::optional<lxw_chart_pattern>> patterns(shown_.size());
             std::vector<lxw_chart_point> points(shown_.size());
             std::vector<lxw_chart_point*> list;
             for (size_t i = 0; i < shown_.size(); ++i) {
-                fills[i].color = colorOf(shown_[i]);
-                points[i].fill = &fills[i];
+                // A slice's mark is its series', as the chart draws it.
+                if (patterns_) patterns[i] = patternOf(shown_[i]);
+                if (patterns[i]) {
+                    points[i].pattern = &*patterns[i];
+                } else {
+                    fills[i].color = colorOf(shown_[i]);
+                    points[i].fill = &fills[i];
+                }
                 list.push_back(&points[i]);
             }
             list.push_back(nullptr);
@@ -423,6 +478,7 @@ private:
     const ChartControl& chart_;
     const ChartOrigin& origin_;
     const ChartData& data_;
+    const bool patterns_ = chart_.group1().patterns;
     lxw_workbook* book_ = nullptr;
     lxw_worksheet* sheet_ = nullptr;
     lxw_worksheet* about_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <algorithm>
 #include <set>
 
 #include "control/render/ChartExport.h"
@@ -78,6 +79,75 @@ TEST(WorkbookExportTest, SwitchedOffSeriesKeepTheirColumnOutOfTheChart)
         const std::map<QString, double> cells = numberCells(files.value("xl/worksheets/sheet1.xml"));
         EXPECT_EQ(cells.count("C4"), 1u) << "the switched-off series' column";
         EXPECT_DOUBLE_EQ(cells.count("C4") ? cells.at("C4") : 0, chart.data().y(2, 1));
+    }
+}
+
+// How each series of a chart part (a cartesian chart's <c:ser>, a pie's <c:dPt>) is told apart
+// without its colour: "pattern name" for a patterned fill, "plain" for a solid one, and for a
+// line "marker/dash" ("-" where none is written).
+std::vector<std::string> marksOf(const QByteArray& chartXml, const QString& part)
+{
+    std::vector<std::string> marks;
+    const QString xml = QString::fromUtf8(chartXml);
+    static const QRegularExpression pattern(QStringLiteral("<a:pattFill prst=\"([^\"]+)\""));
+    static const QRegularExpression symbol(QStringLiteral("<c:symbol val=\"([^\"]+)\""));
+    static const QRegularExpression dash(QStringLiteral("<a:prstDash val=\"([^\"]+)\""));
+    const QRegularExpression element(QStringLiteral("<%1>(.*?)</%1>").arg(part),
+                                     QRegularExpression::DotMatchesEverythingOption);
+    const auto found = [](const QRegularExpression& re, const QString& in) {
+        const auto m = re.match(in);
+        return m.hasMatch() ? m.captured(1).toStdString() : std::string("-");
+    };
+    for (auto m = element.globalMatch(xml); m.hasNext();) {
+        const QString one = m.next().captured(1);
+        if (one.contains(QLatin1String("<c:marker>")) || one.contains(QLatin1String("prstDash")))
+            marks.push_back(found(symbol, one) + "/" + found(dash, one));
+        else
+            marks.push_back(one.contains(QLatin1String("<a:pattFill")) ? found(pattern, one) : "plain");
+    }
+    return marks;
+}
+
+// With patterns on, each of the first twelve series (bars, areas, slices) has a fill no other has,
+// every one but the plain first a pattern, and each line a marker and dash no other has together;
+// with patterns off the workbook writes none of them.
+TEST(WorkbookExportTest, PatternsTellTheFirstTwelveSeriesApart)
+{
+    constexpr int kSeries = 12;
+    struct {
+        int16_t type;
+        const char* part;
+        size_t patterned;  // series with a pattern, patterns on
+    } const cases[] = {
+        {kBar, "c:ser", kSeries - 1},
+        {kArea, "c:ser", kSeries - 1},
+        {kPie, "c:dPt", kSeries - 1},
+        {kPlot, "c:ser", 0},
+    };
+    for (const auto& c : cases) {
+        for (const bool patterns : {true, false}) {
+            SCOPED_TRACE(std::to_string(c.type) + (patterns ? " patterns on" : " patterns off"));
+            ChartControl chart;
+            samples::styleLikeTheChartObject(chart, "Marks");
+            if (c.type == kPie)
+                samples::fillPie(chart, std::vector<double>(kSeries, 10));
+            else
+                samples::fillTable(chart, kSeries, 4, c.type);
+            chart.setPatterns(patterns);
+            const QByteArray xml = workbookOf(chart).value("xl/charts/chart1.xml");
+            const std::vector<std::string> marks = marksOf(xml, QString::fromLatin1(c.part));
+            ASSERT_EQ(marks.size(), size_t(kSeries));
+            if (!patterns) {
+                // Solid fills, and lines without markers or dashes, as before patterns.
+                const std::string plain = c.type == kPlot ? "none/-" : "plain";
+                EXPECT_EQ(marks, std::vector<std::string>(kSeries, plain)) << xml.toStdString();
+                continue;
+            }
+            EXPECT_EQ(std::set<std::string>(marks.begin(), marks.end()).size(), marks.size()) << xml.toStdString();
+            EXPECT_EQ(size_t(std::count_if(marks.begin(), marks.end(),
+                                           [](const std::string& m) { return m != "plain" && m.find('/') == std::string::npos; })),
+                      c.patterned);
+        }
     }
 }
 
