@@ -53,6 +53,20 @@ std::string gridJson(int dataRows, int cols, const std::string& cell = {}, const
 
 // ---- Peak memory -----------------------------------------------------------------------------
 
+// The sanitizer's allocator keeps freed blocks in quarantine and maps new ones, so a peak there
+// says little of what a user's process takes: tight bounds are checked in the plain build only.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizedHeap = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizedHeap = true;
+#else
+constexpr bool kSanitizedHeap = false;
+#endif
+#else
+constexpr bool kSanitizedHeap = false;
+#endif
+
 // The peak resident set of what runs between construction and growthMb(): Linux resets the
 // high-water mark on request, so earlier tests do not hide a request's own peak.
 class PeakMemory {
@@ -245,12 +259,12 @@ TEST_F(EdgeFixture, CsvAndCopyDataOfFarMoreSeriesThanRowsTakeTheirTextsSize)
     control::exportChart(chart1(), csv.toStdString(), QSize(800, 600));
     const long long fileMb = QFileInfo(csv).size() >> 20;
     ASSERT_GE(fileMb, 6) << "the CSV holds every series";
-    EXPECT_LT(exporting.growthMb(), 3 * fileMb + 16) << "MB for a CSV of " << fileMb << " MB";
+    if (!kSanitizedHeap) EXPECT_LT(exporting.growthMb(), 3 * fileMb + 16) << "MB for a CSV of " << fileMb << " MB";
     PeakMemory copying;
     ui::copyChartData(chart1());
     // The clipboard holds the text twice (for people in UTF-16, and as CSV) besides the bytes it is
-    // made from; the sanitizer's quarantine keeps some freed blocks. A table took 230 MB here.
-    EXPECT_LT(copying.growthMb(), 8 * fileMb + 16) << "MB for Copy Data of a CSV of " << fileMb << " MB";
+    // made from. A table of every cell's text took 230 MB here.
+    if (!kSanitizedHeap) EXPECT_LT(copying.growthMb(), 6 * fileMb + 16) << "MB for Copy Data of a CSV of " << fileMb << " MB";
 }
 
 }  // namespace
