@@ -21,7 +21,8 @@
 #include "teststand/JobDates.h"
 #include "files/WholeFile.h"
 #include "teststand/JobRows.h"
-#include "teststand/StandObject.h"
+#include "teststand/PartReads.h"
+#include "teststand/JobDataMembers.h"
 #include "teststand/HostLibraryObjects.h"
 
 namespace kg::teststand {
@@ -30,7 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int32_t kJobQueryOption = 255;
 // Both ends inclusive; dates are stored and bound as YYYY-MM-DD, so text order is date order.
 constexpr const char* kJobQuery = "SELECT * FROM jobs WHERE job_date BETWEEN ?1 AND ?2 ORDER BY job_date, id";
 // The rows of kJobQuery after a date up to another. BETWEEN is >= and <=, so the first part read
@@ -50,54 +50,15 @@ struct FinalizeStmt {
 using Db = std::unique_ptr<sqlite3, CloseDb>;
 using Stmt = std::unique_ptr<sqlite3_stmt, FinalizeStmt>;
 
-class JobDataObject final : public StandObject {
+class JobDataObject final : public JobDataMembers {
 public:
-    enum : DispId { kSetFromDate = 1, kSetToDate, kGetJobQuery, kFetchJobRows };
-
     explicit JobDataObject(const Config& cfg)
-        : StandObject("JobData", "JobData",
-                      {{"SetFromDate", kSetFromDate},
-                       {"SetToDate", kSetToDate},
-                       {"GetJobQuery", kGetJobQuery},
-                       {"FetchJobRows", kFetchJobRows}},
-                      cfg.faults),
+        : JobDataMembers(cfg.faults, kJobQuery),
           path_(cfg.jobsDatabase),
           budget_(cfg.jobQueryBudget),
           readers_(budget_.readers > 0 ? std::min(budget_.readers, kMostReaders)
                                        : std::clamp(int(std::thread::hardware_concurrency()), 1, kMostReaders))
     {
-    }
-
-protected:
-    Variant run(DispId id, Args& args) override
-    {
-        const char* member = memberName(id);
-        switch (id) {
-        case kSetFromDate:
-            expectArgs(args, 1, member);
-            from_ = jobDateText(args[0], where(id));
-            break;
-        case kSetToDate:
-            expectArgs(args, 1, member);
-            to_ = jobDateText(args[0], where(id));
-            break;
-        case kGetJobQuery: {
-            expectArgs(args, 2, member);
-            const int32_t option = longArg(args, 0, where(id));
-            if (option != kJobQueryOption)
-                throw Error::invalidCall(where(id) + ": no job query has the option " + std::to_string(option));
-            args[1] = kJobQuery;
-            break;
-        }
-        case kFetchJobRows: {
-            expectArgs(args, 5, member);
-            int32_t count = 0;
-            args[1] = fetch(textArg(args, 0, where(id)), count);
-            args[4] = count;
-            break;
-        }
-        }
-        return {};
     }
 
 private:
@@ -410,23 +371,8 @@ private:
             }
             if (got[i].stop != JobRows::Done) watch.abandoned = true;
         };
-        {
-            std::vector<std::thread> threads;
-            struct JoinAll {
-                std::vector<std::thread>& threads;
-                ~JoinAll()
-                {
-                    for (std::thread& t : threads) t.join();
-                }
-            } joinAll{threads};
-            try {
-                for (size_t i = 1; i < parts; ++i) threads.emplace_back(readPart, i);
-            } catch (const std::system_error&) {
-                watch.abandoned = true;  // no thread to be had: one read instead
-                return std::nullopt;
-            }
-            readPart(0);
-        }
+        // No thread to be had: one read instead.
+        if (!runParts(parts, readPart, [&] { watch.abandoned = true; })) return std::nullopt;
         for (const std::exception_ptr& e : thrown)
             if (e) std::rethrow_exception(e);
         if (got[0].stop != JobRows::Done && got[0].stop != JobRows::Interrupted) report(got[0], watch);
@@ -438,7 +384,7 @@ private:
         return std::move(got[0]);
     }
 
-    Variant fetch(const std::string& query, int32_t& count)
+    Variant fetch(const std::string& query, int32_t& count) override
     {
         sqlite3* db = reader(0);
         const Stmt stmt = prepare(db, query);
@@ -455,7 +401,7 @@ private:
         const RowLimits limits{budget_.rows, uint64_t(budget_.keptMegabytes) << 20, size_t(budget_.cellBytes)};
 
         // Only this component's own query is read in parts: only its meaning is known.
-        const std::vector<std::string> bounds = query == kJobQuery ? partBounds() : std::vector<std::string>();
+        const std::vector<std::string> bounds = isJobQuery(query) ? partBounds() : std::vector<std::string>();
         std::optional<JobRows> rows;
         if (bounds.size() > 2) rows = readInParts(stmt.get(), bounds, fields, limits, watch);
         if (!rows) {
@@ -477,7 +423,6 @@ private:
     int64_t fileSize_ = 0;
     bool sharedLog_ = false;  // the database's write-ahead log may be written while it is read
     std::optional<files::FileStamp> snapshotOf_;  // the file reader 0 holds a copy of, as it was
-    std::optional<std::string> from_, to_;
     std::vector<Db> readerDbs_;
 };
 

@@ -24,8 +24,9 @@
 #include "teststand/HostLibraryObjects.h"
 #include "teststand/JobDates.h"
 #include "teststand/JobRows.h"
+#include "teststand/PartReads.h"
 #include "teststand/JobServer.h"
-#include "teststand/StandObject.h"
+#include "teststand/JobDataMembers.h"
 
 namespace kg::teststand {
 
@@ -34,7 +35,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int32_t kServerJobQueryOption = 255;
 // As the SQLite query: both ends inclusive, in date order, then in the order the jobs were stored.
 constexpr const char* kServerJobQuery = "SELECT * FROM jobs WHERE job_date BETWEEN $1 AND $2 ORDER BY job_date, id";
 constexpr const char* kServerLaterPartQuery =
@@ -110,17 +110,10 @@ JobCell cellOf(const PGresult* row, int column, Oid type, std::string& bytes)
     }
 }
 
-class ServerJobDataObject final : public StandObject {
+class ServerJobDataObject final : public JobDataMembers {
 public:
-    enum : DispId { kSetFromDate = 1, kSetToDate, kGetJobQuery, kFetchJobRows };
-
     explicit ServerJobDataObject(const Config& cfg)
-        : StandObject("JobData", "JobData",
-                      {{"SetFromDate", kSetFromDate},
-                       {"SetToDate", kSetToDate},
-                       {"GetJobQuery", kGetJobQuery},
-                       {"FetchJobRows", kFetchJobRows}},
-                      cfg.faults),
+        : JobDataMembers(cfg.faults, kServerJobQuery),
           connection_(cfg.jobsDatabase),
           shown_(oneLineName(withoutPassword(cfg.jobsDatabase))),
           budget_(cfg.jobQueryBudget),
@@ -128,38 +121,6 @@ public:
                                        : std::clamp(int(std::thread::hardware_concurrency()), 1, kMostServerReaders)),
           snapshotTaken_(cfg.jobSnapshotTaken)
     {
-    }
-
-protected:
-    Variant run(DispId id, Args& args) override
-    {
-        const char* member = memberName(id);
-        switch (id) {
-        case kSetFromDate:
-            expectArgs(args, 1, member);
-            from_ = jobDateText(args[0], where(id));
-            break;
-        case kSetToDate:
-            expectArgs(args, 1, member);
-            to_ = jobDateText(args[0], where(id));
-            break;
-        case kGetJobQuery: {
-            expectArgs(args, 2, member);
-            const int32_t option = longArg(args, 0, where(id));
-            if (option != kServerJobQueryOption)
-                throw Error::invalidCall(where(id) + ": no job query has the option " + std::to_string(option));
-            args[1] = kServerJobQuery;
-            break;
-        }
-        case kFetchJobRows: {
-            expectArgs(args, 5, member);
-            int32_t count = 0;
-            args[1] = fetch(textArg(args, 0, where(id)), count);
-            args[4] = count;
-            break;
-        }
-        }
-        return {};
     }
 
 private:
@@ -427,23 +388,8 @@ private:
             }
             if (got[i].ended != Ended::Done) watch.abandoned = true;
         };
-        {
-            std::vector<std::thread> threads;
-            struct JoinAll {
-                std::vector<std::thread>& threads;
-                ~JoinAll()
-                {
-                    for (std::thread& t : threads) t.join();
-                }
-            } joinAll{threads};
-            try {
-                for (size_t i = 1; i < parts; ++i) threads.emplace_back(readPart, i);
-            } catch (const std::system_error&) {
-                watch.abandoned = true;
-                return std::nullopt;
-            }
-            readPart(0);
-        }
+        // No thread to be had: one read instead.
+        if (!runParts(parts, readPart, [&] { watch.abandoned = true; })) return std::nullopt;
         for (const std::exception_ptr& e : thrown)
             if (e) std::rethrow_exception(e);
         // A row limit passed in a later part is said by one read, at the row it is passed.
@@ -465,7 +411,7 @@ private:
             if (c && PQtransactionStatus(c.get()) != PQTRANS_IDLE) PQclear(PQexec(c.get(), "ROLLBACK"));
     }
 
-    Variant fetch(const std::string& query, int32_t& count)
+    Variant fetch(const std::string& query, int32_t& count) override
     {
         struct EndTransactions {
             ServerJobDataObject* self;
@@ -473,7 +419,7 @@ private:
         } endTransactions{this};
         // Only this component's own query is read in parts: only its meaning is known.
         const std::vector<std::string> bounds =
-            query == kServerJobQuery && from_ && to_ ? jobPartBounds(*from_, *to_, readers_) : std::vector<std::string>();
+            isJobQuery(query) && from_ && to_ ? jobPartBounds(*from_, *to_, readers_) : std::vector<std::string>();
         PGconn* conn = reader(0);
         begin(conn);
         // The snapshot the other parts read is taken before the statement is prepared: a query of
@@ -521,7 +467,6 @@ private:
     JobQueryBudget budget_;
     int readers_;
     std::function<void()> snapshotTaken_;
-    std::optional<std::string> from_, to_;
     std::string snapshot_;
     std::vector<Conn> readerConns_;
 };

@@ -14,6 +14,7 @@
 #include "support/ScopedComponent.h"
 #include "requests/cTavixGraph.h"
 #include "core/Error.h"
+#include "teststand/SampleData.h"
 #include "teststand/TestStand.h"
 #include "ui/Prompter.h"
 
@@ -58,6 +59,18 @@ struct RequestFixture : ::testing::Test {
         Args a{Variant("2dCharts"), Variant(key), Variant(value), Variant("Tavix"), Variant(std::string())};
         Ref<Object> settings = services->hostObjects->create(host::HostClass::Settings);
         call(Variant(settings), "WriteSetting", a);
+    }
+    // The sample data written into `dir`: its jobs database for the stand, its form for the graph
+    // (returned, for reading its grids).
+    Variant useSampleForm()
+    {
+        const teststand::SampleData sample = teststand::writeSampleData(dir.filePath("sample").toStdString());
+        standConfig.jobsDatabase = sample.database;
+        standChanged();
+        const Variant form(teststand::loadFormFile(sample.form));
+        Args put{form};
+        graph->invoke(KG_DISPID_SOURCEFORM, kPropertyPut, put);
+        return form;
     }
     void setForm(const std::string& json)
     {

@@ -22,12 +22,7 @@ struct TextFitTest : test::RequestFixture {
 
 TEST_F(TextFitTest, NoTextMeetsAnotherOrIsCut)
 {
-    const teststand::SampleData sample = teststand::writeSampleData(dir.filePath("sample").toStdString());
-    standConfig.jobsDatabase = sample.database;
-    standChanged();
-    const Variant form(teststand::loadFormFile(sample.form));
-    Args put{form};
-    graph->invoke(KG_DISPID_SOURCEFORM, kPropertyPut, put);
+    const Variant form = useSampleForm();
     // A grid series chart, the choices 3 to 6 of a measure, and thirteen long categories.
     for (const char* name : {"GenerateChart_HourlyGraph1", "GenerateChart_SalesDeclaration",
                                 "GenerateChart_JobStatusReport"}) {

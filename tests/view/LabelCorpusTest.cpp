@@ -135,12 +135,7 @@ struct LabelCorpus : test::RequestFixture {
         labelEveryValue(*pie);
         visit("pie with zeros", *pie);
 
-        const teststand::SampleData sample = teststand::writeSampleData(dir.filePath("sample").toStdString());
-        standConfig.jobsDatabase = sample.database;
-        standChanged();
-        const Variant form(teststand::loadFormFile(sample.form));
-        Args put{form};
-        graph->invoke(KG_DISPID_SOURCEFORM, kPropertyPut, put);
+        const Variant form = useSampleForm();
         auto run = [&](const std::string& name, const char* type, bool view3D, int16_t choice) {
             storeStyle(type, view3D);
             const Operation& op = operationNamed(name);

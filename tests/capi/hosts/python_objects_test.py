@@ -7,16 +7,9 @@ import resource
 import sys
 
 import karstgraph
+from python_host_test import raised
 
 MANY = 10_000
-
-
-def raised(call, *args):
-    try:
-        call(*args)
-    except Exception as e:  # noqa: BLE001 - which one is the point
-        return e
-    return None
 
 
 def megabytes():
