@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -43,12 +45,35 @@ void QtPrompter::execModal(QDialog& dialog)
     dialog.exec();
 }
 
+namespace {
+// The suffixes a filter offers: "PNG image (*.png);;Excel workbook (*.xlsx)" gives png and xlsx.
+QStringList offeredSuffixes(const QString& filters)
+{
+    QStringList suffixes;
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+    for (auto it = pattern.globalMatch(filters); it.hasNext();) suffixes << it.next().captured(1);
+    return suffixes;
+}
+}  // namespace
+
+std::string withChosenSuffix(const std::string& typed, const std::string& chosenFilter, const std::string& filters)
+{
+    const QString name = QString::fromStdString(typed);
+    const QStringList chosen = offeredSuffixes(QString::fromStdString(chosenFilter));
+    if (name.isEmpty() || chosen.isEmpty()) return typed;
+    const QString suffix = QFileInfo(name).suffix();
+    if (!suffix.isEmpty() && offeredSuffixes(QString::fromStdString(filters)).contains(suffix, Qt::CaseInsensitive))
+        return typed;
+    return typed + "." + chosen.first().toStdString();
+}
+
 std::string QtPrompter::askSaveFile(const std::string& caption, const std::string& filter)
 {
     // Owned, so that it opens over that window rather than in the middle of the screen.
-    return QFileDialog::getSaveFileName(ownerWindow(), QString::fromStdString(caption), QString(),
-                                        QString::fromStdString(filter))
-        .toStdString();
+    QString chosen;
+    const QString name = QFileDialog::getSaveFileName(ownerWindow(), QString::fromStdString(caption), QString(),
+                                                      QString::fromStdString(filter), &chosen);
+    return withChosenSuffix(name.toStdString(), chosen.toStdString(), filter);
 }
 
 void UnattendedPrompter::showMessage(const std::string& text)

@@ -39,6 +39,11 @@ public:
     void showWarning(const std::string& text) override;
 };
 
+// The name typed in a save dialog, given the suffix of the file type chosen there when it ends in
+// none of the offered ones: "report" or "q3.v2" with "Excel workbook (*.xlsx)" chosen give
+// "report.xlsx" and "q3.v2.xlsx"; "chart.SVG" stays as typed. `filters` as QFileDialog takes them.
+std::string withChosenSuffix(const std::string& typed, const std::string& chosenFilter, const std::string& filters);
+
 // Where no one can answer (windows no display shows, a host that said so), nothing waits: a
 // message box fails the request with its text quoted (error kUnanswered), the data choice is
 // `choice` when the host gave one and fails likewise when not, any other dialog is cancelled.
