@@ -50,7 +50,7 @@ namespace {
 QStringList offeredSuffixes(const QString& filters)
 {
     QStringList suffixes;
-    static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+    const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
     for (auto it = pattern.globalMatch(filters); it.hasNext();) suffixes << it.next().captured(1);
     return suffixes;
 }
