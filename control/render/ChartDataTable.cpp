@@ -47,8 +47,7 @@ void forEachLine(const ChartControl& chart, ValueStyle style, Line&& line)
     const int32_t seriesCount = data.seriesCount();
     const ChartKind& kind = chartKindOf(chart.group1().chartType);
     const std::vector<QString> legend = kind.legendTexts(chart);
-    int32_t columns = 0;
-    for (int32_t s = 1; s <= seriesCount; ++s) columns = std::max(columns, data.pointCount(s));
+    const int32_t columns = kind.chartedPoints(chart);
 
     std::vector<QString> cells{QStringLiteral("Series")};
     for (QString& caption : kind.dataColumns(chart, columns, legend)) cells.push_back(std::move(caption));

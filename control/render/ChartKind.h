@@ -110,6 +110,9 @@ public:
     // ---- Data table ---------------------------------------------------------------------------
     // The spreadsheet chart a workbook shows the values in.
     virtual SheetChartType sheetChartType() const = 0;
+    // How many points of each series the chart shows: the value columns of its table (a pie
+    // drawn after another chart may hold older points it does not show).
+    virtual int32_t chartedPoints(const ChartControl& chart) const;
     // The column captions after "Series", for a table of `columns` value columns.
     virtual std::vector<QString> dataColumns(const ChartControl& chart, int32_t columns,
                                              const std::vector<QString>& legend) const;

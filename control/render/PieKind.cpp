@@ -281,6 +281,12 @@ public:
         return found ? svgPathTag(found->first->slicePath(*found->second).toFillPolygon()) : QString();
     }
 
+    // One point of each series a pie, however many points older charts left on the series.
+    int32_t chartedPoints(const ChartControl& chart) const override
+    {
+        return chart.data().seriesCount() > 0 ? pieCount(chart) : 0;
+    }
+
     // One pie of slices: the slices are the rows, the one column is the series they make up.
     std::vector<QString> dataColumns(const ChartControl& chart, int32_t columns,
                                      const std::vector<QString>& legend) const override

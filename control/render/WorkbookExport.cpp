@@ -199,7 +199,7 @@ public:
     void write(const QDateTime& made)
     {
         seriesCount_ = data_.seriesCount();
-        for (int32_t s = 1; s <= seriesCount_; ++s) points_ = std::max(points_, data_.pointCount(s));
+        points_ = chartKindOf(chart_.group1().chartType).chartedPoints(chart_);
         checkFits(points_, seriesCount_);
         table_ = sheetTable(chart_, points_);
         sheetName_ = utf8(sheetNameFor(QString::fromStdString(table_.title)));
@@ -257,7 +257,7 @@ private:
         const std::string& format = origin_.valueFormat;
         if (format.empty() || format.find('.') != std::string::npos) return format;
         for (int32_t s = 1; s <= seriesCount_; ++s)
-            for (int32_t p = 1; p <= data_.pointCount(s); ++p) {
+            for (int32_t p = 1; p <= std::min(points_, data_.pointCount(s)); ++p) {
                 const double y = data_.y(s, p);
                 if (std::isfinite(y) && y != std::floor(y)) return {};
             }

@@ -40,6 +40,22 @@ void onePie(ChartControl& c)
     c.setSeriesLabels({"Quotes"});
 }
 
+// The pie's own way of drawing over an earlier chart: the first series keeps the points the chart
+// before it had, which the pie does not show.
+void pieAfterAFiveMonthChart(ChartControl& c)
+{
+    samples::fillTable(c, 1, 5, kBar);
+    ChartData& data = c.data();
+    data.setSeriesCount(3);
+    for (int s = 1; s <= 3; ++s) {
+        if (data.pointCount(s) < 1) data.setPointCount(s, 1);
+        data.setY(s, 1, 10 + (s * 7 + 13) % 90);
+    }
+    c.setChartType(kPie);
+    c.setPointLabels({"Retail", "Trade", "Online"});
+    c.setSeriesLabels({"Quotes"});
+}
+
 const TableCase kCases[] = {
     {"pasteWithTheUsersDecimalSign", twoSeries, '\t',
      "Series\t'=cmd()\tPoint 2\nMartin, \"Al\"\t-1234,5\t43\nTab here\t37\t0,3\n", ","},
@@ -48,6 +64,8 @@ const TableCase kCases[] = {
     {"formulaBehindBlanksIsText", formulas, ',',
      "Series,Point 1\r\n' =1+1,30\r\n'\xE2\x80\x8B@cmd,37\r\na=b,44\r\n"},
     {"pieSlicesAreRows", onePie, ',', "Series,Quotes\r\nRetail,30\r\nTrade,37\r\nOnline,44\r\n"},
+    {"pieShowsNoPointsOfTheChartBefore", pieAfterAFiveMonthChart, ',',
+     "Series,Quotes\r\nRetail,30\r\nTrade,37\r\nOnline,44\r\n"},
     {"noSeries", [](ChartControl&) {}, ',', "Series\r\n"},
 };
 
