@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/GuidText.h"
 #include "karstgraph/karstgraph.h"
 
 namespace capi_test {
@@ -54,14 +55,8 @@ inline std::string withCase(std::string s, int (*convert)(int))
     return s;
 }
 
-inline std::string guidText(const KGGuid& g)
-{
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", unsigned(g.Data1),
-                  unsigned(g.Data2), unsigned(g.Data3), g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4],
-                  g.Data4[5], g.Data4[6], g.Data4[7]);
-    return buf;
-}
+// As the tool writes a class's GUID in registration files.
+using kg::cli::guidText;
 
 inline std::string describe(const KGErrorInfo& err)
 {
