@@ -1,5 +1,6 @@
 #include "control/model/ChartData.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -43,6 +44,13 @@ const ChartData::Series& ChartData::at(int32_t series) const
 }
 
 int32_t ChartData::pointCount(int32_t series) const { return int32_t(at(series).y.size()); }
+
+int32_t ChartData::mostPoints() const
+{
+    size_t most = 0;
+    for (const Series& s : series_) most = std::max(most, s.y.size());
+    return int32_t(most);
+}
 
 void ChartData::setPointCount(int32_t series, int32_t n)
 {

@@ -23,6 +23,8 @@ public:
     int32_t seriesCount() const { return int32_t(series_.size()); }
     void setSeriesCount(int32_t n);  // negative: Error 5
     int32_t pointCount(int32_t series) const;
+    // The most points any series holds (0 without series).
+    int32_t mostPoints() const;
     void setPointCount(int32_t series, int32_t n);
 
     // Series and points from 1. Outside the counts: Error 9.

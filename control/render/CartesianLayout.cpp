@@ -11,13 +11,6 @@ namespace {
 constexpr double kSin45 = 0.70710678118654752;
 constexpr double kDeepBand = 1.5;  // times the usual band, before any category text is cut
 
-int32_t pointCountOf(const ChartControl& chart)
-{
-    int32_t n = 0;
-    for (int32_t s = 1; s <= chart.data().seriesCount(); ++s) n = std::max(n, chart.data().pointCount(s));
-    return n;
-}
-
 // Series 1's X values place the points when they run strictly upwards; otherwise point p sits at p.
 std::vector<double> xPositionsOf(const ChartControl& chart, int32_t n)
 {
@@ -231,7 +224,7 @@ void placeAxesAndPlot(const ChartControl& chart, ChartLayout& L, const ChartFont
 {
     const ChartArea& area = chart.chartArea();
     const ChartData& d = chart.data();
-    const int32_t n = pointCountOf(chart);
+    const int32_t n = chart.data().mostPoints();
     L.xPositions = xPositionsOf(chart, n);
     L.rightAxis = hasRightAxis(chart);
     L.seriesAxes = chart.group1().seriesAxes;

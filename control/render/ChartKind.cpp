@@ -67,13 +67,7 @@ std::vector<QString> ChartKind::legendTexts(const ChartControl& chart) const
     return textsFor(chart.group1().seriesLabels, chart.data().seriesCount());
 }
 
-int32_t ChartKind::chartedPoints(const ChartControl& chart) const
-{
-    const ChartData& data = chart.data();
-    int32_t points = 0;
-    for (int32_t s = 1; s <= data.seriesCount(); ++s) points = std::max(points, data.pointCount(s));
-    return points;
-}
+int32_t ChartKind::chartedPoints(const ChartControl& chart) const { return chart.data().mostPoints(); }
 
 std::vector<QString> ChartKind::dataColumns(const ChartControl& chart, int32_t columns,
                                             const std::vector<QString>& legend) const

@@ -56,6 +56,16 @@ void pieAfterAFiveMonthChart(ChartControl& c)
     c.setSeriesLabels({"Quotes"});
 }
 
+// Series of different lengths (as a host's chart data may hold them): as many columns as the
+// longest, wherever it stands.
+void unevenSeries(ChartControl& c)
+{
+    samples::fillTable(c, 2, 2, kBar);
+    c.data().setPointCount(1, 3);
+    c.data().setY(1, 3, 5);
+    c.setSeriesLabels({"A", "B"});
+}
+
 const TableCase kCases[] = {
     {"pasteWithTheUsersDecimalSign", twoSeries, '\t',
      "Series\t'=cmd()\tPoint 2\nMartin, \"Al\"\t-1234,5\t43\nTab here\t37\t0,3\n", ","},
@@ -66,6 +76,7 @@ const TableCase kCases[] = {
     {"pieSlicesAreRows", onePie, ',', "Series,Quotes\r\nRetail,30\r\nTrade,37\r\nOnline,44\r\n"},
     {"pieShowsNoPointsOfTheChartBefore", pieAfterAFiveMonthChart, ',',
      "Series,Quotes\r\nRetail,30\r\nTrade,37\r\nOnline,44\r\n"},
+    {"longestSeriesFirst", unevenSeries, ',', "Series,Point 1,Point 2,Point 3\r\nA,30,43,5\r\nB,37,50,\r\n"},
     {"noSeries", [](ChartControl&) {}, ',', "Series\r\n"},
 };
 
